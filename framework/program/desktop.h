@@ -1,0 +1,33 @@
+// TBackground and TDesktop: the patterned area between menu bar and status line.
+#pragma once
+
+#include "framework/views/group.h"
+
+namespace tui {
+
+// Palette: 1 the background.
+class TBackground : public TView {
+public:
+    TBackground(const TRect& Bounds, char APattern);
+
+    void Draw() override;
+    TPalette GetPalette() const override;
+
+    char Pattern;
+};
+using PBackground = TBackground*;
+
+// Palette: none of its own (maps through the application's).
+class TDeskTop : public TGroup {
+public:
+    static constexpr char DefaultBkgrnd = '\xB0';
+
+    explicit TDeskTop(const TRect& Bounds);
+
+    void HandleEvent(TEvent& Event) override;
+
+    PBackground Background;
+};
+using PDeskTop = TDeskTop*;
+
+}  // namespace tui

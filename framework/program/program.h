@@ -1,0 +1,100 @@
+// TProgram and TApplication: the root group, its event source, idle work and screen.
+#pragma once
+
+#include <memory>
+
+#include "framework/views/group.h"
+#include "platform/driver.h"
+
+namespace tui {
+
+class TDeskTop;
+class TMenuBar;
+class TStatusLine;
+using PDeskTop = TDeskTop*;
+using PMenuBar = TMenuBar*;
+using PStatusLine = TStatusLine*;
+
+// Application palette entries (indices from 1).
+//   1 desktop; 2-7 menu bar, menu boxes and status line (normal, disabled, shortcut,
+//   selected, selected disabled, selected shortcut); 8-15 blue window; 16-23 cyan window;
+//   24-31 gray window; 32-63 dialog (see TDialog).
+class TProgram : public TGroup {
+public:
+    // Uses the driver installed with SetScreenDriver. The desktop, status line and menu bar
+    // come from InitViews, which a derived constructor calls first (C++ does not dispatch
+    // to the derived Init* from here); Run calls it when nobody did.
+    TProgram();
+    ~TProgram() override;
+
+    TPalette GetPalette() const override;
+    void HandleEvent(TEvent& Event) override;
+    // Hands out the pending event, else input; calls Idle whenever no input is waiting.
+    // Keys and clicks on the status line go to the status line first.
+    void GetEvent(TEvent& Event) override;
+    void PutEvent(const TEvent& Event) override;
+
+    virtual void Idle();
+    virtual void InitDesktop();
+    virtual void InitStatusLine();
+    virtual void InitMenuBar();
+    virtual void OutOfMemory();
+
+    // Calls InitDesktop, InitStatusLine and InitMenuBar in this order and inserts the
+    // desktop, the status line and the menu bar.
+    void InitViews();
+    // Runs the event loop until cmQuit.
+    virtual void Run();
+    // P when it is valid; otherwise destroys it and returns null.
+    PView ValidView(PView P);
+    // Sends the changed screen cells and the cursor to the driver.
+    void Flush();
+    // Follows a new screen size: the root and its views change bounds and redraw.
+    void SetScreenSize(int Cols, int Rows);
+
+    TScreenBuffer Screen;
+
+private:
+    bool ReadInput(TEvent& Event, int TimeoutMs);
+    bool TranslateInput(const TInputRecord& In, TEvent& Event);
+    void PlaceCursor();
+    int PollTimeout() const;
+
+    TEvent Pending;
+    bool ViewsInitialised = false;
+    // Mouse state for double clicks and auto-repeat.
+    uint8_t MouseButtons = 0;
+    TPoint MouseWhere;
+    uint8_t LastPressButton = 0;
+    TPoint LastPressWhere;
+    uint64_t LastPressTime = 0;
+    bool LastPressDouble = false;
+    uint64_t NextAutoTime = 0;
+};
+using PProgram = TProgram*;
+
+class TApplication : public TProgram {
+public:
+    TApplication();
+    ~TApplication() override;
+};
+using PApplication = TApplication*;
+
+// The framework's globals, set while the program exists.
+extern PProgram Application;
+extern PDeskTop Desktop;
+extern PMenuBar MenuBar;
+extern PStatusLine StatusLine;
+
+// The driver that the program draws on and reads from; not owned.
+void SetScreenDriver(TDriver* Driver);
+TDriver* ScreenDriver();
+
+// Timing of the mouse, in milliseconds.
+constexpr uint64_t DoubleClickMs = 400;
+constexpr uint64_t RepeatDelayMs = 400;
+constexpr uint64_t RepeatIntervalMs = 60;
+// Longest sleep of the event loop, so that the idle work runs a few times a second.
+constexpr int IdleWakeMs = 100;
+
+}  // namespace tui

@@ -1,0 +1,92 @@
+// TGroup: a view that owns subviews, routes events to them and draws them back to front.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "framework/views/view.h"
+
+namespace tui {
+
+class TScreenBuffer;
+
+class TGroup : public TView {
+public:
+    explicit TGroup(const TRect& Bounds);
+    // Detaches and destroys every subview, front to back.
+    ~TGroup() override;
+
+    void Draw() override;
+    // Focused events (keys, commands) go through the three phases and stop once cleared;
+    // positional (mouse) events go to the frontmost visible view under the mouse;
+    // broadcasts go to every subview.
+    void HandleEvent(TEvent& Event) override;
+    void SetState(uint16_t AState, bool Enable) override;
+    void ChangeBounds(const TRect& Bounds) override;
+    // The subviews' records laid one after another in insertion order.
+    size_t DataSize() override;
+    void GetData(void* Rec) override;
+    void SetData(void* Rec) override;
+    bool Valid(uint16_t Command) override;
+    void EndModal(uint16_t Command) override;
+    uint16_t Execute() override;
+    uint16_t GetHelpCtx() override;
+    virtual void EventError(TEvent& Event);
+
+    // Takes over P and puts it in front of the earlier subviews (centred when ofCenterX /
+    // ofCenterY ask); a selectable view becomes the current one.
+    void Insert(PView P);
+    // Inserts P just behind Target (null: at the back).
+    void InsertBefore(PView P, PView Target);
+    // Detaches P without destroying it; the caller owns it again.
+    void Remove(PView P);
+    // Runs P modally (inserting it first when it has no owner, removing it afterwards) and
+    // returns the command that ended it.
+    uint16_t ExecView(PView P);
+
+    void SelectNext(bool Forwards);
+    void SetCurrent(PView P);
+    PView FirstThat(const std::function<bool(PView)>& Test) const;
+    void ForEach(const std::function<void(PView)>& Action) const;
+    // Front-most visible subview that contains the point (in this group's coordinates).
+    PView ViewAt(TPoint Local) const;
+    void Redraw();
+    void Lock() { ++LockFlag; }
+    void Unlock();
+
+    // The subviews from back (first inserted) to front.
+    const std::vector<PView>& SubViews() const { return Views; }
+    PView First() const { return Views.empty() ? nullptr : Views.back(); }
+
+    // The screen cells that a root group draws into (null: not on a screen).
+    TScreenBuffer* Target = nullptr;
+
+    PView Current = nullptr;
+    TPhase Phase = phFocused;
+    uint16_t EndState = 0;
+
+private:
+    friend class TView;
+    void DoHandleEvent(PView P, TEvent& Event);
+    void FocusedEvent(TEvent& Event);
+    size_t IndexOf(PView P) const;
+    void InsertAt(PView P, size_t Index);
+
+    std::vector<PView> Views;
+    int LockFlag = 0;
+};
+
+// The cells of a screen that a root group draws into.
+class TScreenBuffer {
+public:
+    TScreenBuffer(int ACols, int ARows) { Resize(ACols, ARows); }
+    void Resize(int ACols, int ARows);
+    TScreenCell& At(int X, int Y) { return Cells[size_t(Y) * Cols + X]; }
+    const TScreenCell& At(int X, int Y) const { return Cells[size_t(Y) * Cols + X]; }
+
+    int Cols = 0;
+    int Rows = 0;
+    std::vector<TScreenCell> Cells;
+};
+
+}  // namespace tui
