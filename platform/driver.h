@@ -41,10 +41,11 @@ struct TMouseRecord {
     friend bool operator==(const TMouseRecord&, const TMouseRecord&) = default;
 };
 
-// One unit of input from a driver.
+// One unit of input from a driver. Kind is scoped because its names are also field names:
+// TInputRecord::Kind::Key says what came, Record.Key holds it.
 struct TInputRecord {
-    enum Kind : uint8_t { None, Key, Mouse, Resize, Redraw };
-    Kind What = None;
+    enum class Kind : uint8_t { None, Key, Mouse, Resize, Redraw };
+    Kind What = Kind::None;
     TKeyRecord Key;
     TMouseRecord Mouse;
     friend bool operator==(const TInputRecord&, const TInputRecord&) = default;

@@ -1,0 +1,263 @@
+// Tests of the Linux services on real temporary directories, and of the scoped override.
+#include "platform/os_services.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace tui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test inside a fresh temporary directory and returns to the old one afterwards.
+class DirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OldDir = fs::current_path();
+        std::string Pattern = (fs::temp_directory_path() / "os_services_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
+        Dir = Pattern;
+        fs::current_path(Dir);
+    }
+    void TearDown() override {
+        fs::current_path(OldDir);
+        std::error_code Ignored;
+        fs::remove_all(Dir, Ignored);
+    }
+
+    static void MakeFile(const std::string& Name, const std::string& Content = "") {
+        int Fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(Fd, 0) << Name;
+        ASSERT_EQ(::write(Fd, Content.data(), Content.size()), ssize_t(Content.size()));
+        ::close(Fd);
+    }
+
+    static void SetModified(const std::string& Name, time_t When) {
+        timeval Times[2] = {{When, 0}, {When, 0}};
+        ASSERT_EQ(::utimes(Name.c_str(), Times), 0) << Name;
+    }
+
+    static std::vector<TFileEntry> SortedListing() {
+        std::vector<TFileEntry> Files = Os().ListDirectory();
+        std::sort(Files.begin(), Files.end(),
+                  [](const TFileEntry& A, const TFileEntry& B) { return A.Name < B.Name; });
+        return Files;
+    }
+
+    static std::vector<std::string> NamesOf(const std::vector<TFileEntry>& Files) {
+        std::vector<std::string> Names;
+        for (const TFileEntry& File : Files) Names.push_back(File.Name);
+        return Names;
+    }
+
+    fs::path OldDir;
+    fs::path Dir;
+};
+
+// Seconds since the epoch of a local calendar time.
+time_t LocalTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
+    std::tm Local{};
+    Local.tm_year = Year - 1900;
+    Local.tm_mon = Month - 1;
+    Local.tm_mday = Day;
+    Local.tm_hour = Hour;
+    Local.tm_min = Minute;
+    Local.tm_sec = Second;
+    Local.tm_isdst = -1;
+    return std::mktime(&Local);
+}
+
+TEST_F(DirectoryTest, OffersOnlyVisibleOrdinaryFilesAndLinksToThem) {
+    MakeFile("plain");
+    MakeFile(".hidden");
+    fs::create_directory("subdir");
+    MakeFile("subdir/inner");
+    fs::create_symlink("plain", "link-to-file");
+    fs::create_symlink("missing", "dangling");
+    fs::create_directory_symlink("subdir", "link-to-dir");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(Socket, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strcpy(Address.sun_path, "socket");
+    ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+    ::close(Socket);
+
+    EXPECT_EQ(NamesOf(SortedListing()), (std::vector<std::string>{"link-to-file", "plain"}));
+}
+
+TEST_F(DirectoryTest, DescribesAttributesSizesAndRawNames) {
+    const std::string OddName = "\x1b[31m\n\xff\xfe caf\xc3\xa9.txt";
+    MakeFile("writable", "abc");
+    MakeFile("readonly");
+    ASSERT_EQ(::chmod("readonly", 0444), 0);
+    MakeFile(OddName, "x");
+
+    std::vector<TFileEntry> Files = SortedListing();
+    ASSERT_EQ(NamesOf(Files), (std::vector<std::string>{OddName, "readonly", "writable"}));
+    EXPECT_EQ(Files[0].Size, 1u);
+    EXPECT_EQ(Files[1].Attr, 33);
+    EXPECT_EQ(Files[1].Size, 0u);
+    EXPECT_EQ(Files[2].Attr, 32);
+    EXPECT_EQ(Files[2].Size, 3u);
+}
+
+TEST_F(DirectoryTest, SizesBeyond32BitsSaturate) {
+    struct {
+        const char* Name;
+        off_t Length;
+        uint32_t Size;
+    } const Cases[] = {
+        {"largest", 0xFFFFFFFELL, 0xFFFFFFFEu},
+        {"exact", 0xFFFFFFFFLL, 0xFFFFFFFFu},
+        {"beyond", 0x100000000LL, 0xFFFFFFFFu},
+        {"far", 0x500000003LL, 0xFFFFFFFFu},
+    };
+    for (const auto& Case : Cases) {
+        MakeFile(Case.Name);
+        ASSERT_EQ(::truncate(Case.Name, Case.Length), 0) << Case.Name;  // sparse: no space used
+    }
+    for (const TFileEntry& File : Os().ListDirectory()) {
+        SCOPED_TRACE(File.Name);
+        auto Case = std::find_if(std::begin(Cases), std::end(Cases),
+                                 [&](const auto& C) { return File.Name == C.Name; });
+        ASSERT_NE(Case, std::end(Cases));
+        EXPECT_EQ(File.Size, Case->Size);
+    }
+}
+
+TEST_F(DirectoryTest, PacksTheLocalModificationTime) {
+    struct {
+        const char* Name;
+        time_t When;
+        uint32_t Packed;
+    } const Cases[] = {
+        // date (year - 1980) << 9 | month << 5 | day, time hour << 11 | minute << 5 | second / 2
+        {"leap-day", LocalTime(2024, 2, 29, 13, 45, 31), (44u << 9 | 2 << 5 | 29) << 16 |
+                                                             (13u << 11 | 45 << 5 | 15)},
+        {"first", LocalTime(1980, 1, 1, 0, 0, 0), 0x00210000},
+        {"last", LocalTime(2107, 12, 31, 23, 59, 59), 0xFF9FBF7D},
+        {"before-1980", LocalTime(1975, 6, 15, 12, 0, 0), 0x00210000},
+        {"after-2107", LocalTime(2120, 6, 15, 12, 0, 0), 0xFF9FBF7D},
+        {"epoch-zero", 0, 0x00210000},
+    };
+    for (const auto& Case : Cases) {
+        MakeFile(Case.Name);
+        SetModified(Case.Name, Case.When);
+    }
+    std::vector<TFileEntry> Files = Os().ListDirectory();
+    ASSERT_EQ(Files.size(), std::size(Cases));
+    for (const TFileEntry& File : Files) {
+        SCOPED_TRACE(File.Name);
+        auto Case = std::find_if(std::begin(Cases), std::end(Cases),
+                                 [&](const auto& C) { return File.Name == C.Name; });
+        ASSERT_NE(Case, std::end(Cases));
+        EXPECT_EQ(File.Time, Case->Packed) << std::hex << File.Time;
+    }
+}
+
+TEST_F(DirectoryTest, ADeletedDirectoryListsNothing) {
+    MakeFile("file");
+    fs::create_directory("doomed");
+    fs::current_path("doomed");
+    fs::remove(Dir / "doomed");
+    EXPECT_TRUE(Os().ListDirectory().empty());
+}
+
+TEST_F(DirectoryTest, AnUnreadableDirectoryListsNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    MakeFile("file");
+    ASSERT_EQ(::chmod(".", 0311), 0);  // searchable, not readable
+    EXPECT_TRUE(Os().ListDirectory().empty());
+    ::chmod(".", 0755);
+}
+
+TEST(DriveTest, CIsAlwaysPresentAndFurtherDrivesFollowWithoutGaps) {
+    TOsServices& Services = Os();
+    EXPECT_TRUE(Services.DriveValid('C'));
+    EXPECT_TRUE(Services.DriveValid('c'));
+    for (char NotADrive : {'1', '?', '\0', '['}) EXPECT_FALSE(Services.DriveValid(NotADrive));
+    bool Ended = false;
+    for (char Letter = 'D'; Letter <= 'Z'; ++Letter) {
+        SCOPED_TRACE(Letter);
+        bool Valid = Services.DriveValid(Letter);
+        EXPECT_EQ(Services.DriveValid(char(Letter - 'A' + 'a')), Valid);
+        if (Ended) {
+            EXPECT_FALSE(Valid);
+        }
+        Ended = Ended || !Valid;
+    }
+}
+
+TEST(TimeOfDayTest, FieldsAreInRangeAndFollowTheLocalClock) {
+    time_t Before = std::time(nullptr);
+    TTimeOfDay Now = Os().TimeOfDay();
+    std::tm Local{};
+    ::localtime_r(&Before, &Local);
+    EXPECT_LT(Now.Hour, 24);
+    EXPECT_LT(Now.Minute, 60);
+    EXPECT_LT(Now.Second, 61);
+    EXPECT_LT(Now.Hundredths, 100);
+    int Seconds = Now.Hour * 3600 + Now.Minute * 60 + Now.Second;
+    int Expected = Local.tm_hour * 3600 + Local.tm_min * 60 + Local.tm_sec;
+    EXPECT_LE((Seconds - Expected + 86400) % 86400, 2);
+}
+
+void* volatile KeptBlock = nullptr;
+
+TEST(FreeHeapTest, MovesWhenMemoryIsReleased) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+#endif
+    KeptBlock = std::malloc(100'000);
+    ASSERT_NE(KeptBlock, nullptr);
+    std::memset(KeptBlock, 1, 100'000);
+    int64_t WhileHeld = Os().FreeHeap();
+    std::free(KeptBlock);
+    KeptBlock = nullptr;
+    int64_t AfterRelease = Os().FreeHeap();
+    EXPECT_GT(WhileHeld, 0);
+    EXPECT_NE(AfterRelease, WhileHeld);
+}
+
+class TFixedClock : public TOsServices {
+public:
+    explicit TFixedClock(uint16_t AHour) : Hour(AHour) {}
+    TTimeOfDay TimeOfDay() override { return {Hour, 0, 0, 0}; }
+
+private:
+    uint16_t Hour;
+};
+
+TEST(ScopedOsServicesTest, InstallsAndRestoresInNestedOrder) {
+    TOsServices* Real = &Os();
+    TFixedClock Outer(7);
+    TFixedClock Inner(9);
+    {
+        TScopedOsServices UseOuter(Outer);
+        EXPECT_EQ(&Os(), &Outer);
+        {
+            TScopedOsServices UseInner(Inner);
+            EXPECT_EQ(Os().TimeOfDay().Hour, 9);
+        }
+        EXPECT_EQ(Os().TimeOfDay().Hour, 7);
+    }
+    EXPECT_EQ(&Os(), Real);
+}
+
+}  // namespace
+}  // namespace tui
