@@ -24,8 +24,6 @@ public:
 
     explicit TDeskTop(const TRect& Bounds);
 
-    void HandleEvent(TEvent& Event) override;
-
     PBackground Background;
 };
 using PDeskTop = TDeskTop*;

@@ -38,7 +38,6 @@ public:
     virtual void InitDesktop();
     virtual void InitStatusLine();
     virtual void InitMenuBar();
-    virtual void OutOfMemory();
 
     // Calls InitDesktop, InitStatusLine and InitMenuBar in this order and inserts the
     // desktop, the status line and the menu bar.

@@ -31,13 +31,12 @@ public:
     void EndModal(uint16_t Command) override;
     uint16_t Execute() override;
     uint16_t GetHelpCtx() override;
-    virtual void EventError(TEvent& Event);
 
     // Takes over P and puts it in front of the earlier subviews (centred when ofCenterX /
     // ofCenterY ask); a selectable view becomes the current one.
     void Insert(PView P);
-    // Inserts P just behind Target (null: at the back).
-    void InsertBefore(PView P, PView Target);
+    // Inserts P just behind Behind (null: at the back).
+    void InsertBefore(PView P, PView Behind);
     // Detaches P without destroying it; the caller owns it again.
     void Remove(PView P);
     // Runs P modally (inserting it first when it has no owner, removing it afterwards) and
@@ -51,12 +50,12 @@ public:
     // Front-most visible subview that contains the point (in this group's coordinates).
     PView ViewAt(TPoint Local) const;
     void Redraw();
-    void Lock() { ++LockFlag; }
-    void Unlock();
 
     // The subviews from back (first inserted) to front.
     const std::vector<PView>& SubViews() const { return Views; }
     PView First() const { return Views.empty() ? nullptr : Views.back(); }
+    // Position of P in SubViews(), or SubViews().size() when P is not a subview.
+    size_t IndexOf(const TView* P) const;
 
     // The screen cells that a root group draws into (null: not on a screen).
     TScreenBuffer* Target = nullptr;
@@ -69,11 +68,11 @@ private:
     friend class TView;
     void DoHandleEvent(PView P, TEvent& Event);
     void FocusedEvent(TEvent& Event);
-    size_t IndexOf(PView P) const;
     void InsertAt(PView P, size_t Index);
+    // The frontmost selectable visible view becomes current (after the current one left).
+    void ResetCurrent();
 
     std::vector<PView> Views;
-    int LockFlag = 0;
 };
 
 // The cells of a screen that a root group draws into.

@@ -14,6 +14,7 @@ namespace tui {
 
 class TView;
 class TGroup;
+class TScreenBuffer;
 using PView = TView*;
 using PGroup = TGroup*;
 
@@ -180,9 +181,18 @@ public:
     uint16_t Options = 0;
     uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
 
+    // True when the cell at Local is on the screen and not covered by a view in front.
+    bool CellVisible(TPoint Local) const;
+
 private:
     void WriteCells(int X, int Y, int Count, const TScreenCell* Cells);
-    void DrawUnderRect(const TRect& R);
+    // Works out which of N cells from (X, Y) are visible (Vis) and which lie under a shadow
+    // (their Line attribute becomes ShadowAttr); returns the screen to write to, or null,
+    // with Global set to the screen position of the first cell.
+    TScreenBuffer* ClipSpan(int X, int Y, int N, uint8_t* Vis, TScreenCell* Line,
+                            TPoint& Global) const;
+    // Redraws what the owner shows under this view (after it moved, hid or lost its shadow).
+    void DrawUnder();
 
     static TCommandSet CurCommandSet;
     static bool CommandSetChanged;

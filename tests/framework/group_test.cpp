@@ -1,0 +1,182 @@
+// Groups: the three routing phases, focus order, modal execution and data records.
+#include "framework/views/group.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+using test::TTestApp;
+
+// Records the phase in which it saw each event, and clears the events it is told to.
+class TProbe : public TView {
+public:
+    TProbe(std::string AName, std::vector<std::string>& ALog, uint16_t AOptions = 0)
+        : TView(TRect(0, 0, 1, 1)), Name(std::move(AName)), Log(ALog) {
+        Options |= AOptions;
+    }
+    void HandleEvent(TEvent& Event) override {
+        static const char* Phases[] = {"focused", "pre", "post"};
+        Log.push_back(Name + ":" + Phases[Owner->Phase]);
+        if (Event.What == evKeyDown && Event.KeyCode == ClearKey) ClearEvent(Event);
+    }
+    std::string Name;
+    std::vector<std::string>& Log;
+    uint16_t ClearKey = 0;
+};
+
+struct TRoutingCase {
+    uint16_t ClearKeyOf[3];  // key that each probe (pre, current, post) clears
+    std::vector<std::string> Expected;
+};
+
+TEST(GroupRouting, FocusedEventsPassThreePhasesUntilCleared) {
+    const TRoutingCase Cases[] = {
+        {{0, 0, 0}, {"pre:pre", "cur:focused", "post:post"}},
+        {{kbF3, 0, 0}, {"pre:pre"}},
+        {{0, kbF3, 0}, {"pre:pre", "cur:focused"}},
+        {{0, 0, kbF3}, {"pre:pre", "cur:focused", "post:post"}},
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Log;
+        TGroup G(TRect(0, 0, 10, 10));
+        auto* Pre = new TProbe("pre", Log, ofPreProcess);
+        auto* Post = new TProbe("post", Log, ofPostProcess);
+        auto* Cur = new TProbe("cur", Log, ofSelectable);
+        G.Insert(Pre);
+        G.Insert(Post);
+        G.Insert(Cur);
+        Pre->ClearKey = C.ClearKeyOf[0];
+        Cur->ClearKey = C.ClearKeyOf[1];
+        Post->ClearKey = C.ClearKeyOf[2];
+        TEvent E = TEvent::Key(kbF3);
+        G.HandleEvent(E);
+        SCOPED_TRACE(::testing::PrintToString(C.Expected));
+        EXPECT_EQ(Log, C.Expected);
+    }
+}
+
+TEST(GroupRouting, BroadcastsReachEverySubviewAndMouseTheFrontmostUnderIt) {
+    std::vector<std::string> Log;
+    TGroup G(TRect(0, 0, 10, 10));
+    G.State |= sfSelected;  // an unselected group would take the click to select itself
+    auto* Back = new TProbe("back", Log);
+    auto* Front = new TProbe("front", Log);
+    Back->EventMask |= evBroadcast;
+    Front->EventMask |= evBroadcast;
+    G.Insert(Back);
+    G.Insert(Front);
+    TEvent B = TEvent::Message(evBroadcast, cmCommandSetChanged);
+    G.HandleEvent(B);
+    EXPECT_EQ(Log, (std::vector<std::string>{"back:focused", "front:focused"}));
+    Log.clear();
+    TEvent M = TEvent::Mouse(evMouseDown, {0, 0});
+    G.HandleEvent(M);
+    EXPECT_EQ(Log, (std::vector<std::string>{"front:focused"}));
+    Log.clear();
+    Front->SetState(sfDisabled, true);
+    G.HandleEvent(M);
+    EXPECT_TRUE(Log.empty()) << "a disabled view under the mouse takes no click";
+}
+
+TEST(GroupFocus, InsertSelectsAndSelectNextFollowsInsertionOrder) {
+    std::vector<std::string> Log;
+    TGroup G(TRect(0, 0, 10, 10));
+    auto* A = new TProbe("a", Log, ofSelectable);
+    auto* Plain = new TProbe("plain", Log);
+    auto* B = new TProbe("b", Log, ofSelectable);
+    auto* C = new TProbe("c", Log, ofSelectable);
+    for (PView V : {PView(A), PView(Plain), PView(B), PView(C)}) G.Insert(V);
+    EXPECT_EQ(G.Current, C) << "the last selectable view inserted holds the focus";
+    G.SelectNext(false);
+    EXPECT_EQ(G.Current, A) << "wraps from the last to the first";
+    G.SelectNext(false);
+    EXPECT_EQ(G.Current, B) << "skips views that are not selectable";
+    G.SelectNext(true);
+    EXPECT_EQ(G.Current, A);
+    G.SelectNext(true);
+    EXPECT_EQ(G.Current, C);
+    EXPECT_TRUE(C->GetState(sfSelected));
+    EXPECT_FALSE(A->GetState(sfSelected));
+}
+
+// A view whose record is four bytes; SetData adds one to what it finds there.
+class TCounterView : public TView {
+public:
+    TCounterView() : TView(TRect(0, 0, 1, 1)) {}
+    size_t DataSize() override { return 4; }
+    void GetData(void* Rec) override { std::memcpy(Rec, &Value, 4); }
+    void SetData(void* Rec) override {
+        std::memcpy(&Value, Rec, 4);
+        int32_t Next = Value + 1;
+        std::memcpy(Rec, &Next, 4);
+    }
+    int32_t Value = 0;
+};
+
+TEST(GroupData, SubviewRecordsFollowOneAnotherInInsertionOrder) {
+    TGroup G(TRect(0, 0, 10, 10));
+    auto* First = new TCounterView;
+    auto* Second = new TCounterView;
+    G.Insert(First);
+    G.Insert(new TView(TRect(0, 0, 1, 1)));  // an empty record takes no room
+    G.Insert(Second);
+    ASSERT_EQ(G.DataSize(), 8u);
+    int32_t Rec[2] = {10, 20};
+    G.SetData(Rec);
+    EXPECT_EQ(First->Value, 10);
+    EXPECT_EQ(Second->Value, 20);
+    EXPECT_EQ(Rec[0], 11) << "each subview works on the caller's record by reference";
+    EXPECT_EQ(Rec[1], 21);
+    First->Value = 7;
+    G.GetData(Rec);
+    EXPECT_EQ(Rec[0], 7);
+    EXPECT_EQ(Rec[1], 20);
+}
+
+// Ends its modal loop on the first key, through the pending event.
+class TModalProbe : public TGroup {
+public:
+    TModalProbe() : TGroup(TRect(5, 5, 15, 10)) {}
+    void HandleEvent(TEvent& Event) override {
+        TGroup::HandleEvent(Event);
+        if (Event.What == evKeyDown) {
+            PutEvent(TEvent::Message(evCommand, cmOK));
+            ClearEvent(Event);
+        } else if (Event.What == evCommand) {
+            EndModal(Event.Command);
+            ClearEvent(Event);
+        }
+    }
+};
+
+class TIdleCounter : public TApplication {
+public:
+    void Idle() override {
+        TApplication::Idle();
+        ++IdleCalls;
+    }
+    int IdleCalls = 0;
+};
+
+TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresFocus) {
+    TTestApp<TIdleCounter> T;
+    PView Before = Desktop->Current;
+    auto* Dialog = new TModalProbe;
+    T.Driver.AdvanceMs(1);
+    uint16_t Result = T.Exec(Dialog, kbEnter);
+    EXPECT_EQ(Result, cmOK);
+    EXPECT_EQ(Dialog->Owner, nullptr) << "removed again";
+    EXPECT_EQ(Desktop->Current, Before);
+    EXPECT_GT(T.App->IdleCalls, 0) << "Idle runs while the modal loop waits";
+    delete Dialog;
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,90 @@
+// Test fixtures: a headless screen installed as the driver, and an application on it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/program/desktop.h"
+#include "framework/program/program.h"
+#include "platform/headless_driver.h"
+
+namespace tui::test {
+
+// A headless driver that, once its scripted input is used up, hands out a fallback key
+// (so that a modal loop under test always ends) and stops a test that would hang.
+class TTestDriver : public THeadlessDriver {
+public:
+    using THeadlessDriver::THeadlessDriver;
+    bool Poll(TInputRecord& Out, int TimeoutMs) override;
+
+    uint16_t FallbackKey = 0;  // 0: none
+
+private:
+    long EmptyPolls = 0;
+    bool FallbackDue = false;
+};
+
+// Installs a TTestDriver as the screen driver for its lifetime.
+class TTestScreen {
+public:
+    explicit TTestScreen(int Cols = 80, int Rows = 25);
+    ~TTestScreen();
+    TTestScreen(const TTestScreen&) = delete;
+    TTestScreen& operator=(const TTestScreen&) = delete;
+
+    TTestDriver Driver;
+
+private:
+    TDriver* Previous;
+};
+
+// Legend characters for the attributes that tests look at.
+const std::map<uint8_t, char>& DefaultLegend();
+
+// An application of type TApp on a headless screen, its views built and drawn.
+template <class TApp = TApplication>
+class TTestApp : public TTestScreen {
+public:
+    explicit TTestApp(int Cols = 80, int Rows = 25) : TTestScreen(Cols, Rows) {
+        App = std::make_unique<TApp>();
+        App->InitViews();
+        App->DrawView();
+    }
+
+    // A screen row as code-page bytes, after flushing what was drawn.
+    std::string Row(int Y) {
+        App->Flush();
+        return Driver.RowText(Y);
+    }
+    // A screen row's attributes as legend characters ('?' for others).
+    std::string Attrs(int Y, const std::map<uint8_t, char>& Legend = DefaultLegend()) {
+        App->Flush();
+        return Driver.RowAttrs(Y, Legend);
+    }
+    void Key(uint16_t KeyCode, uint8_t Shift = 0) { Driver.PushKey(KeyCode, Shift); }
+    void Click(int X, int Y, uint8_t Button = mbLeftButton) {
+        Driver.PushMouse(TMouseRecord::Press, X, Y, Button);
+        Driver.PushMouse(TMouseRecord::Release, X, Y, Button);
+    }
+    // Handles every queued input event (and the pending events they cause).
+    void Pump() {
+        for (int Guard = 0; Guard < 100000; ++Guard) {
+            TEvent E;
+            App->GetEvent(E);
+            if (E.What == evNothing && Driver.PendingInput() == 0) return;
+            App->HandleEvent(E);
+        }
+    }
+    // Runs P modally on the desktop; once the queued input is used up, Fallback is pressed.
+    uint16_t Exec(PView P, uint16_t Fallback = kbEsc) {
+        Driver.FallbackKey = Fallback;
+        uint16_t Result = Desktop->ExecView(P);
+        Driver.FallbackKey = 0;
+        return Result;
+    }
+
+    std::unique_ptr<TApp> App;
+};
+
+}  // namespace tui::test
