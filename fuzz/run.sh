@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time.
+# Usage: fuzz/run.sh [seconds-per-target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTUI_BUILD_FUZZ=ON -DTUI_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz
+for source in fuzz/*_fuzz.cpp; do
+    target=$(basename "$source" .cpp)
+    name=${target%_fuzz}
+    work=$(mktemp -d)
+    cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+    echo "fuzzing $target for ${seconds}s"
+    "./build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work"
+    rm -rf "$work"
+done
