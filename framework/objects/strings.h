@@ -1,0 +1,25 @@
+// Heap strings: one block holding a length byte and that many code-page characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tui {
+
+// Points to a block of exactly 1 + n bytes: the length n (1..255, unsigned) followed by the n
+// characters, with no terminator. The empty string is a null PString.
+using PString = char*;
+
+constexpr size_t MaxStrLen = 255;
+
+// Null for an empty S; a longer S is cut to 255 characters. Release with DisposeStr.
+PString NewStr(std::string_view S);
+// Accepts null.
+void DisposeStr(PString P);
+
+// The characters of P; empty for null.
+std::string_view StrView(const char* P);
+uint8_t StrLen(const char* P);
+
+}  // namespace tui

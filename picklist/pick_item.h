@@ -1,0 +1,54 @@
+// TPickItem, one entry of a pick list, and TPickCollection, pick items sorted by Text.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "framework/objects/collection.h"
+#include "framework/objects/strings.h"
+
+namespace tui {
+
+// A plain heap record, allocated zero-filled (new TPickItem{}) and released with
+// DisposePickItem. It owns its two strings and its payload block (new uint8_t[DataSize]).
+struct TPickItem {
+    PString Text;       // never null in a list; first field, so an item is a key (see Compare)
+    PString Value;      // null when empty
+    void* Data;         // null exactly when DataSize is 0
+    uint16_t DataSize;
+    uint8_t Selected;   // the check mark: non-zero is marked
+};
+using PPickItem = TPickItem*;
+
+// A new item owning copies of the strings (cut to 255) and of the payload.
+PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
+                      std::span<const uint8_t> AData = {});
+// Releases the strings, the payload and the record. Accepts null.
+void DisposePickItem(PPickItem Item);
+
+std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
+
+class TPickCollection;
+using PPickCollection = TPickCollection*;
+
+// Keys are addresses of PString slots; KeyOf gives the item itself, its Text slot. Equal
+// texts are refused until Duplicates is set. One item on a stream: Text and Value as ReadStr
+// strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the payload.
+class TPickCollection : public TSortedCollection {
+public:
+    using TSortedCollection::TSortedCollection;
+    ~TPickCollection() override;
+
+    void FreeItem(void* Item) override;
+    // Always returns an item that is safe to free. Once the stream fails the payload is
+    // dropped (Data null, DataSize 0).
+    void* GetItem(TStream& S) override;
+    void PutItem(TStream& S, void* Item) override;
+    // Plain unsigned byte order of the two strings, a proper prefix first; -1, 0 or 1.
+    // A null string compares as empty.
+    int Compare(void* Key1, void* Key2) override;
+};
+
+}  // namespace tui

@@ -1,0 +1,21 @@
+// String helpers of the pick-list components: MaxWord, UpperStr, RepeatChar.
+#include "picklist/strutil.h"
+
+
+#include "framework/objects/strings.h"
+
+namespace tui {
+
+uint16_t MaxWord(uint16_t A, uint16_t B) { return A >= B ? A : B; }
+
+std::string UpperStr(std::string_view S) {
+    std::string Result(S.substr(0, MaxStrLen));
+    for (char& Ch : Result) {
+        if (Ch >= 'a' && Ch <= 'z') Ch = static_cast<char>(Ch - ('a' - 'A'));
+    }
+    return Result;
+}
+
+void RepeatChar(std::string& S, uint8_t Count, char Ch) { S.assign(Count, Ch); }
+
+}  // namespace tui

@@ -1,0 +1,18 @@
+// String helpers of the pick-list components: MaxWord, UpperStr, RepeatChar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+// The larger of A and B, compared unsigned.
+uint16_t MaxWord(uint16_t A, uint16_t B);
+// A copy of S (at most its first 255 characters) with a..z turned into A..Z; every other
+// byte, code-page letters included, is kept.
+std::string UpperStr(std::string_view S);
+// Sets S to Count copies of Ch.
+void RepeatChar(std::string& S, uint8_t Count, char Ch);
+
+}  // namespace tui

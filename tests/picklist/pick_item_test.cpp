@@ -1,0 +1,229 @@
+// Tests of pick items and TPickCollection: order, duplicates, the item stream format, freeing.
+#include "picklist/pick_item.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/picklist/live_blocks.h"
+
+namespace tui {
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+struct TItemDeleter {
+    void operator()(PPickItem Item) const { DisposePickItem(Item); }
+};
+using TItemPtr = std::unique_ptr<TPickItem, TItemDeleter>;
+
+TItemPtr MakeItem(std::string_view Text, std::string_view Value = {}, TBytes Data = {},
+                  uint8_t Selected = 0) {
+    TItemPtr Item(NewPickItem(Text, Value, Data));
+    Item->Selected = Selected;
+    return Item;
+}
+
+TBytes Payload(const TPickItem& Item) {
+    auto* P = static_cast<const uint8_t*>(Item.Data);
+    return P ? TBytes(P, P + Item.DataSize) : TBytes();
+}
+
+void ExpectSameItem(const TPickItem& Actual, const TPickItem& Expected) {
+    SCOPED_TRACE(testing::Message() << "expected " << Expected << ", got " << Actual);
+    EXPECT_EQ(StrView(Actual.Text), StrView(Expected.Text));
+    EXPECT_EQ(Actual.Value == nullptr, Expected.Value == nullptr);
+    EXPECT_EQ(StrView(Actual.Value), StrView(Expected.Value));
+    EXPECT_EQ(Actual.Selected, Expected.Selected);
+    EXPECT_EQ(Actual.DataSize, Expected.DataSize);
+    EXPECT_EQ(Actual.Data == nullptr, Actual.DataSize == 0);
+    EXPECT_EQ(Payload(Actual), Payload(Expected));
+}
+
+std::vector<std::string> Texts(const TPickCollection& C) {
+    std::vector<std::string> Result;
+    C.ForEach([&](void* Item) { Result.emplace_back(StrView(static_cast<PPickItem>(Item)->Text)); });
+    return Result;
+}
+
+TEST(PickCollectionTest, CompareIsUnsignedByteOrderWithPrefixFirst) {
+    struct TCase {
+        std::string A, B;
+        int Expected;
+    } Cases[] = {
+        {"ABC", "ABD", -1}, {"ABD", "ABC", 1},    {"ABC", "ABC", 0},     {"AB", "ABC", -1},
+        {"ABC", "AB", 1},   {"abc", "ABC", 1},    {" Z", "A", -1},       {"\xFB" "A", "zzz", 1},
+        {"~", "\x80", -1},  {"A\xFF", "AB", 1},
+    };
+    TPickCollection C(10, 5);
+    for (const TCase& Case : Cases) {
+        TItemPtr A = MakeItem(Case.A);
+        TItemPtr B = MakeItem(Case.B);
+        SCOPED_TRACE(testing::Message() << *A << " vs " << *B);
+        EXPECT_EQ(C.Compare(A.get(), B.get()), Case.Expected);
+    }
+}
+
+TEST(PickCollectionTest, SearchTakesTheAddressOfAStringSlotAsKey) {
+    TPickCollection C(10, 5);
+    for (const char* Text : {"APPLE", "BANANA", "CHERRY"}) C.Insert(NewPickItem(Text));
+    struct TCase {
+        std::string Key;
+        int Index;
+        bool Found;
+    } Cases[] = {{"BANANA", 1, true}, {"B", 1, false}, {"BZ", 2, false}, {"D", 3, false}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Key);
+        PString Slot = NewStr(Case.Key);
+        int Index = -1;
+        EXPECT_EQ(C.Search(&Slot, Index), Case.Found);
+        EXPECT_EQ(Index, Case.Index);
+        DisposeStr(Slot);
+    }
+}
+
+TEST(PickCollectionTest, InsertKeepsOrderAndRefusesAnEqualText) {
+    TPickCollection C(2, 5);
+    ASSERT_FALSE(C.Duplicates);
+    for (const char* Text : {"b", "\xFB" "X", "A", " Z", "a"}) C.Insert(NewPickItem(Text));
+    EXPECT_EQ(Texts(C), (std::vector<std::string>{" Z", "A", "a", "b", "\xFB" "X"}));
+
+    TItemPtr Twin = MakeItem("A", "other");
+    C.Insert(Twin.get());
+    EXPECT_EQ(C.Count, 5);
+    EXPECT_EQ(C.IndexOf(Twin.get()), -1);  // still the caller's: Twin frees it
+
+    C.Duplicates = true;
+    C.Insert(Twin.get());
+    EXPECT_EQ(C.Count, 6);
+    EXPECT_EQ(C.IndexOf(Twin.release()), 1);
+    EXPECT_EQ(C.IndexOf(C.At(2)), 2);
+}
+
+struct TStreamCase {
+    const char* Name;
+    TBytes Bytes;
+    std::string Text, Value;
+    TBytes Data;
+    uint8_t Selected;
+};
+
+const TStreamCase StreamCases[] = {
+    {"leading space, no value", {0x02, 0x20, 0x41, 0x00, 0x00, 0x00, 0x00}, " A", "", {}, 0},
+    {"drive with payload",
+     {0x03, 0x41, 0x3A, 0x5C, 0x03, 0x41, 0x3A, 0x5C, 0x01, 0x01, 0x00, 0x41},
+     "A:\\", "A:\\", {0x41}, 1},
+};
+
+TEST(PickCollectionTest, PutItemWritesTheStreamFormat) {
+    TPickCollection C(10, 5);
+    for (const TStreamCase& Case : StreamCases) {
+        SCOPED_TRACE(Case.Name);
+        TItemPtr Item = MakeItem(Case.Text, Case.Value, Case.Data, Case.Selected);
+        TMemoryStream S;
+        C.PutItem(S, Item.get());
+        EXPECT_EQ(S.Status, stOk);
+        EXPECT_EQ(S.GetBytes(), Case.Bytes);
+    }
+}
+
+TEST(PickCollectionTest, GetItemReadsTheStreamFormatBack) {
+    TPickCollection C(10, 5);
+    for (const TStreamCase& Case : StreamCases) {
+        SCOPED_TRACE(Case.Name);
+        TMemoryStream S(Case.Bytes);
+        TItemPtr Item(static_cast<PPickItem>(C.GetItem(S)));
+        EXPECT_EQ(S.Status, stOk);
+        EXPECT_EQ(S.GetPos(), Case.Bytes.size());
+        ExpectSameItem(*Item, *MakeItem(Case.Text, Case.Value, Case.Data, Case.Selected));
+    }
+}
+
+TEST(PickCollectionTest, GetItemOnAHostileStreamGivesAnItemSafeToFree) {
+    struct TCase {
+        const char* Name;
+        TBytes Bytes;
+    } Cases[] = {
+        {"empty", {}},
+        {"cut after the text", {0x02, 0x20, 0x41}},
+        {"text length beyond the end", {0x09, 0x41, 0x42, 0x43}},
+        {"value length beyond the end", {0x01, 0x41, 0x05, 0x42}},
+        {"cut inside DataSize", {0x01, 0x41, 0x00, 0x01, 0xFF}},
+        {"DataSize 65535 with 3 bytes left", {0x01, 0x41, 0x00, 0x01, 0xFF, 0xFF, 1, 2, 3}},
+    };
+    TPickCollection C(10, 5);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TMemoryStream S(Case.Bytes);
+        long Before = LiveBlocks();
+        auto* Item = static_cast<PPickItem>(C.GetItem(S));
+        EXPECT_EQ(S.Status, stReadError);
+        ASSERT_NE(Item, nullptr);
+        EXPECT_EQ(Item->Data, nullptr);
+        EXPECT_EQ(Item->DataSize, 0);
+        C.FreeItem(Item);
+        EXPECT_EQ(LiveBlocks(), Before);
+    }
+}
+
+TEST(PickCollectionTest, FreeItemReleasesWhatTheItemHolds) {
+    struct TCase {
+        const char* Value;
+        TBytes Data;
+        long Blocks;  // the record and the blocks that exist
+    } Cases[] = {{"", {}, 2}, {"V", {}, 3}, {"", {7, 8}, 3}, {"V", {7}, 4}};
+    TPickCollection C(10, 5);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << "value " << Case.Value << ", " << Case.Data.size()
+                                        << " payload bytes");
+        long Before = LiveBlocks();
+        PPickItem Item = NewPickItem("T", Case.Value, Case.Data);
+        long Created = LiveBlocks() - Before;
+        C.FreeItem(Item);
+        long Left = LiveBlocks() - Before;
+        EXPECT_EQ(Created, Case.Blocks);
+        EXPECT_EQ(Left, 0);
+    }
+}
+
+TEST(PickCollectionTest, DestructionFreesEveryItemInIndexOrder) {
+    std::vector<const void*> Records;
+    Records.reserve(3);
+    long Before = LiveBlocks();
+    auto C = std::make_unique<TPickCollection>(10, 5);
+    for (const char* Text : {"C", "A", "B"}) C->Insert(NewPickItem(Text, "v", TBytes{1}));
+    for (int I = 0; I < C->Count; ++I) Records.push_back(C->At(I));
+
+    TDeleteLog Log;
+    C.reset();
+    long Left = LiveBlocks() - Before;
+    std::vector<const void*> Deleted = Log.Deleted();
+    std::erase_if(Deleted, [&](const void* P) {
+        return std::find(Records.begin(), Records.end(), P) == Records.end();
+    });
+    EXPECT_EQ(Deleted, Records);
+    EXPECT_EQ(Left, 0);
+}
+
+TEST(PickCollectionTest, StoreAndLoadKeepTheItems) {
+    TPickCollection Source(10, 5);
+    for (const TStreamCase& Case : StreamCases) {
+        Source.Insert(MakeItem(Case.Text, Case.Value, Case.Data, Case.Selected).release());
+    }
+    TMemoryStream S;
+    Source.Store(S);
+    S.Seek(0);
+    TPickCollection Copy(0, 1);
+    Copy.Load(S);
+    EXPECT_EQ(S.Status, stOk);
+    ASSERT_EQ(Copy.Count, Source.Count);
+    for (int I = 0; I < Copy.Count; ++I) {
+        ExpectSameItem(*static_cast<PPickItem>(Copy.At(I)), *static_cast<PPickItem>(Source.At(I)));
+    }
+}
+
+}  // namespace
+}  // namespace tui
