@@ -1,0 +1,392 @@
+// The driver on the controlling terminal: raw mode and modes, decoded input, diffed output,
+// resize, suspend and resume, and the restore of the terminal on every way out.
+#include "platform/terminal_driver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <string_view>
+
+#include "platform/fatal.h"
+#include "platform/key_codes.h"
+
+namespace tui {
+
+namespace {
+
+// Alternate screen, hidden cursor, no autowrap, mouse press/release/drag in SGR form,
+// bracketed paste, Alt as ESC prefix, modified keys reported.
+constexpr std::string_view Modes =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
+    "\x1b[>4;2m";
+// Asks for the keyboard protocol; the device attributes answer ends the wait for it.
+constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[c";
+// Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
+constexpr std::string_view KeyboardPush = "\x1b[>29u";
+// Everything the modes changed, back to the defaults; the first four bytes pop the keyboard
+// flags and are sent only when they were pushed.
+constexpr std::string_view ExitWithPop =
+    "\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0 q\x1b[0m\x1b[?7h"
+    "\x1b[?25h\x1b[?1049l";
+constexpr std::string_view ExitModes = ExitWithPop.substr(4);
+
+constexpr int FatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGPIPE};
+constexpr int JobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr size_t SignalCount = std::size(FatalSignals) + std::size(JobSignals);
+
+constexpr uint64_t EscapeTimeoutMs = 50;
+constexpr size_t ReadChunk = 4096;
+constexpr char LinuxShiftStateRequest = 6;
+constexpr uint8_t ScanSpace = 0x39;
+
+// The state the signal handlers share with the driver that owns the terminal. The handlers
+// touch only atomics and the termios records, which are written before they are installed.
+struct TOwner {
+    std::atomic<int> Tty{-1};
+    std::atomic<int> Wake{-1};
+    termios Saved{};
+    termios Raw{};
+    std::atomic<bool> InModes{false};   // the terminal is in raw mode with our modes on
+    std::atomic<bool> Pushed{false};    // keyboard flags pushed; the exit pops them
+    std::atomic<bool> Resized{false};   // SIGWINCH came
+    std::atomic<bool> Resumed{false};   // SIGCONT came
+    int Signals[SignalCount] = {};
+    struct sigaction Previous[SignalCount] = {};
+    stack_t PreviousAltStack{};
+};
+TOwner Owner;
+
+alignas(16) char AltStack[64 * 1024];  // the crash handlers run here, also on stack overflow
+
+void SetTermios(int Fd, const termios& Mode) {
+    while (::tcsetattr(Fd, TCSAFLUSH, &Mode) != 0 && errno == EINTR) {
+    }
+}
+
+// Async-signal-safe; does nothing unless the terminal is in our modes.
+void LeaveModes() {
+    if (!Owner.InModes.exchange(false)) return;
+    int SavedErrno = errno;
+    int Fd = Owner.Tty;
+    WriteAll(Fd, Owner.Pushed ? ExitWithPop : ExitModes);
+    SetTermios(Fd, Owner.Saved);
+    errno = SavedErrno;
+}
+
+// Async-signal-safe: back into raw mode and the modes after a stop.
+void ReenterModes() {
+    int Fd = Owner.Tty;
+    if (Fd < 0 || Owner.InModes.exchange(true)) return;
+    int SavedErrno = errno;
+    SetTermios(Fd, Owner.Raw);
+    WriteAll(Fd, Modes);
+    if (Owner.Pushed) WriteAll(Fd, KeyboardPush);
+    errno = SavedErrno;
+}
+
+void WakeLoop() {
+    int SavedErrno = errno;
+    char Byte = 0;
+    [[maybe_unused]] ssize_t Ignored = ::write(Owner.Wake, &Byte, 1);  // a full pipe is awake
+    errno = SavedErrno;
+}
+
+void OnFatalSignal(int Signal) {
+    LeaveModes();
+    ::raise(Signal);  // the handler was reset to the default action on entry
+}
+
+void OnStop(int) {
+    LeaveModes();
+    ::raise(SIGSTOP);
+}
+
+void OnContinue(int) {
+    ReenterModes();
+    Owner.Resumed = true;
+    WakeLoop();
+}
+
+void OnResize(int) {
+    Owner.Resized = true;
+    WakeLoop();
+}
+
+void InstallHandler(size_t Slot, int Signal, void (*Handler)(int), int Flags) {
+    struct sigaction Action {};
+    Action.sa_handler = Handler;
+    Action.sa_flags = Flags;
+    sigemptyset(&Action.sa_mask);
+    Owner.Signals[Slot] = Signal;
+    ::sigaction(Signal, &Action, &Owner.Previous[Slot]);
+    // A signal the program was started to ignore stays ignored.
+    if (Owner.Previous[Slot].sa_handler == SIG_IGN)
+        ::sigaction(Signal, &Owner.Previous[Slot], nullptr);
+}
+
+void InstallHandlers() {
+    stack_t Stack{};
+    Stack.ss_sp = AltStack;
+    Stack.ss_size = sizeof(AltStack);
+    ::sigaltstack(&Stack, &Owner.PreviousAltStack);
+    size_t Slot = 0;
+    for (int Signal : FatalSignals)
+        InstallHandler(Slot++, Signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+    InstallHandler(Slot++, SIGTSTP, OnStop, SA_RESTART);
+    InstallHandler(Slot++, SIGCONT, OnContinue, SA_RESTART);
+    InstallHandler(Slot++, SIGWINCH, OnResize, SA_RESTART);
+}
+
+void RestoreHandlers() {
+    for (size_t Slot = 0; Slot < SignalCount; ++Slot)
+        ::sigaction(Owner.Signals[Slot], &Owner.Previous[Slot], nullptr);
+    ::sigaltstack(&Owner.PreviousAltStack, nullptr);
+}
+
+std::string TerminalTypeProblem() {
+    const char* Type = std::getenv("TERM");
+    if (Type == nullptr || *Type == '\0') return "TERM is not set: cannot drive the terminal";
+    if (std::strcmp(Type, "dumb") == 0) return "the terminal type \"dumb\" cannot be driven";
+    return {};
+}
+
+bool IsLinuxConsole(int Fd) {
+    const char* Type = std::getenv("TERM");
+    char Request = LinuxShiftStateRequest;
+    return (Type != nullptr && std::strcmp(Type, "linux") == 0) ||
+           ::ioctl(Fd, TIOCLINUX, &Request) == 0;
+}
+
+// The kernel's shift state as key modifiers (Linux console only; 0 elsewhere).
+uint8_t ConsoleModifiers(int Fd) {
+    char State = LinuxShiftStateRequest;
+    if (::ioctl(Fd, TIOCLINUX, &State) != 0) return 0;
+    uint8_t Modifiers = 0;
+    if (State & 0x01) Modifiers |= kbShift;
+    if (State & 0x04) Modifiers |= kbCtrlShift;
+    if (State & 0x08) Modifiers |= kbAltShift;
+    return Modifiers;
+}
+
+bool IsSpaceKey(const TKeyRecord& Key) {
+    return Key.KeyCode >> 8 == ScanSpace || Key.KeyCode == kbAltSpace;
+}
+
+bool ReadWindowSize(int Fd, int& Cols, int& Rows) {
+    winsize Size{};
+    if (::ioctl(Fd, TIOCGWINSZ, &Size) != 0 || Size.ws_col == 0 || Size.ws_row == 0) return false;
+    Cols = Size.ws_col;
+    Rows = Size.ws_row;
+    return true;
+}
+
+std::string WithReason(std::string_view What, int Error) {
+    return std::string(What) + ": " + std::strerror(Error);
+}
+
+}  // namespace
+
+std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error) {
+    if (Owner.Tty >= 0) {
+        Error = "the terminal is already in use";
+        return nullptr;
+    }
+    TFileDescriptor Tty(::open("/dev/tty", O_RDWR | O_CLOEXEC));
+    if (!Tty.Valid()) {
+        Error = WithReason("cannot open the terminal /dev/tty", errno);
+        return nullptr;
+    }
+    if (!::isatty(Tty.Get())) {
+        Error = "/dev/tty is not a terminal";
+        return nullptr;
+    }
+    if (Error = TerminalTypeProblem(); !Error.empty()) return nullptr;
+    int Cols = 0;
+    int Rows = 0;
+    if (!ReadWindowSize(Tty.Get(), Cols, Rows)) {
+        Error = "the terminal's size is unknown";
+        return nullptr;
+    }
+    termios Saved{};
+    if (::tcgetattr(Tty.Get(), &Saved) != 0) {
+        Error = WithReason("cannot read the terminal's settings", errno);
+        return nullptr;
+    }
+    int Pipe[2];
+    if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Error = WithReason("cannot create a pipe", errno);
+        return nullptr;
+    }
+    bool Console = IsLinuxConsole(Tty.Get());
+    std::unique_ptr<TTerminalDriver> Driver(new TTerminalDriver(
+        std::move(Tty), TFileDescriptor(Pipe[0]), TFileDescriptor(Pipe[1]), Cols, Rows, Console));
+    Driver->Start(Saved);
+    return Driver;
+}
+
+TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead,
+                                 TFileDescriptor AWakeWrite, int ACols, int ARows,
+                                 bool ALinuxConsole)
+    : Tty(std::move(ATty)),
+      WakeRead(std::move(AWakeRead)),
+      WakeWrite(std::move(AWakeWrite)),
+      Cols(ACols),
+      RowCount(ARows),
+      LinuxConsole(ALinuxConsole),
+      Writer(TScreenWriter::TOptions{.BrightBackgrounds = !ALinuxConsole}) {}
+
+TTerminalDriver::~TTerminalDriver() { Shutdown(); }
+
+void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY,
+                            bool CursorVisible, bool Insert) {
+    if (!Active || Cells.size() != size_t(Cols) * size_t(RowCount)) return;
+    if (FullRepaint) {
+        Shown.clear();
+        Writer.Invalidate();
+        FullRepaint = false;
+    }
+    Output.clear();
+    Writer.Render(Shown, Cells, Cols, RowCount, Output);
+    Writer.PlaceCursor(CursorX, CursorY, CursorVisible, Insert, Output);
+    WriteAll(Tty.Get(), Output);
+    Shown = Cells;
+}
+
+bool TTerminalDriver::Poll(TInputRecord& Out, int TimeoutMs) {
+    if (!Active) return false;
+    const uint64_t Deadline = TimeoutMs < 0 ? UINT64_MAX : NowMs() + uint64_t(TimeoutMs);
+    bool Waited = false;
+    for (;;) {
+        if (TakeQueued(Out)) return true;
+        uint64_t Now = NowMs();
+        uint64_t HeldUntil = LastInputMs + EscapeTimeoutMs;
+        if (Decoder.Pending() && Now >= HeldUntil) {
+            Decoder.Timeout(Decoded);
+            LastInputMs = Now;
+            QueueDecoded();
+            continue;
+        }
+        if (Waited && Now >= Deadline) return false;
+        uint64_t WakeAt = Decoder.Pending() ? std::min(Deadline, HeldUntil) : Deadline;
+        Wait(WakeAt == UINT64_MAX ? -1 : int(std::max(WakeAt, Now) - Now));
+        Waited = true;
+    }
+}
+
+uint64_t TTerminalDriver::NowMs() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &Now);
+    return uint64_t(Now.tv_sec) * 1000 + uint64_t(Now.tv_nsec) / 1'000'000;
+}
+
+void TTerminalDriver::Shutdown() {
+    if (!Active) return;
+    Active = false;
+    RestoreHandlers();
+    LeaveModes();
+    SetRestoreHook(nullptr);
+    Owner.Wake = -1;
+    Owner.Tty = -1;
+    Owner.Pushed = false;
+}
+
+void TTerminalDriver::Start(const termios& Saved) {
+    Owner.Saved = Saved;
+    Owner.Raw = Saved;
+    ::cfmakeraw(&Owner.Raw);
+    Owner.Raw.c_cc[VMIN] = 1;
+    Owner.Raw.c_cc[VTIME] = 0;
+    Owner.Tty = Tty.Get();
+    Owner.Wake = WakeWrite.Get();
+    Owner.Resized = false;
+    Owner.Resumed = false;
+    InstallHandlers();
+    SetRestoreHook(LeaveModes);
+    [[maybe_unused]] static const bool AtExit = std::atexit(LeaveModes) == 0;
+    Active = true;
+    Owner.InModes = true;
+    SetTermios(Tty.Get(), Owner.Raw);
+    WriteAll(Tty.Get(), std::string(Modes) + std::string(KeyboardQuery));
+}
+
+bool TTerminalDriver::TakeQueued(TInputRecord& Out) {
+    if (Queued.empty()) return false;
+    Out = Queued.front();
+    Queued.pop_front();
+    return true;
+}
+
+// Sleeps in poll until input, a signal or the timeout (-1: none), then takes what came.
+void TTerminalDriver::Wait(int TimeoutMs) {
+    pollfd Watched[2] = {{Tty.Get(), POLLIN, 0}, {WakeRead.Get(), POLLIN, 0}};
+    int Ready = ::poll(Watched, 2, TimeoutMs);
+    if (Ready < 0) {
+        if (errno != EINTR) FatalError(WithReason("cannot wait for the terminal", errno));
+        return;  // the handler's flags are taken when the pipe wakes the next wait
+    }
+    if (Watched[1].revents != 0) DrainWakeups();
+    if (Watched[0].revents != 0) ReadInput();
+}
+
+void TTerminalDriver::DrainWakeups() {
+    char Bytes[64];
+    while (::read(WakeRead.Get(), Bytes, sizeof(Bytes)) > 0) {
+    }
+    bool Resized = Owner.Resized.exchange(false);
+    bool Resumed = Owner.Resumed.exchange(false);
+    if (!Resized && !Resumed) return;
+    Resized = UpdateSize() || Resized;
+    FullRepaint = true;
+    using enum TInputRecord::Kind;
+    Queued.push_back(TInputRecord{Resized ? Resize : Redraw});
+}
+
+void TTerminalDriver::ReadInput() {
+    char Bytes[ReadChunk];
+    ssize_t Count = ::read(Tty.Get(), Bytes, sizeof(Bytes));
+    if (Count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (Count <= 0) FatalError("the terminal has gone away");
+    LastInputMs = NowMs();
+    Decoder.Feed(std::string_view(Bytes, size_t(Count)), Decoded);
+    QueueDecoded();
+    if (!Owner.Pushed && Decoder.KittyReported()) RequestAllKeysAsEscapes();
+}
+
+void TTerminalDriver::QueueDecoded() {
+    for (TInputRecord& Record : Decoded) {
+        if (LinuxConsole && Record.What == TInputRecord::Kind::Key && IsSpaceKey(Record.Key))
+            Record.Key.Shift |= ConsoleModifiers(Tty.Get());
+        Queued.push_back(Record);
+    }
+    Decoded.clear();
+}
+
+void TTerminalDriver::RequestAllKeysAsEscapes() {
+    Owner.Pushed = true;  // set first: a pop without a push is harmless, the reverse is not
+    WriteAll(Tty.Get(), KeyboardPush);
+}
+
+// Reads the size again; true when it changed.
+bool TTerminalDriver::UpdateSize() {
+    int NewCols = Cols;
+    int NewRows = RowCount;
+    if (!ReadWindowSize(Tty.Get(), NewCols, NewRows) || (NewCols == Cols && NewRows == RowCount))
+        return false;
+    Cols = NewCols;
+    RowCount = NewRows;
+    return true;
+}
+
+}  // namespace tui

@@ -1,0 +1,446 @@
+// Tests of the terminal driver on a pseudo-terminal that a forked child takes as its
+// controlling terminal: refusal, take-over and restore on every way out, input, resize, suspend.
+#include "platform/terminal_driver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/fatal.h"
+#include "platform/file_descriptor.h"
+#include "platform/key_codes.h"
+
+namespace tui {
+namespace {
+
+constexpr int WaitMs = 10'000;
+const std::string StartModes =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
+    "\x1b[>4;2m\x1b[?u\x1b[c";
+const std::string ExitModes =
+    "\x1b[>4;0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0 q\x1b[0m\x1b[?7h\x1b[?25h"
+    "\x1b[?1049l";
+
+void Report(int Fd, const std::string& Line) { WriteAll(Fd, Line + "\n"); }
+
+// The child's body: whatever it throws ends in std::terminate, never in the test framework.
+[[noreturn]] void RunChild(const std::function<void(int ReportFd)>& Body, int ReportFd) noexcept {
+    Body(ReportFd);
+    ::_exit(0);
+}
+
+// A store into a page that may not be written: a real SIGSEGV that no sanitizer intercepts.
+void WriteToProtectedPage() {
+    void* Page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(Page) = 1;
+}
+volatile size_t Bottomless = SIZE_MAX;
+
+size_t Recurse(size_t Depth) {
+    volatile char Frame[512];
+    Frame[0] = char(Depth);
+    return Depth == Bottomless ? 0 : Recurse(Depth + 1) + size_t(Frame[0]);
+}
+
+std::unique_ptr<TTerminalDriver> OpenOrReport(int ReportFd) {
+    std::string Error;
+    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    Report(ReportFd, Driver ? "ready" : "refused " + Error);
+    return Driver;
+}
+
+// Reports each record until the key q; the records a test expects, one line each.
+void EchoInput(TTerminalDriver& Driver, int ReportFd) {
+    char Line[64];
+    for (;;) {
+        TInputRecord Record;
+        if (!Driver.Poll(Record, 1000)) continue;
+        switch (Record.What) {
+            case TInputRecord::Kind::Key:
+                if (Record.Key.KeyCode == 0x1071) return;
+                std::snprintf(Line, sizeof(Line), "key %04x %02x", Record.Key.KeyCode,
+                              Record.Key.Shift);
+                break;
+            case TInputRecord::Kind::Resize:
+                std::snprintf(Line, sizeof(Line), "resize %d %d", Driver.Columns(), Driver.Rows());
+                break;
+            case TInputRecord::Kind::Redraw:
+                std::snprintf(Line, sizeof(Line), "redraw");
+                break;
+            default:
+                std::snprintf(Line, sizeof(Line), "other");
+                break;
+        }
+        Report(ReportFd, Line);
+    }
+}
+
+// A child process on its own pseudo-terminal. The parent plays the terminal on the master
+// side and reads the child's reports from a pipe.
+class TPtyChild {
+public:
+    struct TSetup {
+        const char* Term = "xterm-256color";  // null: TERM unset
+        bool Controlling = true;              // false: the child has no controlling terminal
+        unsigned short Cols = 80;
+        unsigned short Rows = 25;
+    };
+
+    TPtyChild(const std::function<void(int ReportFd)>& Body, TSetup Setup) {
+        Master.Reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (!Master.Valid() || ::grantpt(Master.Get()) != 0 || ::unlockpt(Master.Get()) != 0)
+            std::abort();
+        winsize Size{Setup.Rows, Setup.Cols, 0, 0};
+        ::ioctl(Master.Get(), TIOCSWINSZ, &Size);
+        std::string SlaveName = ::ptsname(Master.Get());
+        int Slave = ::open(SlaveName.c_str(), O_RDWR | O_NOCTTY);  // keeps the pty up
+        ::tcgetattr(Slave, &Initial);
+        int Pipe[2];
+        if (::pipe2(Pipe, O_CLOEXEC) != 0) std::abort();
+        Reports.Reset(Pipe[0]);
+        Pid = ::fork();
+        if (Pid == 0) {
+            ::close(Pipe[0]);
+            ::setsid();
+            if (Setup.Controlling) ::ioctl(Slave, TIOCSCTTY, 0);
+            ::dup2(Slave, STDERR_FILENO);  // a fatal line lands on the terminal
+            if (Setup.Term != nullptr)
+                ::setenv("TERM", Setup.Term, 1);
+            else
+                ::unsetenv("TERM");
+            RunChild(Body, Pipe[1]);
+        }
+        ::close(Pipe[1]);
+        ::close(Slave);
+    }
+
+    ~TPtyChild() {
+        if (Pid > 0 && !Reaped) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    }
+
+    // The next line the child reported, without its line end; empty after a timeout.
+    std::string NextReport() {
+        std::string Line;
+        char Ch;
+        while (Readable(Reports.Get()) && ::read(Reports.Get(), &Ch, 1) == 1) {
+            if (Ch == '\n') return Line;
+            Line += Ch;
+        }
+        return Line;
+    }
+
+    // Reads what the child sent to the terminal until Text appears after the last match.
+    bool SawOnScreen(const std::string& Text) {
+        for (;;) {
+            size_t Found = Screen.find(Text, Seen);
+            if (Found != std::string::npos) {
+                Seen = Found + Text.size();
+                return true;
+            }
+            if (!Readable(Master.Get())) return false;
+            char Bytes[4096];
+            ssize_t Count = ::read(Master.Get(), Bytes, sizeof(Bytes));
+            if (Count <= 0) return false;
+            Screen.append(Bytes, size_t(Count));
+        }
+    }
+
+    // What reached the terminal since the last match, reading what is there now.
+    std::string ScreenSinceLastMatch() {
+        char Bytes[4096];
+        while (Readable(Master.Get(), 100)) {
+            ssize_t Count = ::read(Master.Get(), Bytes, sizeof(Bytes));
+            if (Count <= 0) break;
+            Screen.append(Bytes, size_t(Count));
+        }
+        return Screen.substr(Seen);
+    }
+
+    void Type(const std::string& Bytes) { WriteAll(Master.Get(), Bytes); }
+
+    termios Modes() const {
+        termios Now{};
+        ::tcgetattr(Master.Get(), &Now);
+        return Now;
+    }
+    bool ModesAsAtStart() const {
+        termios Now = Modes();
+        return Now.c_iflag == Initial.c_iflag && Now.c_oflag == Initial.c_oflag &&
+               Now.c_lflag == Initial.c_lflag && Now.c_cflag == Initial.c_cflag;
+    }
+    bool ModesRaw() const {
+        termios Now = Modes();
+        return (Now.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (Now.c_oflag & OPOST) == 0;
+    }
+
+    void Resize(unsigned short Cols, unsigned short Rows) {
+        winsize Size{Rows, Cols, 0, 0};
+        ::ioctl(Master.Get(), TIOCSWINSZ, &Size);
+    }
+
+    void Signal(int Number) { ::kill(Pid, Number); }
+
+    // The status from waitpid (with WUNTRACED: a stop counts), or -1 after the timeout.
+    int Wait(int Options = 0) {
+        for (int Waited = 0; Waited < WaitMs; Waited += 5) {
+            int Status = 0;
+            if (::waitpid(Pid, &Status, WNOHANG | Options) == Pid) {
+                Reaped = !WIFSTOPPED(Status);
+                return Status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+
+private:
+    static bool Readable(int Fd, int TimeoutMs = WaitMs) {
+        pollfd Watched{Fd, POLLIN, 0};
+        return ::poll(&Watched, 1, TimeoutMs) == 1;
+    }
+
+    pid_t Pid = -1;
+    bool Reaped = false;
+    TFileDescriptor Master;
+    TFileDescriptor Reports;
+    termios Initial{};
+    std::string Screen;
+    size_t Seen = 0;
+};
+
+bool ExitedWith(int Status, int Code) { return WIFEXITED(Status) && WEXITSTATUS(Status) == Code; }
+bool KilledBy(int Status, int Signal) { return WIFSIGNALED(Status) && WTERMSIG(Status) == Signal; }
+
+TEST(TerminalDriverTest, RefusesAnUnusableTerminalWithoutTouchingIt) {
+    struct {
+        const char* Name;
+        TPtyChild::TSetup Setup;
+        const char* Error;
+    } const Cases[] = {
+        {"no controlling terminal", {.Controlling = false}, "refused cannot open the terminal"},
+        {"TERM unset", {.Term = nullptr}, "refused TERM is not set"},
+        {"TERM empty", {.Term = ""}, "refused TERM is not set"},
+        {"dumb terminal", {.Term = "dumb"}, "refused the terminal type \"dumb\""},
+        {"size unknown", {.Cols = 0, .Rows = 0}, "refused the terminal's size is unknown"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPtyChild Child([](int ReportFd) { OpenOrReport(ReportFd); }, Case.Setup);
+        EXPECT_EQ(Child.NextReport().rfind(Case.Error, 0), 0u);
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+        EXPECT_EQ(Child.ScreenSinceLastMatch(), "");
+        EXPECT_TRUE(Child.ModesAsAtStart());
+    }
+}
+
+TEST(TerminalDriverTest, TakesOverAndRestoresOnShutdown) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+            std::string Error;
+            Report(ReportFd, TTerminalDriver::Open(Error) ? "second" : "refused " + Error);
+            TInputRecord Record;
+            while (!Driver->Poll(Record, 1000)) {
+            }
+            Driver->Shutdown();
+            Driver->Shutdown();
+            Driver.reset();
+            Report(ReportFd, "closed");
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    EXPECT_EQ(Child.NextReport(), "refused the terminal is already in use");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    EXPECT_TRUE(Child.ModesRaw());
+    Child.Type("q");
+    EXPECT_EQ(Child.NextReport(), "closed");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes);  // once: no second restore
+    EXPECT_TRUE(Child.ModesAsAtStart());
+}
+
+// Every way out without Shutdown: the child dies or exits with the given status.
+TEST(TerminalDriverTest, RestoresOnEveryWayOut) {
+    struct {
+        const char* Name;
+        std::function<void(TPtyChild&)> Trigger;  // after the child reported "ready"
+        std::function<bool(int Status)> Ended;
+        std::string Message = "";  // the fatal line, after the restore
+    } const Cases[] = {
+        {"SIGTERM", [](TPtyChild& C) { C.Signal(SIGTERM); },
+         [](int S) { return KilledBy(S, SIGTERM); }},
+        {"SIGINT", [](TPtyChild& C) { C.Signal(SIGINT); },
+         [](int S) { return KilledBy(S, SIGINT); }},
+        {"SIGHUP", [](TPtyChild& C) { C.Signal(SIGHUP); },
+         [](int S) { return KilledBy(S, SIGHUP); }},
+        {"a crash", [](TPtyChild& C) { C.Type("c"); },
+         [](int S) { return KilledBy(S, SIGSEGV); }},
+        {"a stack overflow", [](TPtyChild& C) { C.Type("s"); },
+         [](int S) { return KilledBy(S, SIGSEGV); }},
+        {"a fatal error", [](TPtyChild& C) { C.Type("f"); },
+         [](int S) { return ExitedWith(S, 2); }, "broken"},
+        {"exit", [](TPtyChild& C) { C.Type("e"); }, [](int S) { return ExitedWith(S, 0); }},
+        {"an uncaught exception", [](TPtyChild& C) { C.Type("x"); },
+         [](int S) { return ExitedWith(S, 2); }, "uncaught exception: thrown"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPtyChild Child(
+            [](int ReportFd) {
+                InstallFatalHandlers();
+                std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+                for (;;) {
+                    TInputRecord Record;
+                    if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key)
+                        continue;
+                    switch (Record.Key.KeyCode & 0xFF) {
+                        case 'c': WriteToProtectedPage(); break;
+                        case 's': Recurse(0); break;
+                        case 'f': FatalError("broken");
+                        case 'e': Driver.release(); std::exit(0);
+                        case 'x': throw std::runtime_error("thrown");
+                    }
+                }
+            },
+            {});
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_TRUE(Child.SawOnScreen(StartModes));
+        Case.Trigger(Child);
+        EXPECT_TRUE(Case.Ended(Child.Wait()));
+        std::string Message = Case.Message.empty()
+                                  ? ""
+                                  : program_invocation_short_name + (": " + Case.Message) + "\r\n";
+        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes + Message);
+        EXPECT_TRUE(Child.ModesAsAtStart());
+    }
+}
+
+TEST(TerminalDriverTest, DecodesInputAndTimesOutALoneEscape) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    Child.Type("\x1b[Aa");
+    EXPECT_EQ(Child.NextReport(), "key 4800 00");
+    EXPECT_EQ(Child.NextReport(), "key 1e61 00");
+    Child.Type("\x1b");
+    EXPECT_EQ(Child.NextReport(), "key 011b 00");
+    Child.Type(std::string(1, '\0'));
+    EXPECT_EQ(Child.NextReport(), "key 3920 04");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, ReportsAResizeWithTheNewSize) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    Child.Resize(120, 50);
+    EXPECT_EQ(Child.NextReport(), "resize 120 50");
+    Child.Resize(40, 10);
+    EXPECT_EQ(Child.NextReport(), "resize 40 10");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, SuspendsRestoredAndResumesWithARedraw) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Signal(SIGTSTP);
+    int Status = Child.Wait(WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(Status));
+    EXPECT_TRUE(Child.SawOnScreen(ExitModes));
+    EXPECT_TRUE(Child.ModesAsAtStart());
+
+    Child.Signal(SIGCONT);
+    EXPECT_EQ(Child.NextReport(), "redraw");
+    EXPECT_TRUE(Child.ModesRaw());
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?1049h"));
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, PushesKeyboardFlagsWhenTheTerminalSpeaksTheProtocol) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("\x1b[?0u\x1b[?62;22c");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[>29u"));
+    Child.Type("\x1b[32;2u");  // Shift+Space
+    EXPECT_EQ(Child.NextReport(), "key 3920 03");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    EXPECT_EQ(Child.ScreenSinceLastMatch(), "\x1b[<u" + ExitModes);
+}
+
+TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            auto Driver = OpenOrReport(ReportFd);
+            if (!Driver) return;
+            auto Frame = [&](uint8_t Last) {
+                std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+                const char Text[] = "Hello";
+                for (size_t I = 0; I < 5; ++I) Cells[I].Char = uint8_t(Text[I]);
+                Cells.back().Char = Last;
+                return Cells;
+            };
+            Driver->Flush(Frame('1'), 0, 0, false, false);
+            Report(ReportFd, "first");
+            Driver->Flush(Frame('2'), 0, 0, false, false);
+            Report(ReportFd, "changed");
+            TInputRecord Record;
+            while (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Resize) {
+            }
+            Driver->Flush(Frame('3'), 0, 0, false, false);
+            Report(ReportFd, "resized");
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_EQ(Child.NextReport(), "first");
+    EXPECT_TRUE(Child.SawOnScreen("Hello"));
+    EXPECT_TRUE(Child.SawOnScreen("1"));
+    ASSERT_EQ(Child.NextReport(), "changed");
+    std::string Change = Child.ScreenSinceLastMatch();
+    EXPECT_NE(Change.find('2'), std::string::npos);
+    EXPECT_EQ(Change.find("Hello"), std::string::npos);
+    Child.Resize(60, 20);
+    ASSERT_EQ(Child.NextReport(), "resized");
+    EXPECT_TRUE(Child.SawOnScreen("Hello"));
+    EXPECT_TRUE(Child.SawOnScreen("3"));
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+}  // namespace
+}  // namespace tui
