@@ -1,0 +1,134 @@
+// TListBox and TSortedListBox: the collection, the data record and the type-ahead search.
+#include "framework/dialogs/list_box.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "framework/objects/strings.h"
+
+namespace tui {
+
+namespace {
+
+bool IsLetter(uint8_t Ch) { return (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= 'Z'); }
+
+bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
+    return Text.size() >= Prefix.size() &&
+           std::equal(Prefix.begin(), Prefix.end(), Text.begin(),
+                      [](char A, char B) { return UpCase(A) == UpCase(B); });
+}
+
+}  // namespace
+
+TListBox::TListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar)
+    : TListViewer(Bounds, ANumCols, nullptr, AScrollBar) {
+    SetRange(0);
+}
+
+TListBox::~TListBox() { delete List; }
+
+size_t TListBox::DataSize() { return sizeof(TListBoxRec); }
+
+void TListBox::GetData(void* Rec) {
+    auto* R = static_cast<TListBoxRec*>(Rec);
+    R->List = List;
+    R->Selection = Focused;
+}
+
+void TListBox::SetData(void* Rec) {
+    auto* R = static_cast<TListBoxRec*>(Rec);
+    NewList(R->List);
+    FocusItemNum(R->Selection);
+}
+
+std::string TListBox::GetText(int Item, int MaxLen) {
+    if (!List) return {};
+    std::string_view S = StrView(static_cast<const char*>(List->At(Item)));
+    return std::string(S.substr(0, size_t(std::max(MaxLen, 0))));
+}
+
+void TListBox::NewList(PCollection AList) {
+    if (List != AList) delete List;
+    List = AList;
+    SetRange(List ? List->Count : 0);
+    if (Range > 0) {
+        FocusItem(0);
+    } else {
+        DrawView();
+    }
+}
+
+TSortedListBox::TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar)
+    : TListBox(Bounds, ANumCols, AScrollBar) {}
+
+void TSortedListBox::Draw() {
+    TListBox::Draw();
+    if (SearchPos >= 0) SetCursor(Cursor.X + SearchPos + 1, Cursor.Y);
+}
+
+void TSortedListBox::HandleEvent(TEvent& Event) {
+    if (Event.What == evKeyDown) {
+        ShiftState = Event.Shift;
+        if (TypeAhead(Event)) {
+            ClearEvent(Event);
+            return;
+        }
+    }
+    int Old = Focused;
+    TListBox::HandleEvent(Event);
+    if (Focused != Old && SearchPos >= 0) {
+        SearchPos = -1;
+        DrawView();
+    }
+}
+
+void TSortedListBox::NewList(PCollection AList) {
+    SearchPos = -1;
+    TListBox::NewList(AList);
+}
+
+void* TSortedListBox::GetKey(std::string& S) {
+    static char Key[1 + MaxStrLen];
+    if (S.empty()) return nullptr;
+    size_t Len = std::min(S.size(), MaxStrLen);
+    Key[0] = char(Len);
+    std::memcpy(Key + 1, S.data(), Len);
+    return Key;
+}
+
+bool TSortedListBox::TypeAhead(const TEvent& Event) {
+    auto* Sorted = dynamic_cast<PSortedCollection>(List);
+    if (Range == 0 || !Sorted) return false;
+    if (Event.KeyCode == kbBack) {
+        if (SearchPos < 0) return false;
+        --SearchPos;
+        DrawView();
+        return true;
+    }
+    const uint8_t Ch = Event.CharCode();
+    if (Ch < ' ' || (Ch == ' ' && SearchPos < 0)) return false;
+    const std::string Current = GetText(Focused, MaxStrLen);
+    const size_t Matched = size_t(SearchPos + 1);
+    const size_t Dot = Ch == '.' ? Current.find('.', Matched) : std::string::npos;
+    std::string Text = Dot != std::string::npos
+                           ? Current.substr(0, Dot + 1)
+                           : Current.substr(0, Matched) + char(Ch);
+    return Lookup(Sorted, std::move(Text)) || IsLetter(Ch);
+}
+
+bool TSortedListBox::Lookup(PSortedCollection Sorted, std::string Text) {
+    const std::string Typed = Text;
+    int Index = 0;
+    Sorted->Search(GetKey(Text), Index);
+    if (Index >= Range || !StartsWithNoCase(GetText(Index, MaxStrLen), Typed)) return false;
+    SearchPos = int(Typed.size()) - 1;
+    if (Index == Focused) {
+        DrawView();
+    } else {
+        FocusItem(Index);
+    }
+    return true;
+}
+
+}  // namespace tui

@@ -1,0 +1,77 @@
+// TListBox, a list viewer over a collection of PStrings, and TSortedListBox with type-ahead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "framework/dialogs/list_viewer.h"
+#include "framework/objects/collection.h"
+
+namespace tui {
+
+// The data record of a list box.
+#pragma pack(push, 1)
+struct TListBoxRec {
+    PCollection List;    // the collection shown; SetData hands it over, GetData lends it
+    int32_t Selection;   // the focused index
+};
+#pragma pack(pop)
+
+// Palette: that of TListViewer.
+class TListBox : public TListViewer {
+public:
+    // AScrollBar becomes the vertical scroll bar whatever its orientation.
+    TListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
+    // Destroys List.
+    ~TListBox() override;
+
+    size_t DataSize() override;
+    // Rec is a TListBoxRec: List stays owned by the list box.
+    void GetData(void* Rec) override;
+    // Rec is a TListBoxRec: NewList(Rec.List), then Selection is focused.
+    void SetData(void* Rec) override;
+    // The item, a PString, cut to MaxLen.
+    std::string GetText(int Item, int MaxLen) override;
+
+    // Takes over AList (null: no collection) and shows it from item 0; the collection shown
+    // before is destroyed unless it is AList.
+    virtual void NewList(PCollection AList);
+
+    PCollection List = nullptr;  // owned
+};
+using PListBox = TListBox*;
+
+// A list box over a sorted collection with type-ahead: a typed character extends the search
+// text (the focused item's first SearchPos + 1 characters), GetKey makes it a key for List's
+// Search, and the item found is focused when its text begins with the search text (without
+// regard to case). Backspace shortens the search text; "." extends it to the focused item's
+// next "."; Space extends it only while a search is going on. A letter is always consumed,
+// any other character only when it matched. Any other change of focus and NewList end the
+// search.
+class TSortedListBox : public TListBox {
+public:
+    TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
+
+    // Puts the cursor after the matched characters.
+    void Draw() override;
+    void HandleEvent(TEvent& Event) override;
+    void NewList(PCollection AList) override;
+
+    // The key to hand to List's Search for the search text S (which it may change). By
+    // default a PString copy of S in a static block, valid until the next call: the key of a
+    // sorted collection whose items are PStrings that are their own keys.
+    virtual void* GetKey(std::string& S);
+
+    uint8_t ShiftState = 0;  // the modifiers (kbShift, kbCtrlShift, kbAltShift) of the last key
+    int SearchPos = -1;      // index of the last matched character of the focused text; -1: none
+
+private:
+    // One type-ahead step for a key; true when the key is consumed.
+    bool TypeAhead(const TEvent& Event);
+    // Looks up Text and focuses the item found when it begins with Text; true when it did.
+    bool Lookup(PSortedCollection Sorted, std::string Text);
+};
+using PSortedListBox = TSortedListBox*;
+
+}  // namespace tui

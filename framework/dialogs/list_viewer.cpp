@@ -1,0 +1,209 @@
+// TListViewer: column layout, drawing of the visible items, keys, mouse and scroll bars.
+#include "framework/dialogs/list_viewer.h"
+
+#include <optional>
+#include <string_view>
+
+#include "framework/views/group.h"
+
+namespace tui {
+
+namespace {
+
+constexpr char ListViewerPalette[] = "\x1A\x1B\x1C\x1D";
+constexpr char DividerChar = '\xB3';
+constexpr std::string_view EmptyText = "<empty>";
+
+}  // namespace
+
+TListViewer::TListViewer(const TRect& Bounds, int ANumCols, PScrollBar AHScrollBar,
+                         PScrollBar AVScrollBar)
+    : TView(Bounds), NumCols(std::max(ANumCols, 1)), HScrollBar(AHScrollBar),
+      VScrollBar(AVScrollBar) {
+    Options |= ofFirstClick | ofSelectable;
+    EventMask |= evBroadcast | evMouseWheel;
+    ShowCursor();
+    UpdateScrollBarSteps();
+}
+
+void TListViewer::Draw() {
+    const uint8_t Normal = MapColor(1);
+    const uint8_t FocusedColor = MapColor(2);
+    const uint8_t Selected = MapColor(3);
+    const uint8_t Divider = MapColor(4);
+    const bool ShowFocus = GetState(sfSelected | sfActive);
+    const int Width = ColWidth();
+    const int TextWidth = std::max(Width - 2, 0);
+    const size_t Indent = HScrollBar ? size_t(std::max(HScrollBar->Value, 0)) : 0;
+    SetCursor(1, 0);
+    TDrawBuffer B;
+    for (int Y = 0; Y < Size.Y; ++Y) {
+        B.MoveChar(0, ' ', Normal, Size.X);
+        for (int Col = 0; Col < NumCols && Col * Width < Size.X; ++Col) {
+            const int X = Col * Width;
+            const int64_t Item = int64_t(TopItem) + int64_t(Col) * Rows() + Y;
+            if (Item < Range) {
+                uint8_t Color = (Item == Focused && ShowFocus) ? FocusedColor
+                                : IsSelected(int(Item))       ? Selected
+                                                              : Normal;
+                B.MoveChar(X, ' ', Color, Width - 1);
+                std::string Text = GetText(int(Item), int(Indent) + TextWidth);
+                if (Text.size() > Indent) {
+                    B.MoveStr(X + 1, std::string_view(Text).substr(Indent, TextWidth), Color);
+                }
+                if (Item == Focused) SetCursor(X + 1, Y);
+            } else if (Range == 0 && Col == 0 && Y == 0) {
+                B.MoveStr(X + 1, EmptyText.substr(0, TextWidth), Normal);
+            }
+            B.MoveChar(X + Width - 1, DividerChar, Divider, 1);
+        }
+        WriteLine(0, Y, Size.X, 1, B);
+    }
+}
+
+TPalette TListViewer::GetPalette() const {
+    return TPalette(ListViewerPalette, sizeof(ListViewerPalette) - 1);
+}
+
+void TListViewer::HandleEvent(TEvent& Event) {
+    TView::HandleEvent(Event);
+    switch (Event.What) {
+    case evMouseDown: {
+        bool Double = Event.Double;
+        if (Range > 0) {
+            TrackMouse(Event);
+            if (Double) SelectItem(Focused);
+        }
+        ClearEvent(Event);
+        break;
+    }
+    case evMouseWheel: {
+        int Step = NumCols > 1 ? Rows() : WheelSteps;
+        FocusItemNum(int64_t(Focused) + (Event.Wheel == mwUp ? -Step : Step));
+        ClearEvent(Event);
+        break;
+    }
+    case evKeyDown:
+        HandleKey(Event);
+        break;
+    case evBroadcast:
+        HandleBroadcast(Event);
+        break;
+    }
+}
+
+void TListViewer::SetState(uint16_t AState, bool Enable) {
+    TView::SetState(AState, Enable);
+    if (AState & (sfSelected | sfActive | sfFocused)) DrawView();
+}
+
+void TListViewer::ChangeBounds(const TRect& Bounds) {
+    TView::ChangeBounds(Bounds);
+    UpdateScrollBarSteps();
+}
+
+std::string TListViewer::GetText(int /*Item*/, int /*MaxLen*/) { return {}; }
+
+bool TListViewer::IsSelected(int Item) { return Item == Focused; }
+
+void TListViewer::FocusItem(int Item) {
+    Focused = Item;
+    if (VScrollBar) VScrollBar->SetValue(Item);
+    const int Row = Rows();
+    if (Item < TopItem) {
+        TopItem = NumCols == 1 ? Item : Item - Item % Row;
+    } else if (int64_t(Item) >= int64_t(TopItem) + PageSize()) {
+        TopItem = NumCols == 1 ? Item - Row + 1 : Item - Item % Row - Row * (NumCols - 1);
+    }
+    DrawView();
+}
+
+void TListViewer::SelectItem(int /*Item*/) {
+    Message(Owner, evBroadcast, cmListItemSelected, this);
+}
+
+void TListViewer::FocusItemNum(int64_t Item) {
+    if (Range == 0) return;
+    int Target = int(std::clamp<int64_t>(Item, 0, Range - 1));
+    if (Target != Focused) FocusItem(Target);
+}
+
+void TListViewer::SetRange(int ARange) {
+    Range = std::max(ARange, 0);
+    Focused = std::clamp(Focused, 0, std::max(Range - 1, 0));
+    TopItem = std::min(TopItem, NumCols == 1 ? Focused : Focused - Focused % Rows());
+    if (VScrollBar) VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), PageSize(), 1);
+}
+
+int64_t TListViewer::ItemAt(TPoint Local) const {
+    int Col = std::min(Local.X / ColWidth(), NumCols - 1);
+    return int64_t(TopItem) + int64_t(Col) * Rows() + Local.Y;
+}
+
+std::optional<int64_t> TListViewer::KeyTarget(uint16_t KeyCode) const {
+    const int64_t F = Focused;
+    switch (KeyCode) {
+    case kbUp: return F - 1;
+    case kbDown: return F + 1;
+    case kbLeft: return NumCols > 1 ? std::optional(F - Rows()) : std::nullopt;
+    case kbRight: return NumCols > 1 ? std::optional(F + Rows()) : std::nullopt;
+    case kbPgUp: return F - PageSize();
+    case kbPgDn: return F + PageSize();
+    case kbHome: return TopItem;
+    case kbEnd: return int64_t(TopItem) + PageSize() - 1;
+    case kbCtrlPgUp: return 0;
+    case kbCtrlPgDn: return Range - 1;
+    default: return std::nullopt;
+    }
+}
+
+void TListViewer::HandleKey(TEvent& Event) {
+    if (Range == 0) return;
+    if (Event.KeyCode == kbSpace) {
+        SelectItem(Focused);
+        ClearEvent(Event);
+        return;
+    }
+    std::optional<int64_t> Target = KeyTarget(Event.KeyCode);
+    if (!Target) return;
+    FocusItemNum(*Target);
+    ClearEvent(Event);
+}
+
+void TListViewer::HandleBroadcast(const TEvent& Event) {
+    bool FromBar = Event.InfoPtr && (Event.InfoPtr == HScrollBar || Event.InfoPtr == VScrollBar);
+    if (!FromBar) return;
+    if (Event.Command == cmScrollBarClicked) {
+        Select();
+    } else if (Event.Command == cmScrollBarChanged) {
+        if (Event.InfoPtr == VScrollBar) {
+            FocusItemNum(VScrollBar->Value);
+        } else {
+            DrawView();
+        }
+    }
+}
+
+void TListViewer::TrackMouse(TEvent& Event) {
+    do {
+        TPoint P = MakeLocal(Event.Where);
+        int64_t Target = Focused;
+        if (GetExtent().Contains(P)) {
+            Target = ItemAt(P);
+        } else if (Event.What == evMouseAuto) {
+            if (NumCols > 1 && (P.X < 0 || P.X >= Size.X)) {
+                Target += P.X < 0 ? -Rows() : Rows();
+            } else if (P.Y < 0 || P.Y >= Size.Y) {
+                Target += P.Y < 0 ? -1 : 1;
+            }
+        }
+        FocusItemNum(Target);
+    } while (MouseEvent(Event, evMouseMove | evMouseAuto));
+}
+
+void TListViewer::UpdateScrollBarSteps() {
+    if (VScrollBar) VScrollBar->SetStep(PageSize(), 1);
+    if (HScrollBar) HScrollBar->SetStep(std::max(ColWidth() - 2, 1), 1);
+}
+
+}  // namespace tui
