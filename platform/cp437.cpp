@@ -9,6 +9,7 @@ namespace tui {
 
 namespace {
 
+// clang-format off
 constexpr std::array<char16_t, 256> Glyphs = {
     // 0x00-0x1F: the PC symbols (0 shows as a space).
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -48,6 +49,7 @@ constexpr std::array<char16_t, 256> Glyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Hands the UTF-8 bytes of a Unicode scalar to Put.
 template <class TPut>
@@ -103,7 +105,9 @@ constexpr std::array<TGlyphCode, 255> BuildReverse() {
 
 constexpr std::array<TGlyphCode, 255> Reverse = BuildReverse();
 
-bool IsContinuation(uint8_t Byte) { return (Byte & 0xC0) == 0x80; }
+bool IsContinuation(uint8_t Byte) {
+    return (Byte & 0xC0) == 0x80;
+}
 
 // A lead byte's sequence length (0: no lead byte) and the allowed range of the second byte,
 // which rules out overlong forms, surrogates and values above U+10FFFF.
@@ -136,17 +140,21 @@ void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
     while (Count > 0) Out += Digits[--Count];
 }
 
-bool IsControl(char32_t Ch) { return Ch < 0x20 || Ch == 0x7F; }
+bool IsControl(char32_t Ch) {
+    return Ch < 0x20 || Ch == 0x7F;
+}
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t Code) { return Glyphs[Code]; }
+char32_t Cp437ToUnicode(uint8_t Code) {
+    return Glyphs[Code];
+}
 
 int UnicodeToCp437(char32_t Ch) {
     if (Ch >= 0x20 && Ch < 0x7F) return static_cast<int>(Ch);
     if (Ch > 0xFFFF) return -1;
-    auto It = std::lower_bound(Reverse.begin(), Reverse.end(),
-                               TGlyphCode{static_cast<char16_t>(Ch), 0});
+    auto It =
+        std::lower_bound(Reverse.begin(), Reverse.end(), TGlyphCode{static_cast<char16_t>(Ch), 0});
     return It != Reverse.end() && It->first == Ch ? It->second : -1;
 }
 
@@ -176,8 +184,8 @@ TUtf8Char DecodeUtf8(std::string_view Bytes) {
     for (size_t I = 1; I < Lead.Length; ++I) {
         if (I == Bytes.size()) return {TUtf8Char::Partial, 0, I};
         const auto Byte = static_cast<uint8_t>(Bytes[I]);
-        const bool Fits = I == 1 ? Byte >= Lead.SecondMin && Byte <= Lead.SecondMax
-                                 : IsContinuation(Byte);
+        const bool Fits =
+            I == 1 ? Byte >= Lead.SecondMin && Byte <= Lead.SecondMax : IsContinuation(Byte);
         if (!Fits) return {TUtf8Char::Invalid, 0, 1};
         Ch = (Ch << 6) | (Byte & 0x3F);
     }

@@ -16,11 +16,13 @@ namespace {
 constexpr char Esc = '\x1b';
 constexpr std::string_view PasteEnd = "\x1b[201~";
 
+// clang-format off
 enum class TNamedKey : uint8_t {
     None, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Enter, Tab, Back, Escape,
 };
+// clang-format on
 
 // A named key's code by modifier; with several modifiers Ctrl wins over Alt, Alt over Shift.
 struct TNamedCodes {
@@ -65,7 +67,9 @@ struct TStroke {
     uint8_t Mods = 0;
 };
 
-constexpr TStroke Named(TNamedKey Key, uint8_t Mods = 0) { return {0, Key, Mods}; }
+constexpr TStroke Named(TNamedKey Key, uint8_t Mods = 0) {
+    return {0, Key, Mods};
+}
 
 // Alt+key on the PC: the key's scan code with character 0; the digit row moved to 0x78-0x83.
 uint16_t AltCodeOf(uint8_t Scan) {
@@ -124,14 +128,20 @@ void PushKey(std::vector<TInputRecord>& Out, const TStroke& S) {
 // A byte below 0x80 other than ESC as a key: control bytes are their Ctrl keys.
 TStroke StrokeOfByte(uint8_t Byte) {
     switch (Byte) {
-        case 0x00: return {' ', TNamedKey::None, kbCtrlShift};
+        case 0x00:
+            return {' ', TNamedKey::None, kbCtrlShift};
         case 0x08:
-        case 0x7F: return Named(TNamedKey::Back);
-        case 0x09: return Named(TNamedKey::Tab);
+        case 0x7F:
+            return Named(TNamedKey::Back);
+        case 0x09:
+            return Named(TNamedKey::Tab);
         case 0x0A:
-        case 0x0D: return Named(TNamedKey::Enter);
-        case 0x1B: return Named(TNamedKey::Escape);
-        default: break;
+        case 0x0D:
+            return Named(TNamedKey::Enter);
+        case 0x1B:
+            return Named(TNamedKey::Escape);
+        default:
+            break;
     }
     if (Byte < 0x1B) return {static_cast<char32_t>(Byte | 0x60), TNamedKey::None, kbCtrlShift};
     if (Byte < 0x20) return {static_cast<char32_t>(Byte | 0x40), TNamedKey::None, kbCtrlShift};
@@ -140,6 +150,7 @@ TStroke StrokeOfByte(uint8_t Byte) {
 
 // Keypad keys of the keyboard protocol's private-use range, from KP_0 (57399) on.
 constexpr char32_t KeypadFirst = 57399;
+// clang-format off
 constexpr TStroke KeypadKeys[] = {
     {'0'}, {'1'}, {'2'}, {'3'}, {'4'}, {'5'}, {'6'}, {'7'}, {'8'}, {'9'},
     {'.'}, {'/'}, {'*'}, {'-'}, {'+'}, Named(TNamedKey::Enter), {'='}, {','},
@@ -147,17 +158,23 @@ constexpr TStroke KeypadKeys[] = {
     Named(TNamedKey::Down), Named(TNamedKey::PgUp), Named(TNamedKey::PgDn),
     Named(TNamedKey::Home), Named(TNamedKey::End), Named(TNamedKey::Ins), Named(TNamedKey::Del),
 };
+// clang-format on
 
 // The key of a Unicode key number of a CSI u or modifyOtherKeys report; none for modifier
 // keys, other private-use keys and control characters without a key of their own.
 std::optional<TStroke> StrokeOfKeyNumber(int Number) {
     switch (Number) {
         case 8:
-        case 127: return Named(TNamedKey::Back);
-        case 9: return Named(TNamedKey::Tab);
-        case 13: return Named(TNamedKey::Enter);
-        case 27: return Named(TNamedKey::Escape);
-        default: break;
+        case 127:
+            return Named(TNamedKey::Back);
+        case 9:
+            return Named(TNamedKey::Tab);
+        case 13:
+            return Named(TNamedKey::Enter);
+        case 27:
+            return Named(TNamedKey::Escape);
+        default:
+            break;
     }
     const auto Ch = static_cast<char32_t>(Number);
     if (Ch >= KeypadFirst && Ch - KeypadFirst < std::size(KeypadKeys)) {
@@ -197,28 +214,42 @@ void PushReportedKey(std::vector<TInputRecord>& Out, int Number, int ModsParam, 
 // The named key of a final byte: CSI 1;m X and SS3 X forms.
 TNamedKey LetterKey(char Final) {
     switch (Final) {
-        case 'A': return TNamedKey::Up;
-        case 'B': return TNamedKey::Down;
-        case 'C': return TNamedKey::Right;
-        case 'D': return TNamedKey::Left;
-        case 'H': return TNamedKey::Home;
-        case 'F': return TNamedKey::End;
-        case 'P': return TNamedKey::F1;
-        case 'Q': return TNamedKey::F2;
-        case 'R': return TNamedKey::F3;
-        case 'S': return TNamedKey::F4;
-        case 'Z': return TNamedKey::Tab;
-        default: return TNamedKey::None;
+        case 'A':
+            return TNamedKey::Up;
+        case 'B':
+            return TNamedKey::Down;
+        case 'C':
+            return TNamedKey::Right;
+        case 'D':
+            return TNamedKey::Left;
+        case 'H':
+            return TNamedKey::Home;
+        case 'F':
+            return TNamedKey::End;
+        case 'P':
+            return TNamedKey::F1;
+        case 'Q':
+            return TNamedKey::F2;
+        case 'R':
+            return TNamedKey::F3;
+        case 'S':
+            return TNamedKey::F4;
+        case 'Z':
+            return TNamedKey::Tab;
+        default:
+            return TNamedKey::None;
     }
 }
 
 // The named key of CSI n ~ (VT220, xterm and Linux console numbers).
 TNamedKey TildeKey(int Number) {
     using enum TNamedKey;
+    // clang-format off
     constexpr TNamedKey Keys[] = {
         None, Home, Ins, Del, End, PgUp, PgDn, Home, End, None, None,
         F1, F2, F3, F4, F5, None, F6, F7, F8, F9, F10, None, F11, F12,
     };
+    // clang-format on
     return Number >= 0 && Number < static_cast<int>(std::size(Keys)) ? Keys[Number] : None;
 }
 
@@ -322,7 +353,9 @@ void TInputDecoder::Feed(std::string_view Bytes, std::vector<TInputRecord>& Out)
     Held = std::string(Rest);
 }
 
-bool TInputDecoder::Pending() const { return !Held.empty() || Skipping || Pasting; }
+bool TInputDecoder::Pending() const {
+    return !Held.empty() || Skipping || Pasting;
+}
 
 void TInputDecoder::Timeout(std::vector<TInputRecord>& Out) {
     if (!Pasting && !Held.empty() && Held[0] == Esc) {
@@ -413,7 +446,7 @@ size_t TInputDecoder::StepPaste(std::string_view In, std::vector<TInputRecord>& 
     if (Byte >= 0x80) return StepUtf8(In, 0, Out);
     if (Byte == '\r' || (Byte == '\n' && !AfterCr)) {
         PushKey(Out, Named(TNamedKey::Enter));
-    } else if (Byte == '\t' || Byte >= ' ') {
+    } else if (Byte == '\t' || (Byte >= ' ' && Byte != 0x7F)) {
         PushKey(Out, StrokeOfByte(Byte));
     }
     return 1;
@@ -434,8 +467,8 @@ void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out)
         DeviceAttributes = DeviceAttributes || Csi.Final == 'c';
     } else if (Csi.Prefix == '<') {
         if (Csi.Final == 'M' || Csi.Final == 'm') {
-            PushMouse(Out, MouseOf(Csi.Param(0), Csi.Param(1) - 1, Csi.Param(2) - 1,
-                                   Csi.Final == 'm'));
+            PushMouse(Out,
+                      MouseOf(Csi.Param(0), Csi.Param(1) - 1, Csi.Param(2) - 1, Csi.Final == 'm'));
         }
     } else if (Csi.Prefix != 0) {
         return;

@@ -49,8 +49,12 @@ constexpr TKeyTables KeyTables = BuildKeyTables();
 
 }  // namespace
 
-uint8_t ScanCodeOf(uint8_t Ch) { return Ch < 128 ? KeyTables.Scan[Ch] : 0; }
+uint8_t ScanCodeOf(uint8_t Ch) {
+    return Ch < 128 ? KeyTables.Scan[Ch] : 0;
+}
 
-uint8_t ShiftedCharOf(uint8_t Ch) { return Ch < 128 ? KeyTables.Shifted[Ch] : Ch; }
+uint8_t ShiftedCharOf(uint8_t Ch) {
+    return Ch < 128 ? KeyTables.Shifted[Ch] : Ch;
+}
 
 }  // namespace tui

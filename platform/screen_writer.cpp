@@ -1,0 +1,186 @@
+// The screen writer: cell differences to cursor moves, colour changes and UTF-8 glyphs.
+#include "platform/screen_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace tui {
+
+namespace {
+
+// Rewriting more unchanged cells than this never beats a cursor move.
+constexpr int MaxBridge = 8;
+
+void AppendNumber(std::string& Out, int N) {
+    char Digits[12];
+    const auto Result = std::to_chars(Digits, Digits + sizeof Digits, N);
+    Out.append(Digits, Result.ptr);
+}
+
+// CSI N Final, with N left out where it is the default 1.
+void AppendCsi(std::string& Out, int N, char Final) {
+    Out += "\x1b[";
+    if (N != 1) AppendNumber(Out, N);
+    Out += Final;
+}
+
+// The classic colour order (bit 0 blue, bit 2 red) in the ANSI order (bit 0 red, bit 2 blue).
+int AnsiColour(int Colour) {
+    return (Colour & 2) | (Colour & 1) << 2 | (Colour & 4) >> 2;
+}
+
+int ForegroundParam(int Attr) {
+    return (Attr & 0x08 ? 90 : 30) + AnsiColour(Attr & 0x07);
+}
+
+int BackgroundParam(int Attr) {
+    return (Attr & 0x80 ? 100 : 40) + AnsiColour((Attr >> 4) & 0x07);
+}
+
+}  // namespace
+
+TScreenWriter::TScreenWriter() = default;
+
+TScreenWriter::TScreenWriter(TOptions AOptions) : Options(AOptions) {}
+
+void TScreenWriter::Render(const std::vector<TScreenCell>& Old, const std::vector<TScreenCell>& New,
+                           int Cols, int Rows, std::string& Out) {
+    if (Cols <= 0 || Rows <= 0 || New.size() < static_cast<size_t>(Cols) * Rows) return;
+    const bool Full = Cols != ScreenCols || Rows != ScreenRows || Old.size() != New.size();
+    ScreenCols = Cols;
+    ScreenRows = Rows;
+    for (int Y = 0; Y < Rows; ++Y) {
+        const size_t Start = static_cast<size_t>(Y) * Cols;
+        WriteRowChanges(Full ? nullptr : &Old[Start], &New[Start], Y, Out);
+    }
+}
+
+void TScreenWriter::PlaceCursor(int X, int Y, bool Visible, bool Insert, std::string& Out) {
+    if (!Visible || X < 0 || Y < 0) {
+        if (Cursor != TCursorState::Hidden) Out += "\x1b[?25l";
+        Cursor = TCursorState::Hidden;
+        return;
+    }
+    if (ScreenCols > 0) {
+        X = std::min(X, ScreenCols - 1);
+        Y = std::min(Y, ScreenRows - 1);
+    }
+    if (X != CursorX || Y != CursorY) MoveTo(X, Y, Out);
+    const int Wanted = Insert ? 2 : 4;
+    if (Shape != Wanted) {
+        Out += "\x1b[";
+        AppendNumber(Out, Wanted);
+        Out += " q";
+        Shape = Wanted;
+    }
+    if (Cursor != TCursorState::Shown) Out += "\x1b[?25h";
+    Cursor = TCursorState::Shown;
+}
+
+void TScreenWriter::Invalidate() {
+    *this = TScreenWriter(Options);
+}
+
+void TScreenWriter::WriteRowChanges(const TScreenCell* Old, const TScreenCell* New, int Y,
+                                    std::string& Out) {
+    for (int X = 0; X < ScreenCols; ++X) {
+        if (Old != nullptr && Old[X] == New[X]) continue;
+        MoveNear(New, X, Y, Out);
+        WriteCell(New[X], Out);
+    }
+}
+
+// Brings the cursor to (X, Y) of Row, the cheaper way: a move, or rewriting the unchanged
+// cells between the cursor and X.
+void TScreenWriter::MoveNear(const TScreenCell* Row, int X, int Y, std::string& Out) {
+    if (X == CursorX && Y == CursorY) return;
+    TScreenWriter Moved = *this;
+    std::string ByMove;
+    Moved.MoveTo(X, Y, ByMove);
+    if (Y == CursorY && CursorX >= 0 && CursorX < X && X - CursorX <= MaxBridge) {
+        TScreenWriter Bridged = *this;
+        std::string ByRewrite;
+        for (int I = CursorX; I < X; ++I) Bridged.WriteCell(Row[I], ByRewrite);
+        Bridged.SetAttr(Row[X].Attr, ByRewrite);
+        Moved.SetAttr(Row[X].Attr, ByMove);
+        if (ByRewrite.size() <= ByMove.size()) {
+            *this = Bridged;
+            Out += ByRewrite;
+            return;
+        }
+    }
+    *this = Moved;
+    Out += ByMove;
+}
+
+void TScreenWriter::MoveTo(int X, int Y, std::string& Out) {
+    Out += MoveSequence(X, Y);
+    CursorX = X;
+    CursorY = Y;
+}
+
+// The shortest sequence that takes the cursor from where it is to (X, Y).
+std::string TScreenWriter::MoveSequence(int X, int Y) const {
+    std::string Best = "\x1b[";
+    AppendNumber(Best, Y + 1);
+    if (X > 0) {
+        Best += ';';
+        AppendNumber(Best, X + 1);
+    }
+    Best += 'H';
+    const auto Consider = [&Best](std::string Candidate) {
+        if (Candidate.size() < Best.size()) Best = std::move(Candidate);
+    };
+    const auto FromLineStart = [X](std::string Start) {
+        if (X > 0) AppendCsi(Start, X, 'C');
+        return Start;
+    };
+    std::string Relative;
+    if (Y == CursorY) {
+        Consider(FromLineStart("\r"));
+        AppendCsi(Relative, X + 1, 'G');
+        Consider(Relative);
+        if (CursorX >= 0 && X != CursorX) {
+            Relative.clear();
+            AppendCsi(Relative, std::abs(X - CursorX), X > CursorX ? 'C' : 'D');
+            Consider(Relative);
+        }
+    } else if (CursorY >= 0 && Y == CursorY + 1) {
+        Consider(FromLineStart("\r\n"));
+    }
+    return Best;
+}
+
+void TScreenWriter::WriteCell(TScreenCell Cell, std::string& Out) {
+    SetAttr(Cell.Attr, Out);
+    Out += Cp437GlyphUtf8(Cell.Char);
+    CursorX = CursorX + 1 < ScreenCols ? CursorX + 1 : -1;
+}
+
+void TScreenWriter::SetAttr(uint8_t Wanted, std::string& Out) {
+    const int Next = AsShown(Wanted);
+    if (Next == Attr) return;
+    const bool ForegroundChanges = Attr < 0 || ((Next ^ Attr) & 0x0F) != 0;
+    const bool BackgroundChanges = Attr < 0 || ((Next ^ Attr) & 0xF0) != 0;
+    Out += "\x1b[";
+    if (ForegroundChanges && BackgroundChanges) {
+        Out += "0;";
+        AppendNumber(Out, ForegroundParam(Next));
+        Out += ';';
+        AppendNumber(Out, BackgroundParam(Next));
+    } else {
+        AppendNumber(Out, ForegroundChanges ? ForegroundParam(Next) : BackgroundParam(Next));
+    }
+    Out += 'm';
+    Attr = Next;
+}
+
+uint8_t TScreenWriter::AsShown(uint8_t CellAttr) const {
+    return Options.BrightBackgrounds ? CellAttr : CellAttr & 0x7F;
+}
+
+}  // namespace tui

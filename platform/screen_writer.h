@@ -1,0 +1,58 @@
+// The screen writer: frames of code-page 437 cells in, the terminal bytes that show them out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/driver.h"
+
+namespace tui {
+
+// Turns the difference between two frames into terminal output: only changed cells, cursor
+// moves only where the next changed cell is not under the cursor (or rewriting the cells in
+// between is shorter), colours only where they change (CSI 0;fg;bg m, or CSI fg m / CSI bg m
+// when one half changes). It assumes autowrap is off and tracks the terminal's attribute and
+// cursor between calls. Pure: it only appends to strings.
+class TScreenWriter {
+public:
+    struct TOptions {
+        bool BrightBackgrounds = true;  // false: backgrounds 8-15 shown as 0-7 (Linux console)
+    };
+
+    TScreenWriter();
+    explicit TScreenWriter(TOptions AOptions);
+
+    // Appends what turns a terminal showing Old into New; both hold Cols x Rows cells, row by
+    // row. An Old of another size (empty, say) or a new screen size repaints every cell.
+    void Render(const std::vector<TScreenCell>& Old, const std::vector<TScreenCell>& New, int Cols,
+                int Rows, std::string& Out);
+    // Appends what shows the cursor at (X, Y) in the underline shape, or the block shape when
+    // Insert, or hides it; only what differs from the last call.
+    void PlaceCursor(int X, int Y, bool Visible, bool Insert, std::string& Out);
+    // Forgets what the terminal shows (after a suspend or resize): the next Render repaints
+    // everything and sets every attribute and cursor state afresh.
+    void Invalidate();
+
+private:
+    enum class TCursorState : uint8_t { Unknown, Hidden, Shown };
+
+    void WriteRowChanges(const TScreenCell* Old, const TScreenCell* New, int Y, std::string& Out);
+    void MoveNear(const TScreenCell* Row, int X, int Y, std::string& Out);
+    void MoveTo(int X, int Y, std::string& Out);
+    std::string MoveSequence(int X, int Y) const;
+    void WriteCell(TScreenCell Cell, std::string& Out);
+    void SetAttr(uint8_t Wanted, std::string& Out);
+    uint8_t AsShown(uint8_t CellAttr) const;
+
+    TOptions Options;
+    int ScreenCols = 0;  // the size of the last Render; 0 makes the next Render a full repaint
+    int ScreenRows = 0;
+    int Attr = -1;     // the terminal's current attribute as shown, -1 unknown
+    int CursorX = -1;  // -1 unknown, also after a write into the last column
+    int CursorY = -1;  // -1 unknown
+    TCursorState Cursor = TCursorState::Unknown;
+    int Shape = -1;  // the cursor shape parameter last sent (2 block, 4 underline), -1 unknown
+};
+
+}  // namespace tui
