@@ -24,7 +24,9 @@ public:
     long long Comparisons = 0;
 };
 
-void* AsItem(intptr_t Value) { return reinterpret_cast<void*>(Value); }
+void* AsItem(intptr_t Value) {
+    return reinterpret_cast<void*>(Value);
+}
 
 // Keys 0, 2, 4, ... looked up at random, half of them absent.
 void BM_SortedSearch(benchmark::State& State) {

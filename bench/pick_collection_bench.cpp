@@ -54,7 +54,9 @@ void RunInsert(benchmark::State& State, bool Shuffled) {
 }
 
 // Each insert shifts on average half the array: quadratic, time per item grows with N.
-void BM_InsertRandomOrder(benchmark::State& State) { RunInsert(State, true); }
+void BM_InsertRandomOrder(benchmark::State& State) {
+    RunInsert(State, true);
+}
 BENCHMARK(BM_InsertRandomOrder)
     ->Arg(10000)
     ->Arg(100000)
@@ -62,7 +64,9 @@ BENCHMARK(BM_InsertRandomOrder)
     ->Complexity(benchmark::oNSquared);
 
 // Each insert appends: time per item stays flat.
-void BM_InsertSortedOrder(benchmark::State& State) { RunInsert(State, false); }
+void BM_InsertSortedOrder(benchmark::State& State) {
+    RunInsert(State, false);
+}
 BENCHMARK(BM_InsertSortedOrder)
     ->Arg(10000)
     ->Arg(100000)

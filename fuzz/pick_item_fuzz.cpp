@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             tui::TMemoryStream Out;
             C.PutItem(Out, Item);
             size_t Length = S.GetPos() - Start;
-            if (Out.GetSize() != Length || std::memcmp(Out.GetBytes().data(), Data + Start, Length)) {
+            if (Out.GetSize() != Length ||
+                std::memcmp(Out.GetBytes().data(), Data + Start, Length)) {
                 __builtin_trap();
             }
         }

@@ -66,9 +66,13 @@ std::ostream& operator<<(std::ostream& Os, const TPickItem& Item) {
     return Os;
 }
 
-TPickCollection::~TPickCollection() { FreeAll(); }
+TPickCollection::~TPickCollection() {
+    FreeAll();
+}
 
-void TPickCollection::FreeItem(void* Item) { DisposePickItem(static_cast<PPickItem>(Item)); }
+void TPickCollection::FreeItem(void* Item) {
+    DisposePickItem(static_cast<PPickItem>(Item));
+}
 
 void* TPickCollection::GetItem(TStream& S) {
     auto* Item = new TPickItem{};

@@ -14,11 +14,11 @@ namespace tui {
 // A plain heap record, allocated zero-filled (new TPickItem{}) and released with
 // DisposePickItem. It owns its two strings and its payload block (new uint8_t[DataSize]).
 struct TPickItem {
-    PString Text;       // never null in a list; first field, so an item is a key (see Compare)
-    PString Value;      // null when empty
-    void* Data;         // null exactly when DataSize is 0
+    PString Text;   // never null in a list; first field, so an item is a key (see Compare)
+    PString Value;  // null when empty
+    void* Data;     // null exactly when DataSize is 0
     uint16_t DataSize;
-    uint8_t Selected;   // the check mark: non-zero is marked
+    uint8_t Selected;  // the check mark: non-zero is marked
 };
 using PPickItem = TPickItem*;
 

@@ -1,12 +1,13 @@
 // String helpers of the pick-list components: MaxWord, UpperStr, RepeatChar.
 #include "picklist/strutil.h"
 
-
 #include "framework/objects/strings.h"
 
 namespace tui {
 
-uint16_t MaxWord(uint16_t A, uint16_t B) { return A >= B ? A : B; }
+uint16_t MaxWord(uint16_t A, uint16_t B) {
+    return A >= B ? A : B;
+}
 
 std::string UpperStr(std::string_view S) {
     std::string Result(S.substr(0, MaxStrLen));
@@ -16,6 +17,8 @@ std::string UpperStr(std::string_view S) {
     return Result;
 }
 
-void RepeatChar(std::string& S, uint8_t Count, char Ch) { S.assign(Count, Ch); }
+void RepeatChar(std::string& S, uint8_t Count, char Ch) {
+    S.assign(Count, Ch);
+}
 
 }  // namespace tui

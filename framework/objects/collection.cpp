@@ -36,9 +36,13 @@ int TCollection::IndexOf(void* Item) {
     return -1;
 }
 
-void TCollection::Insert(void* Item) { AtInsert(Count, Item); }
+void TCollection::Insert(void* Item) {
+    AtInsert(Count, Item);
+}
 
-void TCollection::PutItem(TStream& S, void* /*Item*/) { S.Error(stError, 0); }
+void TCollection::PutItem(TStream& S, void* /*Item*/) {
+    S.Error(stError, 0);
+}
 
 void TCollection::SetLimit(int ALimit) {
     ALimit = std::max(ALimit, Count);
@@ -79,14 +83,18 @@ void TCollection::AtPut(int Index, void* Item) {
     Items[Index] = Item;
 }
 
-void TCollection::Free(void* Item) { AtFree(IndexOf(Item)); }
+void TCollection::Free(void* Item) {
+    AtFree(IndexOf(Item));
+}
 
 void TCollection::FreeAll() {
     for (int I = 0; I < Count; ++I) FreeItem(Items[I]);
     Count = 0;
 }
 
-void TCollection::DeleteAll() { Count = 0; }
+void TCollection::DeleteAll() {
+    Count = 0;
+}
 
 void TCollection::Load(TStream& S) {
     FreeAll();
@@ -137,7 +145,9 @@ void TSortedCollection::Insert(void* Item) {
     if (!Search(KeyOf(Item), I) || Duplicates) AtInsert(I, Item);
 }
 
-void* TSortedCollection::KeyOf(void* Item) { return Item; }
+void* TSortedCollection::KeyOf(void* Item) {
+    return Item;
+}
 
 bool TSortedCollection::Search(void* Key, int& Index) {
     int Low = 0;

@@ -54,7 +54,9 @@ int32_t TStream::ReadInt32() {
                                 uint32_t(B[3]) << 24);
 }
 
-void TStream::WriteUInt8(uint8_t Value) { Write(&Value, 1); }
+void TStream::WriteUInt8(uint8_t Value) {
+    Write(&Value, 1);
+}
 
 void TStream::WriteUInt16(uint16_t Value) {
     const uint8_t B[2] = {uint8_t(Value), uint8_t(Value >> 8)};

@@ -11,7 +11,9 @@
 namespace tui {
 namespace {
 
-int& Int(void* Item) { return *static_cast<int*>(Item); }
+int& Int(void* Item) {
+    return *static_cast<int*>(Item);
+}
 
 // Heap ints in ascending order; records the values it frees.
 class TIntCollection : public TSortedCollection {
@@ -60,7 +62,8 @@ TEST(SortedCollectionTest, SearchFindsTheFirstKeyNotLess) {
         {{20, 20, 20}, 20, 0, true},
     };
     for (const TCase& Case : Cases) {
-        SCOPED_TRACE(testing::Message() << testing::PrintToString(Case.Items) << " key " << Case.Key);
+        SCOPED_TRACE(testing::Message()
+                     << testing::PrintToString(Case.Items) << " key " << Case.Key);
         TIntCollection C;
         C.Duplicates = true;
         for (int V : Case.Items) C.Insert(new int(V));
@@ -179,8 +182,8 @@ TEST(CollectionTest, StoreAndLoadRoundTrip) {
     InsertAll(Source, {-1, 300, 2});
     TMemoryStream S;
     Source.Store(S);
-    EXPECT_EQ(S.GetBytes(), (std::vector<uint8_t>{3, 0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                  2, 0, 0, 0, 0x2C, 1, 0, 0}));
+    EXPECT_EQ(S.GetBytes(), (std::vector<uint8_t>{3,    0,    0, 0, 7, 0, 0,    0, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 2, 0, 0, 0, 0x2C, 1, 0,    0}));
     S.Seek(0);
     std::vector<int> Freed;
     TIntCollection Copy(&Freed, 0, 1);

@@ -37,14 +37,18 @@ void Release(void* P) {
 
 }  // namespace
 
-long LiveBlocks() { return Live; }
+long LiveBlocks() {
+    return Live;
+}
 
 TDeleteLog::TDeleteLog() {
     LogCount = 0;
     Logging = true;
 }
 
-TDeleteLog::~TDeleteLog() { Logging = false; }
+TDeleteLog::~TDeleteLog() {
+    Logging = false;
+}
 
 std::vector<const void*> TDeleteLog::Deleted() const {
     return std::vector<const void*>(Log, Log + std::min(LogCount.load(), LogCapacity));
@@ -52,9 +56,21 @@ std::vector<const void*> TDeleteLog::Deleted() const {
 
 }  // namespace tui
 
-void* operator new(std::size_t Size) { return tui::Allocate(Size); }
-void* operator new[](std::size_t Size) { return tui::Allocate(Size); }
-void operator delete(void* P) noexcept { tui::Release(P); }
-void operator delete[](void* P) noexcept { tui::Release(P); }
-void operator delete(void* P, std::size_t) noexcept { tui::Release(P); }
-void operator delete[](void* P, std::size_t) noexcept { tui::Release(P); }
+void* operator new(std::size_t Size) {
+    return tui::Allocate(Size);
+}
+void* operator new[](std::size_t Size) {
+    return tui::Allocate(Size);
+}
+void operator delete(void* P) noexcept {
+    tui::Release(P);
+}
+void operator delete[](void* P) noexcept {
+    tui::Release(P);
+}
+void operator delete(void* P, std::size_t) noexcept {
+    tui::Release(P);
+}
+void operator delete[](void* P, std::size_t) noexcept {
+    tui::Release(P);
+}

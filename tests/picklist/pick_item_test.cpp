@@ -45,7 +45,8 @@ void ExpectSameItem(const TPickItem& Actual, const TPickItem& Expected) {
 
 std::vector<std::string> Texts(const TPickCollection& C) {
     std::vector<std::string> Result;
-    C.ForEach([&](void* Item) { Result.emplace_back(StrView(static_cast<PPickItem>(Item)->Text)); });
+    C.ForEach(
+        [&](void* Item) { Result.emplace_back(StrView(static_cast<PPickItem>(Item)->Text)); });
     return Result;
 }
 
@@ -54,9 +55,18 @@ TEST(PickCollectionTest, CompareIsUnsignedByteOrderWithPrefixFirst) {
         std::string A, B;
         int Expected;
     } Cases[] = {
-        {"ABC", "ABD", -1}, {"ABD", "ABC", 1},    {"ABC", "ABC", 0},     {"AB", "ABC", -1},
-        {"ABC", "AB", 1},   {"abc", "ABC", 1},    {" Z", "A", -1},       {"\xFB" "A", "zzz", 1},
-        {"~", "\x80", -1},  {"A\xFF", "AB", 1},
+        {"ABC", "ABD", -1},
+        {"ABD", "ABC", 1},
+        {"ABC", "ABC", 0},
+        {"AB", "ABC", -1},
+        {"ABC", "AB", 1},
+        {"abc", "ABC", 1},
+        {" Z", "A", -1},
+        {"\xFB"
+         "A",
+         "zzz", 1},
+        {"~", "\x80", -1},
+        {"A\xFF", "AB", 1},
     };
     TPickCollection C(10, 5);
     for (const TCase& Case : Cases) {
@@ -88,8 +98,14 @@ TEST(PickCollectionTest, SearchTakesTheAddressOfAStringSlotAsKey) {
 TEST(PickCollectionTest, InsertKeepsOrderAndRefusesAnEqualText) {
     TPickCollection C(2, 5);
     ASSERT_FALSE(C.Duplicates);
-    for (const char* Text : {"b", "\xFB" "X", "A", " Z", "a"}) C.Insert(NewPickItem(Text));
-    EXPECT_EQ(Texts(C), (std::vector<std::string>{" Z", "A", "a", "b", "\xFB" "X"}));
+    for (const char* Text : {"b",
+                             "\xFB"
+                             "X",
+                             "A", " Z", "a"})
+        C.Insert(NewPickItem(Text));
+    EXPECT_EQ(Texts(C), (std::vector<std::string>{" Z", "A", "a", "b",
+                                                  "\xFB"
+                                                  "X"}));
 
     TItemPtr Twin = MakeItem("A", "other");
     C.Insert(Twin.get());
@@ -115,7 +131,10 @@ const TStreamCase StreamCases[] = {
     {"leading space, no value", {0x02, 0x20, 0x41, 0x00, 0x00, 0x00, 0x00}, " A", "", {}, 0},
     {"drive with payload",
      {0x03, 0x41, 0x3A, 0x5C, 0x03, 0x41, 0x3A, 0x5C, 0x01, 0x01, 0x00, 0x41},
-     "A:\\", "A:\\", {0x41}, 1},
+     "A:\\",
+     "A:\\",
+     {0x41},
+     1},
 };
 
 TEST(PickCollectionTest, PutItemWritesTheStreamFormat) {
@@ -177,8 +196,8 @@ TEST(PickCollectionTest, FreeItemReleasesWhatTheItemHolds) {
     } Cases[] = {{"", {}, 2}, {"V", {}, 3}, {"", {7, 8}, 3}, {"V", {7}, 4}};
     TPickCollection C(10, 5);
     for (const TCase& Case : Cases) {
-        SCOPED_TRACE(testing::Message() << "value " << Case.Value << ", " << Case.Data.size()
-                                        << " payload bytes");
+        SCOPED_TRACE(testing::Message()
+                     << "value " << Case.Value << ", " << Case.Data.size() << " payload bytes");
         long Before = LiveBlocks();
         PPickItem Item = NewPickItem("T", Case.Value, Case.Data);
         long Created = LiveBlocks() - Before;
