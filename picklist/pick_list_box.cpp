@@ -1,0 +1,129 @@
+// TPickListBox: check marks, the multi-select keys, the data record and the focus report.
+#include "picklist/pick_list_box.h"
+
+#include <cstring>
+
+#include "framework/objects/strings.h"
+#include "framework/views/group.h"
+#include "picklist/pick_commands.h"
+#include "picklist/strutil.h"
+
+namespace tui {
+
+namespace {
+
+constexpr char CheckMark = '\xFB';
+
+// The key of the last GetKey: a length-prefixed copy of the search text and the slot that
+// points at it (null for an empty text), shared by all pick list boxes.
+char KeyText[1 + MaxStrLen];
+PString KeySlot = nullptr;
+
+}  // namespace
+
+TPickListBox::TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus,
+                           PScrollBar AScrollBar)
+    : TSortedListBox(Bounds, ANumCols, AScrollBar), NotifyFocus(ANotifyFocus) {}
+
+TPickListBox::~TPickListBox() {
+    delete List;
+    List = nullptr;
+}
+
+size_t TPickListBox::DataSize() { return sizeof(TPickListRec); }
+
+void TPickListBox::GetData(void* Rec) {
+    auto& R = *static_cast<TPickListRec*>(Rec);
+    TListBoxRec Base{};
+    TSortedListBox::GetData(&Base);
+    R.List = Base.List;
+    R.Selection = Base.Selection;
+    R.MultiSelect = MultiSelect;
+}
+
+void TPickListBox::HandleEvent(TEvent& Event) {
+    if (List && List->Count > 0) {
+        if (MultiSelect) {
+            HandleMultiSelect(Event);
+        } else {
+            TSortedListBox::HandleEvent(Event);
+        }
+    }
+    ReportFocus();
+}
+
+void TPickListBox::SetData(void* Rec) {
+    auto& R = *static_cast<TPickListRec*>(Rec);
+    MultiSelect = R.MultiSelect != 0;
+    LastFocused = R.Selection;
+    if (!R.List && R.Builder) R.List = R.Builder();
+    if (!R.List) return;
+    if (auto* Sorted = dynamic_cast<PSortedCollection>(R.List)) Sorted->Duplicates = true;
+    TListBoxRec Base{R.List, R.Selection};
+    TSortedListBox::SetData(&Base);
+    LastFocused = Focused;  // a Selection outside the items was clamped
+}
+
+std::string TPickListBox::GetText(int Item, int /*MaxLen*/) {
+    const PPickItem P = ItemAt(Item);
+    std::string Text(StrView(P->Text));
+    if (P->Selected && !Text.empty()) Text[0] = CheckMark;
+    return Text;
+}
+
+bool TPickListBox::IsSelected(int Item) { return Item == Focused || ItemAt(Item)->Selected; }
+
+void* TPickListBox::GetKey(std::string& S) {
+    S = UpperStr(S);
+    KeyText[0] = static_cast<char>(S.size());
+    std::memcpy(KeyText + 1, S.data(), S.size());
+    KeySlot = S.empty() ? nullptr : KeyText;
+    return &KeySlot;
+}
+
+void TPickListBox::HandleMultiSelect(TEvent& Event) {
+    const PPickItem P = ItemAt(Focused);
+    if (Event.What == evMouseDown && Event.Double) {
+        P->Selected = !P->Selected;
+        DrawView();
+        ClearEvent(Event);
+    } else if (Event.What == evKeyDown && Event.KeyCode == kbSpace) {
+        HandleSpace(Event, P);
+    } else if (Event.What == evKeyDown && Event.KeyCode == kbAltSpace) {
+        MarkAll(false);
+        ClearEvent(Event);
+    } else {
+        TSortedListBox::HandleEvent(Event);
+    }
+}
+
+void TPickListBox::HandleSpace(TEvent& Event, PPickItem P) {
+    if (Event.Shift & kbCtrlShift) {
+        MarkAll(true);
+    } else if (Event.Shift & kbShift) {
+        MarkAll(false);
+    } else {
+        P->Selected = !P->Selected;
+        if (Focused < Range - 1) {
+            // The list viewer's own handler, so that the type-ahead position is kept.
+            Event.KeyCode = kbDown;
+            TListViewer::HandleEvent(Event);
+        } else {
+            DrawView();
+        }
+    }
+    ClearEvent(Event);
+}
+
+void TPickListBox::MarkAll(bool Marked) {
+    List->ForEach([Marked](void* Item) { static_cast<PPickItem>(Item)->Selected = Marked; });
+    DrawView();
+}
+
+void TPickListBox::ReportFocus() {
+    if (!NotifyFocus || Focused == LastFocused || !List || Focused >= List->Count) return;
+    LastFocused = Focused;
+    Message(Owner, evBroadcast, cmItemFocused, List->At(Focused));
+}
+
+}  // namespace tui

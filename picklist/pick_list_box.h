@@ -1,0 +1,80 @@
+// TPickListBox, a sorted list box of pick items with check marks, and its data record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "framework/dialogs/list_box.h"
+#include "picklist/pick_item.h"
+
+namespace tui {
+
+// Makes a new, filled TPickCollection; the caller takes it over.
+using TListBuilder = PCollection (*)();
+
+#pragma pack(push, 1)
+struct TPickListRec {
+    // A TPickCollection. SetData takes it over (null: Builder makes one, stored back here);
+    // GetData lends the one shown, which stays owned by the list box.
+    PCollection List;
+    int32_t Selection;     // SetData: the index to focus; GetData: the focused index
+    uint8_t MultiSelect;   // non-zero: check marks can be set
+    TListBuilder Builder;  // called by SetData when List is null; GetData leaves it alone
+};
+#pragma pack(pop)
+static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must stay packed");
+
+// Shows the items of a TPickCollection; a marked item shows the check mark (character 251)
+// in place of its first character and is drawn in the selected colour wherever the focus is.
+// In multi-select mode Space toggles the focused item and moves down, Ctrl+Space marks all,
+// Shift+Space and Alt+Space clear all, and a double click toggles the item; none of them
+// broadcasts cmListItemSelected. While there is no collection, or an empty one, every event
+// is left untouched.
+// Palette: that of TListViewer.
+class TPickListBox : public TSortedListBox {
+public:
+    // ANotifyFocus: every change of the focused item is broadcast to the owner as
+    // cmItemFocused (InfoPtr the item). AScrollBar is not owned.
+    TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus,
+                 PScrollBar AScrollBar);
+    // Destroys the collection and its items.
+    ~TPickListBox() override;
+
+    // sizeof(TPickListRec).
+    size_t DataSize() override;
+    // Rec is a TPickListRec: fills List, Selection and MultiSelect.
+    void GetData(void* Rec) override;
+    void HandleEvent(TEvent& Event) override;
+    // Rec is a TPickListRec. Takes MultiSelect; builds a collection when List is null (a
+    // null Builder counts as one that returned null). With a collection: sets its Duplicates,
+    // shows it (destroying the one shown before) and focuses Selection, clamped into the
+    // items. Without one the collection shown so far stays.
+    void SetData(void* Rec) override;
+    // The whole Text of the item, MaxLen ignored; a marked item's first character is 251.
+    std::string GetText(int Item, int MaxLen) override;
+    // The focused item, and every marked one.
+    bool IsSelected(int Item) override;
+    // Upper-cases S (a..z) in place and returns the address of the single key slot, a
+    // PString pointing at a copy of S; valid until the next GetKey of any pick list box.
+    void* GetKey(std::string& S) override;
+
+    bool MultiSelect = false;  // set only by SetData
+    bool NotifyFocus;          // fixed by the constructor
+    int32_t LastFocused = 0;   // the focused index last reported by cmItemFocused
+
+private:
+    PPickItem ItemAt(int Index) const { return static_cast<PPickItem>(List->At(Index)); }
+    // Multi-select handling of one event on a non-empty collection.
+    void HandleMultiSelect(TEvent& Event);
+    // Space in multi-select mode; P is the item focused when the key came.
+    void HandleSpace(TEvent& Event, PPickItem P);
+    // Sets or clears every item's mark and redraws; the focus stays.
+    void MarkAll(bool Marked);
+    // Broadcasts cmItemFocused when the focus moved since the last report and an item is
+    // focused.
+    void ReportFocus();
+};
+using PPickListBox = TPickListBox*;
+
+}  // namespace tui
