@@ -40,7 +40,9 @@ void WriteFatalLine(std::string_view Message) {
     WriteAll(STDERR_FILENO, {Line, Length});
 }
 
-[[noreturn]] void OutOfMemory() { FatalError("out of memory"); }
+[[noreturn]] void OutOfMemory() {
+    FatalError("out of memory");
+}
 
 [[noreturn]] void UncaughtException() {
     std::string Reason = "terminated";
@@ -58,7 +60,9 @@ void WriteFatalLine(std::string_view Message) {
 
 }  // namespace
 
-void SetRestoreHook(TRestoreHook Hook) { RestoreHook = Hook; }
+void SetRestoreHook(TRestoreHook Hook) {
+    RestoreHook = Hook;
+}
 
 void FatalError(std::string_view Message) {
     if (TRestoreHook Hook = std::exchange(RestoreHook, nullptr)) Hook();

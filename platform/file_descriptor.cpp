@@ -8,7 +8,9 @@
 
 namespace tui {
 
-TFileDescriptor::~TFileDescriptor() { Reset(); }
+TFileDescriptor::~TFileDescriptor() {
+    Reset();
+}
 
 TFileDescriptor::TFileDescriptor(TFileDescriptor&& Other) noexcept
     : Fd(std::exchange(Other.Fd, -1)) {}

@@ -30,7 +30,9 @@ bool THeadlessDriver::Poll(TInputRecord& Out, int TimeoutMs) {
     return true;
 }
 
-void THeadlessDriver::Push(const TInputRecord& Record) { Input.push_back(Record); }
+void THeadlessDriver::Push(const TInputRecord& Record) {
+    Input.push_back(Record);
+}
 
 void THeadlessDriver::PushKey(uint16_t KeyCode, uint8_t Shift) {
     TInputRecord Record;

@@ -29,8 +29,7 @@ public:
     void Push(const TInputRecord& Record);
     void PushKey(uint16_t KeyCode, uint8_t Shift = 0);
     // Button applies to Press and Release; moves and wheel turns carry none.
-    void PushMouse(TMouseRecord::Action What, int X, int Y, uint8_t Button = 1,
-                   uint8_t Shift = 0);
+    void PushMouse(TMouseRecord::Action What, int X, int Y, uint8_t Button = 1, uint8_t Shift = 0);
     // Takes the new size at once and queues a Resize record.
     void Resize(int ACols, int ARows);
     void AdvanceMs(uint64_t Ms) { Clock += Ms; }

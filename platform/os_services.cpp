@@ -43,10 +43,10 @@ uint32_t DosTimeOf(time_t Time) {
     int Year = Local.tm_year + 1900;
     if (Year < DosFirstYear) return DosEarliest;
     if (Year > DosLastYear) return DosLatest;
-    uint32_t Date = static_cast<uint32_t>((Year - DosFirstYear) << 9 | (Local.tm_mon + 1) << 5 |
-                                          Local.tm_mday);
-    uint32_t Clock = static_cast<uint32_t>(Local.tm_hour << 11 | Local.tm_min << 5 |
-                                           Local.tm_sec / 2);
+    uint32_t Date =
+        static_cast<uint32_t>((Year - DosFirstYear) << 9 | (Local.tm_mon + 1) << 5 | Local.tm_mday);
+    uint32_t Clock =
+        static_cast<uint32_t>(Local.tm_hour << 11 | Local.tm_min << 5 | Local.tm_sec / 2);
     return Date << 16 | Clock;
 }
 
@@ -99,7 +99,9 @@ TTimeOfDay TOsServices::TimeOfDay() {
             static_cast<uint16_t>(Local.tm_sec), static_cast<uint16_t>(Now.tv_nsec / 10'000'000)};
 }
 
-int64_t TOsServices::FreeHeap() { return static_cast<int64_t>(::mallinfo2().fordblks); }
+int64_t TOsServices::FreeHeap() {
+    return static_cast<int64_t>(::mallinfo2().fordblks);
+}
 
 std::vector<TFileEntry> TOsServices::ListDirectory() {
     TDirHandle Dir(::opendir("."));
@@ -123,10 +125,15 @@ bool TOsServices::DriveValid(char Letter) {
     return Drive - 'D' < ExtraBlockDeviceMounts();
 }
 
-TOsServices& Os() { return Installed != nullptr ? *Installed : RealServices(); }
+TOsServices& Os() {
+    return Installed != nullptr ? *Installed : RealServices();
+}
 
-TScopedOsServices::TScopedOsServices(TOsServices& Fake) : Previous(std::exchange(Installed, &Fake)) {}
+TScopedOsServices::TScopedOsServices(TOsServices& Fake)
+    : Previous(std::exchange(Installed, &Fake)) {}
 
-TScopedOsServices::~TScopedOsServices() { Installed = Previous; }
+TScopedOsServices::~TScopedOsServices() {
+    Installed = Previous;
+}
 
 }  // namespace tui

@@ -41,11 +41,6 @@ constexpr std::string_view ExitWithPop =
     "\x1b[?25h\x1b[?1049l";
 constexpr std::string_view ExitModes = ExitWithPop.substr(4);
 
-constexpr int FatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGPIPE};
-constexpr int JobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr size_t SignalCount = std::size(FatalSignals) + std::size(JobSignals);
-
 constexpr uint64_t EscapeTimeoutMs = 50;
 constexpr size_t ReadChunk = 4096;
 constexpr char LinuxShiftStateRequest = 6;
@@ -58,17 +53,12 @@ struct TOwner {
     std::atomic<int> Wake{-1};
     termios Saved{};
     termios Raw{};
-    std::atomic<bool> InModes{false};   // the terminal is in raw mode with our modes on
-    std::atomic<bool> Pushed{false};    // keyboard flags pushed; the exit pops them
-    std::atomic<bool> Resized{false};   // SIGWINCH came
-    std::atomic<bool> Resumed{false};   // SIGCONT came
-    int Signals[SignalCount] = {};
-    struct sigaction Previous[SignalCount] = {};
-    stack_t PreviousAltStack{};
+    std::atomic<bool> InModes{false};  // the terminal is in raw mode with our modes on
+    std::atomic<bool> Pushed{false};   // keyboard flags pushed; the exit pops them
+    std::atomic<bool> Resized{false};  // SIGWINCH came
+    std::atomic<bool> Resumed{false};  // SIGCONT came
 };
 TOwner Owner;
-
-alignas(16) char AltStack[64 * 1024];  // the crash handlers run here, also on stack overflow
 
 void SetTermios(int Fd, const termios& Mode) {
     while (::tcsetattr(Fd, TCSAFLUSH, &Mode) != 0 && errno == EINTR) {
@@ -124,35 +114,52 @@ void OnResize(int) {
     WakeLoop();
 }
 
-void InstallHandler(size_t Slot, int Signal, void (*Handler)(int), int Flags) {
-    struct sigaction Action {};
-    Action.sa_handler = Handler;
-    Action.sa_flags = Flags;
-    sigemptyset(&Action.sa_mask);
-    Owner.Signals[Slot] = Signal;
-    ::sigaction(Signal, &Action, &Owner.Previous[Slot]);
-    // A signal the program was started to ignore stays ignored.
-    if (Owner.Previous[Slot].sa_handler == SIG_IGN)
-        ::sigaction(Signal, &Owner.Previous[Slot], nullptr);
-}
+struct TSignalUse {
+    int Signal;
+    void (*Handler)(int);
+    int Flags;
+};
+
+// Termination and crash signals restore and then take their default action once more, on
+// their own stack so that a stack overflow is caught too.
+constexpr int EndFlags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+constexpr TSignalUse SignalUses[] = {
+    {SIGINT, OnFatalSignal, EndFlags},  {SIGTERM, OnFatalSignal, EndFlags},
+    {SIGHUP, OnFatalSignal, EndFlags},  {SIGQUIT, OnFatalSignal, EndFlags},
+    {SIGABRT, OnFatalSignal, EndFlags}, {SIGSEGV, OnFatalSignal, EndFlags},
+    {SIGBUS, OnFatalSignal, EndFlags},  {SIGFPE, OnFatalSignal, EndFlags},
+    {SIGILL, OnFatalSignal, EndFlags},  {SIGPIPE, OnFatalSignal, EndFlags},
+    {SIGTSTP, OnStop, SA_RESTART},      {SIGCONT, OnContinue, SA_RESTART},
+    {SIGWINCH, OnResize, SA_RESTART},
+};
+
+// What was in force before Start, put back by Shutdown.
+struct sigaction PreviousActions[std::size(SignalUses)];
+stack_t PreviousAltStack;
+alignas(16) char AltStack[64 * 1024];
 
 void InstallHandlers() {
     stack_t Stack{};
     Stack.ss_sp = AltStack;
     Stack.ss_size = sizeof(AltStack);
-    ::sigaltstack(&Stack, &Owner.PreviousAltStack);
-    size_t Slot = 0;
-    for (int Signal : FatalSignals)
-        InstallHandler(Slot++, Signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-    InstallHandler(Slot++, SIGTSTP, OnStop, SA_RESTART);
-    InstallHandler(Slot++, SIGCONT, OnContinue, SA_RESTART);
-    InstallHandler(Slot++, SIGWINCH, OnResize, SA_RESTART);
+    ::sigaltstack(&Stack, &PreviousAltStack);
+    for (size_t Slot = 0; Slot < std::size(SignalUses); ++Slot) {
+        const TSignalUse& Use = SignalUses[Slot];
+        struct sigaction Action {};
+        Action.sa_handler = Use.Handler;
+        Action.sa_flags = Use.Flags;
+        sigemptyset(&Action.sa_mask);
+        ::sigaction(Use.Signal, &Action, &PreviousActions[Slot]);
+        // A signal the program was started to ignore stays ignored.
+        if (PreviousActions[Slot].sa_handler == SIG_IGN)
+            ::sigaction(Use.Signal, &PreviousActions[Slot], nullptr);
+    }
 }
 
 void RestoreHandlers() {
-    for (size_t Slot = 0; Slot < SignalCount; ++Slot)
-        ::sigaction(Owner.Signals[Slot], &Owner.Previous[Slot], nullptr);
-    ::sigaltstack(&Owner.PreviousAltStack, nullptr);
+    for (size_t Slot = 0; Slot < std::size(SignalUses); ++Slot)
+        ::sigaction(SignalUses[Slot].Signal, &PreviousActions[Slot], nullptr);
+    ::sigaltstack(&PreviousAltStack, nullptr);
 }
 
 std::string TerminalTypeProblem() {
@@ -196,6 +203,23 @@ std::string WithReason(std::string_view What, int Error) {
     return std::string(What) + ": " + std::strerror(Error);
 }
 
+// What the terminal tells about itself before it is touched.
+struct TTerminalFacts {
+    int Cols = 0;
+    int Rows = 0;
+    termios Saved{};
+};
+
+// Reads the facts of a terminal; returns why it cannot be driven, or nothing.
+std::string Examine(int Fd, TTerminalFacts& Facts) {
+    if (!::isatty(Fd)) return "/dev/tty is not a terminal";
+    if (std::string Problem = TerminalTypeProblem(); !Problem.empty()) return Problem;
+    if (!ReadWindowSize(Fd, Facts.Cols, Facts.Rows)) return "the terminal's size is unknown";
+    if (::tcgetattr(Fd, &Facts.Saved) != 0)
+        return WithReason("cannot read the terminal's settings", errno);
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error) {
@@ -208,31 +232,18 @@ std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error) {
         Error = WithReason("cannot open the terminal /dev/tty", errno);
         return nullptr;
     }
-    if (!::isatty(Tty.Get())) {
-        Error = "/dev/tty is not a terminal";
-        return nullptr;
-    }
-    if (Error = TerminalTypeProblem(); !Error.empty()) return nullptr;
-    int Cols = 0;
-    int Rows = 0;
-    if (!ReadWindowSize(Tty.Get(), Cols, Rows)) {
-        Error = "the terminal's size is unknown";
-        return nullptr;
-    }
-    termios Saved{};
-    if (::tcgetattr(Tty.Get(), &Saved) != 0) {
-        Error = WithReason("cannot read the terminal's settings", errno);
-        return nullptr;
-    }
+    TTerminalFacts Facts;
+    if (Error = Examine(Tty.Get(), Facts); !Error.empty()) return nullptr;
     int Pipe[2];
     if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         Error = WithReason("cannot create a pipe", errno);
         return nullptr;
     }
     bool Console = IsLinuxConsole(Tty.Get());
-    std::unique_ptr<TTerminalDriver> Driver(new TTerminalDriver(
-        std::move(Tty), TFileDescriptor(Pipe[0]), TFileDescriptor(Pipe[1]), Cols, Rows, Console));
-    Driver->Start(Saved);
+    std::unique_ptr<TTerminalDriver> Driver(
+        new TTerminalDriver(std::move(Tty), TFileDescriptor(Pipe[0]), TFileDescriptor(Pipe[1]),
+                            Facts.Cols, Facts.Rows, Console));
+    Driver->Start(Facts.Saved);
     return Driver;
 }
 
@@ -247,7 +258,9 @@ TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead
       LinuxConsole(ALinuxConsole),
       Writer(TScreenWriter::TOptions{.BrightBackgrounds = !ALinuxConsole}) {}
 
-TTerminalDriver::~TTerminalDriver() { Shutdown(); }
+TTerminalDriver::~TTerminalDriver() {
+    Shutdown();
+}
 
 void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY,
                             bool CursorVisible, bool Insert) {

@@ -32,8 +32,8 @@ public:
     int Rows() const override { return RowCount; }
     // A frame whose cell count does not match the size is stale (a Resize record is queued)
     // and is not shown.
-    void Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY,
-               bool CursorVisible, bool Insert) override;
+    void Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY, bool CursorVisible,
+               bool Insert) override;
     // Returns a Resize record after the terminal changed size and a Redraw record after a
     // resume; either way the next frame is sent in full.
     bool Poll(TInputRecord& Out, int TimeoutMs) override;
@@ -58,10 +58,10 @@ private:
     TFileDescriptor WakeWrite;
     int Cols;
     int RowCount;
-    bool LinuxConsole;          // no bright backgrounds; the shift state comes from the kernel
-    bool Active = false;        // from Start until Shutdown
-    bool FullRepaint = true;    // the next frame goes out whole
-    uint64_t LastInputMs = 0;   // when the last byte came, to time out a held sequence
+    bool LinuxConsole;         // no bright backgrounds; the shift state comes from the kernel
+    bool Active = false;       // from Start until Shutdown
+    bool FullRepaint = true;   // the next frame goes out whole
+    uint64_t LastInputMs = 0;  // when the last byte came, to time out a held sequence
     TInputDecoder Decoder;
     TScreenWriter Writer;
     std::vector<TScreenCell> Shown;  // the frame on the terminal, empty when unknown

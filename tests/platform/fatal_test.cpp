@@ -1,9 +1,8 @@
 // Tests of the fatal way out: restore first, one line on standard error, exit code 2.
 #include "platform/fatal.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -23,7 +22,9 @@ std::string OnlyLines(const std::string& Lines) {
     return std::string("^") + program_invocation_short_name + ": " + Lines + "\n$";
 }
 
-void RestoreNote() { WriteAll(STDERR_FILENO, "restored\n"); }
+void RestoreNote() {
+    WriteAll(STDERR_FILENO, "restored\n");
+}
 
 void* volatile Sink = nullptr;
 

@@ -2,13 +2,12 @@
 #include "platform/os_services.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,8 +146,8 @@ TEST_F(DirectoryTest, PacksTheLocalModificationTime) {
         uint32_t Packed;
     } const Cases[] = {
         // date (year - 1980) << 9 | month << 5 | day, time hour << 11 | minute << 5 | second / 2
-        {"leap-day", LocalTime(2024, 2, 29, 13, 45, 31), (44u << 9 | 2 << 5 | 29) << 16 |
-                                                             (13u << 11 | 45 << 5 | 15)},
+        {"leap-day", LocalTime(2024, 2, 29, 13, 45, 31),
+         (44u << 9 | 2 << 5 | 29) << 16 | (13u << 11 | 45 << 5 | 15)},
         {"first", LocalTime(1980, 1, 1, 0, 0, 0), 0x00210000},
         {"last", LocalTime(2107, 12, 31, 23, 59, 59), 0xFF9FBF7D},
         {"before-1980", LocalTime(1975, 6, 15, 12, 0, 0), 0x00210000},

@@ -3,14 +3,13 @@
 #include "platform/terminal_driver.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -35,7 +34,9 @@ const std::string ExitModes =
     "\x1b[>4;0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0 q\x1b[0m\x1b[?7h\x1b[?25h"
     "\x1b[?1049l";
 
-void Report(int Fd, const std::string& Line) { WriteAll(Fd, Line + "\n"); }
+void Report(int Fd, const std::string& Line) {
+    WriteAll(Fd, Line + "\n");
+}
 
 // The child's body: whatever it throws ends in std::terminate, never in the test framework.
 [[noreturn]] void RunChild(const std::function<void(int ReportFd)>& Body, int ReportFd) noexcept {
@@ -225,8 +226,12 @@ private:
     size_t Seen = 0;
 };
 
-bool ExitedWith(int Status, int Code) { return WIFEXITED(Status) && WEXITSTATUS(Status) == Code; }
-bool KilledBy(int Status, int Signal) { return WIFSIGNALED(Status) && WTERMSIG(Status) == Signal; }
+bool ExitedWith(int Status, int Code) {
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == Code;
+}
+bool KilledBy(int Status, int Signal) {
+    return WIFSIGNALED(Status) && WTERMSIG(Status) == Signal;
+}
 
 TEST(TerminalDriverTest, RefusesAnUnusableTerminalWithoutTouchingIt) {
     struct {
@@ -290,12 +295,11 @@ TEST(TerminalDriverTest, RestoresOnEveryWayOut) {
          [](int S) { return KilledBy(S, SIGINT); }},
         {"SIGHUP", [](TPtyChild& C) { C.Signal(SIGHUP); },
          [](int S) { return KilledBy(S, SIGHUP); }},
-        {"a crash", [](TPtyChild& C) { C.Type("c"); },
-         [](int S) { return KilledBy(S, SIGSEGV); }},
+        {"a crash", [](TPtyChild& C) { C.Type("c"); }, [](int S) { return KilledBy(S, SIGSEGV); }},
         {"a stack overflow", [](TPtyChild& C) { C.Type("s"); },
          [](int S) { return KilledBy(S, SIGSEGV); }},
-        {"a fatal error", [](TPtyChild& C) { C.Type("f"); },
-         [](int S) { return ExitedWith(S, 2); }, "broken"},
+        {"a fatal error", [](TPtyChild& C) { C.Type("f"); }, [](int S) { return ExitedWith(S, 2); },
+         "broken"},
         {"exit", [](TPtyChild& C) { C.Type("e"); }, [](int S) { return ExitedWith(S, 0); }},
         {"an uncaught exception", [](TPtyChild& C) { C.Type("x"); },
          [](int S) { return ExitedWith(S, 2); }, "uncaught exception: thrown"},
@@ -311,11 +315,19 @@ TEST(TerminalDriverTest, RestoresOnEveryWayOut) {
                     if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key)
                         continue;
                     switch (Record.Key.KeyCode & 0xFF) {
-                        case 'c': WriteToProtectedPage(); break;
-                        case 's': Recurse(0); break;
-                        case 'f': FatalError("broken");
-                        case 'e': Driver.release(); std::exit(0);
-                        case 'x': throw std::runtime_error("thrown");
+                        case 'c':
+                            WriteToProtectedPage();
+                            break;
+                        case 's':
+                            Recurse(0);
+                            break;
+                        case 'f':
+                            FatalError("broken");
+                        case 'e':
+                            Driver.release();
+                            std::exit(0);
+                        case 'x':
+                            throw std::runtime_error("thrown");
                     }
                 }
             },
