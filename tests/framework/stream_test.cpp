@@ -47,9 +47,8 @@ TEST(StreamTest, StringsAreALengthByteAndTheCharacters) {
         TMemoryStream S;
         S.WriteStr(P);
         DisposeStr(P);
-        TBytes Expected{uint8_t(Case.S.size())};
-        Expected.insert(Expected.end(), Case.S.begin(), Case.S.end());
-        EXPECT_EQ(S.GetBytes(), Expected);
+        const TBytes& Written = S.GetBytes();
+        EXPECT_EQ(std::string(Written.begin(), Written.end()), char(Case.S.size()) + Case.S);
 
         S.Seek(0);
         PString Back = S.ReadStr();
