@@ -1,0 +1,69 @@
+// Helpers for control tests: a spy on broadcasts and an application that holds the mouse.
+#pragma once
+
+#include <vector>
+
+#include "framework/events/event.h"
+#include "framework/program/program.h"
+#include "framework/views/view.h"
+#include "platform/headless_driver.h"
+
+namespace tui::test {
+
+// An invisible view that records the broadcasts its owner hands around.
+class TBroadcastSpy : public TView {
+public:
+    TBroadcastSpy() : TView(TRect(0, 0, 0, 0)) { EventMask = evBroadcast; }
+
+    void HandleEvent(TEvent& Event) override {
+        if (Event.What == evBroadcast) Seen.push_back({Event.Command, Event.InfoPtr});
+    }
+
+    int Count(uint16_t Command, void* InfoPtr) const {
+        int N = 0;
+        for (const TSeen& S : Seen) N += S.Command == Command && S.InfoPtr == InfoPtr;
+        return N;
+    }
+
+    struct TSeen {
+        uint16_t Command;
+        void* InfoPtr;
+    };
+    std::vector<TSeen> Seen;
+};
+
+// An application that can keep the left button down: Hold presses at From, moves to To and
+// releases there once the virtual clock has run Ms further, so a tracking loop in between
+// gets its auto-repeat events.
+class THoldApp : public TApplication {
+public:
+    void Idle() override {
+        TApplication::Idle();
+        if (Holding && Driver().NowMs() >= ReleaseAt) {
+            Holding = false;
+            Driver().PushMouse(TMouseRecord::Release, Where.X, Where.Y);
+        }
+    }
+
+    void Hold(TPoint From, TPoint To, uint64_t Ms) {
+        Driver().PushMouse(TMouseRecord::Press, From.X, From.Y);
+        if (To != From) Driver().PushMouse(TMouseRecord::Move, To.X, To.Y);
+        Where = To;
+        ReleaseAt = Driver().NowMs() + Ms;
+        Holding = true;
+    }
+
+private:
+    static THeadlessDriver& Driver() { return *static_cast<THeadlessDriver*>(ScreenDriver()); }
+
+    bool Holding = false;
+    uint64_t ReleaseAt = 0;
+    TPoint Where;
+};
+
+// The auto-repeat events that holding a button for Ms brings.
+constexpr int AutoRepeats(uint64_t Ms) {
+    return Ms < RepeatDelayMs ? 0 : int((Ms - RepeatDelayMs) / RepeatIntervalMs) + 1;
+}
+
+}  // namespace tui::test
