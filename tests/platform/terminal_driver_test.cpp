@@ -113,6 +113,7 @@ public:
         int Pipe[2];
         if (::pipe2(Pipe, O_CLOEXEC) != 0) std::abort();
         Reports.Reset(Pipe[0]);
+        std::fflush(nullptr);  // a child that exits normally must not repeat buffered output
         Pid = ::fork();
         if (Pid == 0) {
             ::close(Pipe[0]);
@@ -359,6 +360,26 @@ TEST(TerminalDriverTest, DecodesInputAndTimesOutALoneEscape) {
     Child.Type(std::string(1, '\0'));
     EXPECT_EQ(Child.NextReport(), "key 3920 04");
     Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, TakesALargePasteWhole) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            auto Driver = OpenOrReport(ReportFd);
+            int Letters = 0;
+            TInputRecord Record;
+            while (Driver) {
+                if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key) continue;
+                if (Record.Key.KeyCode == 0x1071) break;
+                Letters += Record.Key.KeyCode == 0x1E61;
+            }
+            Report(ReportFd, "letters " + std::to_string(Letters));
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    Child.Type("\x1b[200~" + std::string(20'000, 'a') + "\x1b[201~q");
+    EXPECT_EQ(Child.NextReport(), "letters 20000");
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
 
