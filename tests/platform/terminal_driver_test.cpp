@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -325,7 +326,7 @@ TEST(TerminalDriverTest, RestoresOnEveryWayOut) {
                         case 'f':
                             FatalError("broken");
                         case 'e':
-                            Driver.release();
+                            Driver.release();  // the exit handler is left to restore
                             std::exit(0);
                         case 'x':
                             throw std::runtime_error("thrown");
