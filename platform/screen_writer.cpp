@@ -53,6 +53,7 @@ void TScreenWriter::Render(const std::vector<TScreenCell>& Old, const std::vecto
     const bool Full = Cols != ScreenCols || Rows != ScreenRows || Old.size() != New.size();
     ScreenCols = Cols;
     ScreenRows = Rows;
+    if (Full) CursorX = CursorY = -1;  // a resize may have moved the cursor
     for (int Y = 0; Y < Rows; ++Y) {
         const size_t Start = static_cast<size_t>(Y) * Cols;
         WriteRowChanges(Full ? nullptr : &Old[Start], &New[Start], Y, Out);
@@ -126,7 +127,7 @@ void TScreenWriter::MoveTo(int X, int Y, std::string& Out) {
 // The shortest sequence that takes the cursor from where it is to (X, Y).
 std::string TScreenWriter::MoveSequence(int X, int Y) const {
     std::string Best = "\x1b[";
-    AppendNumber(Best, Y + 1);
+    if (X > 0 || Y > 0) AppendNumber(Best, Y + 1);
     if (X > 0) {
         Best += ';';
         AppendNumber(Best, X + 1);

@@ -1,0 +1,363 @@
+// Tests of the screen writer: exact bytes of small changes, and replay on a model terminal.
+#include "platform/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace tui {
+namespace {
+
+using TFrame = std::vector<TScreenCell>;
+
+// The classic colour order and the ANSI order differ by swapping bits 0 and 2, both ways.
+int SwapRedBlue(int Colour) {
+    return (Colour & 0xA) | (Colour & 1) << 2 | (Colour & 4) >> 2;
+}
+
+// Just enough of a terminal without autowrap to replay what the writer sends; anything else
+// it receives fails the test.
+class TModelTerminal {
+public:
+    TModelTerminal(int ACols, int ARows)
+        : Cols(ACols), Rows(ARows), Cells(static_cast<size_t>(ACols) * ARows, {'?', 0x5A}) {}
+
+    void Apply(std::string_view Bytes) {
+        while (!Bytes.empty()) {
+            if (Bytes[0] == '\x1b') {
+                Bytes.remove_prefix(ApplyCsi(Bytes));
+            } else if (Bytes[0] == '\r') {
+                X = 0;
+                Bytes.remove_prefix(1);
+            } else if (Bytes[0] == '\n') {
+                ++Y;
+                EXPECT_LT(Y, Rows) << "line feed scrolls";
+                Bytes.remove_prefix(1);
+            } else {
+                Bytes.remove_prefix(ApplyGlyph(Bytes));
+            }
+        }
+    }
+
+    int Cols, Rows;
+    TFrame Cells;
+    int X = 0, Y = 0;
+    int Foreground = 3, Background = 5;  // whatever the terminal had before
+    bool CursorVisible = true;
+    int Shape = 0;
+
+private:
+    size_t ApplyGlyph(std::string_view Bytes) {
+        const TUtf8Char C = DecodeUtf8(Bytes);
+        EXPECT_EQ(C.Status, TUtf8Char::Ok);
+        EXPECT_GE(C.Ch, 0x20u) << "control byte";
+        const int Code = UnicodeToCp437(C.Ch);
+        EXPECT_GE(Code, 0) << "glyph outside the code page";
+        if (Y >= 0 && Y < Rows && X >= 0 && X < Cols) {
+            Cells[static_cast<size_t>(Y) * Cols + X] = {
+                static_cast<uint8_t>(Code), static_cast<uint8_t>(Foreground | Background << 4)};
+        }
+        X = std::min(X + 1, Cols - 1);
+        return std::max<size_t>(C.Length, 1);
+    }
+
+    size_t ApplyCsi(std::string_view Bytes) {
+        EXPECT_TRUE(Bytes.size() > 2 && Bytes[1] == '[') << "not a CSI sequence";
+        size_t I = 2;
+        const bool Private = I < Bytes.size() && Bytes[I] == '?';
+        if (Private) ++I;
+        std::vector<int> Params{-1};
+        for (; I < Bytes.size() && ((Bytes[I] >= '0' && Bytes[I] <= '9') || Bytes[I] == ';'); ++I) {
+            if (Bytes[I] == ';') {
+                Params.push_back(-1);
+            } else {
+                Params.back() = std::max(Params.back(), 0) * 10 + (Bytes[I] - '0');
+            }
+        }
+        const bool Space = I < Bytes.size() && Bytes[I] == ' ';
+        if (Space) ++I;
+        EXPECT_LT(I, Bytes.size()) << "unfinished sequence";
+        if (I >= Bytes.size()) return Bytes.size();
+        Apply(Bytes[I], Private, Space, Params);
+        return I + 1;
+    }
+
+    void Apply(char Final, bool Private, bool Space, const std::vector<int>& Params) {
+        const auto P = [&Params](size_t I, int Default) {
+            return I < Params.size() && Params[I] >= 0 ? Params[I] : Default;
+        };
+        if (Private) {
+            EXPECT_TRUE(P(0, 0) == 25 && (Final == 'h' || Final == 'l')) << "unknown mode";
+            CursorVisible = Final == 'h';
+        } else if (Space) {
+            EXPECT_EQ(Final, 'q');
+            Shape = P(0, 0);
+        } else if (Final == 'm') {
+            for (size_t I = 0; I < Params.size(); ++I) SetGraphics(P(I, 0));
+        } else {
+            Move(Final, P(0, 1), P(1, 1));
+        }
+    }
+
+    void Move(char Final, int N, int Column) {
+        switch (Final) {
+            case 'H':
+                Y = N - 1;
+                X = Column - 1;
+                break;
+            case 'C':
+                X += N;
+                break;
+            case 'D':
+                X -= N;
+                break;
+            case 'G':
+                X = N - 1;
+                break;
+            default:
+                ADD_FAILURE() << "unknown sequence " << Final;
+        }
+        EXPECT_TRUE(X >= 0 && X < Cols && Y >= 0 && Y < Rows) << "moved off the screen";
+    }
+
+    void SetGraphics(int Param) {
+        if (Param == 0) {
+            Foreground = 7;
+            Background = 0;
+        } else if (Param >= 30 && Param <= 37) {
+            Foreground = SwapRedBlue(Param - 30);
+        } else if (Param >= 90 && Param <= 97) {
+            Foreground = 8 | SwapRedBlue(Param - 90);
+        } else if (Param >= 40 && Param <= 47) {
+            Background = SwapRedBlue(Param - 40);
+        } else if (Param >= 100 && Param <= 107) {
+            Background = 8 | SwapRedBlue(Param - 100);
+        } else {
+            ADD_FAILURE() << "unexpected graphics parameter " << Param;
+        }
+    }
+};
+
+// What a terminal shows for a frame: code 0 as a space, dark backgrounds on the Linux console.
+TFrame AsShown(const TFrame& Frame, bool BrightBackgrounds) {
+    TFrame Shown = Frame;
+    for (TScreenCell& C : Shown) {
+        if (C.Char == 0) C.Char = ' ';
+        if (!BrightBackgrounds) C.Attr &= 0x7F;
+    }
+    return Shown;
+}
+
+TFrame Blank(int Cols, int Rows, uint8_t Attr) {
+    return TFrame(static_cast<size_t>(Cols) * Rows, {' ', Attr});
+}
+
+void Put(TFrame& Frame, int Cols, int X, int Y, std::string_view Text, uint8_t Attr) {
+    for (char C : Text)
+        Frame[static_cast<size_t>(Y) * Cols + X++] = {static_cast<uint8_t>(C), Attr};
+}
+
+// A typical screen: desktop pattern, menu and status lines, a framed dialog with a shadow.
+TFrame DialogScreen() {
+    TFrame F(80 * 25, {176, 0x71});
+    Put(F, 80, 0, 0, std::string(80, ' '), 0x70);
+    Put(F, 80, 2, 0, "Tests", 0x70);
+    Put(F, 80, 0, 24, std::string(80, ' '), 0x70);
+    Put(F, 80, 1, 24, "Alt-X Exit", 0x70);
+    for (int Y = 5; Y < 19; ++Y) {
+        const bool Edge = Y == 5 || Y == 18;
+        std::string Row(50, Edge ? '\xcd' : ' ');
+        Row.front() = Edge ? (Y == 5 ? '\xc9' : '\xc8') : '\xba';
+        Row.back() = Edge ? (Y == 5 ? '\xbb' : '\xbc') : '\xba';
+        Put(F, 80, 15, Y, Row, 0x7F);
+        Put(F, 80, 65, Y + 1, "  ", 0x08);
+    }
+    Put(F, 80, 17, 19, std::string(48, '\xb0'), 0x08);
+    Put(F, 80, 18, 7, "Pick the files to copy:", 0x70);
+    for (int Y = 8; Y < 15; ++Y) Put(F, 80, 18, Y, std::string(40, ' '), 0x30);
+    Put(F, 80, 18, 8, "\xfb readme.txt", 0x3F);
+    Put(F, 80, 40, 16, "   OK   ", 0x20);
+    return F;
+}
+
+constexpr uint8_t BaseAttr = 0x17;
+
+struct TChange {
+    int X, Y;
+    TScreenCell Cell;
+};
+
+struct TFormCase {
+    const char* Name;
+    std::vector<TChange> Changes;
+    std::string_view Expected;
+    bool BrightBackgrounds = true;
+};
+
+const TFormCase FormCases[] = {
+    {"one cell", {{40, 12, {'X', BaseAttr}}}, "\x1b[13;41HX"},
+    {"foreground changes", {{40, 12, {'Y', 0x1E}}}, "\x1b[13;41H\x1b[93mY"},
+    {"background changes", {{40, 12, {'Y', 0x47}}}, "\x1b[13;41H\x1b[41mY"},
+    {"both change", {{40, 12, {'Z', 0x70}}}, "\x1b[13;41H\x1b[0;30;47mZ"},
+    {"bright background", {{0, 0, {'B', 0xE0}}}, "\x1b[H\x1b[0;30;103mB"},
+    {"bright background on the console", {{0, 0, {'B', 0xE0}}}, "\x1b[H\x1b[0;30;43mB", false},
+    {"glyph as UTF-8", {{3, 2, {205, BaseAttr}}}, "\x1b[3;4H\xe2\x95\x90"},
+    {"symbol codes are glyphs",
+     {{3, 2, {0x01, BaseAttr}}, {4, 2, {0x7F, BaseAttr}}},
+     "\x1b[3;4H\xe2\x98\xba\xe2\x8c\x82"},
+    {"code 0 as a space", {{3, 2, {0, BaseAttr}}}, "\x1b[3;4H "},
+    {"last row start after a full row", {{0, 24, {'L', BaseAttr}}}, "\rL"},
+    {"last row column from line start", {{5, 24, {'L', BaseAttr}}}, "\x1b[6GL"},
+    {"short gap rewritten",
+     {{40, 12, {'A', BaseAttr}}, {43, 12, {'B', BaseAttr}}},
+     "\x1b[13;41HA  B"},
+    {"long gap moved over",
+     {{40, 12, {'A', BaseAttr}}, {61, 12, {'B', BaseAttr}}},
+     "\x1b[13;41HA\x1b[62GB"},
+    {"next row start", {{79, 12, {'A', BaseAttr}}, {0, 13, {'B', BaseAttr}}}, "\x1b[13;80HA\r\nB"},
+    {"row below in the middle",
+     {{40, 12, {'A', BaseAttr}}, {40, 13, {'B', BaseAttr}}},
+     "\x1b[13;41HA\r\n\x1b[40CB"},
+};
+
+TEST(ScreenWriter, SmallChangesHaveShortExactForms) {
+    for (const TFormCase& C : FormCases) {
+        SCOPED_TRACE(C.Name);
+        TScreenWriter W(TScreenWriter::TOptions{C.BrightBackgrounds});
+        const TFrame Old = Blank(80, 25, BaseAttr);
+        std::string Out;
+        W.Render({}, Old, 80, 25, Out);
+        TFrame New = Old;
+        for (const TChange& Change : C.Changes) New[Change.Y * 80 + Change.X] = Change.Cell;
+        Out.clear();
+        W.Render(Old, New, 80, 25, Out);
+        EXPECT_EQ(Out, C.Expected);
+    }
+}
+
+TEST(ScreenWriter, UnchangedFrameSendsNothing) {
+    TScreenWriter W;
+    const TFrame Frame = DialogScreen();
+    std::string Out;
+    W.Render({}, Frame, 80, 25, Out);
+    Out.clear();
+    W.Render(Frame, Frame, 80, 25, Out);
+    EXPECT_EQ(Out, "");
+}
+
+TEST(ScreenWriter, FullRepaintOfADialogScreenReplaysAndFitsIn6kB) {
+    for (bool Bright : {true, false}) {
+        SCOPED_TRACE(Bright ? "bright backgrounds" : "Linux console");
+        TScreenWriter W(TScreenWriter::TOptions{Bright});
+        TModelTerminal T(80, 25);
+        const TFrame Frame = DialogScreen();
+        std::string Out;
+        W.Render({}, Frame, 80, 25, Out);
+        T.Apply(Out);
+        EXPECT_EQ(T.Cells, AsShown(Frame, Bright));
+        EXPECT_LE(Out.size(), 6000u);
+    }
+}
+
+TEST(ScreenWriter, InvalidateRepaintsEverythingAfresh) {
+    TScreenWriter W;
+    const TFrame Frame = DialogScreen();
+    std::string First;
+    W.Render({}, Frame, 80, 25, First);
+    W.Invalidate();
+    std::string Again;
+    W.Render(Frame, Frame, 80, 25, Again);
+    EXPECT_EQ(Again, First);
+}
+
+TEST(ScreenWriter, CursorSendsOnlyWhatChanged) {
+    TScreenWriter W;
+    std::string Out;
+    W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
+    const auto Place = [&W](int X, int Y, bool Visible, bool Insert) {
+        std::string Bytes;
+        W.PlaceCursor(X, Y, Visible, Insert, Bytes);
+        return Bytes;
+    };
+    EXPECT_EQ(Place(10, 5, true, false), "\x1b[6;11H\x1b[4 q\x1b[?25h");
+    EXPECT_EQ(Place(10, 5, true, false), "");
+    EXPECT_EQ(Place(10, 5, true, true), "\x1b[2 q");
+    EXPECT_EQ(Place(10, 5, false, true), "\x1b[?25l");
+    EXPECT_EQ(Place(3, 3, false, false), "");
+    EXPECT_EQ(Place(11, 5, true, true), "\x1b[C\x1b[?25h");
+    EXPECT_EQ(Place(200, 5, true, true), "\x1b[80G");
+}
+
+TEST(ScreenWriter, NewSizeRepaintsFromAnAbsoluteMove) {
+    TScreenWriter W;
+    std::string Out;
+    W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
+    W.PlaceCursor(0, 0, false, false, Out);
+    W.PlaceCursor(0, 0, true, false, Out);
+    Out.clear();
+    W.Render(Blank(80, 25, BaseAttr), Blank(100, 30, BaseAttr), 100, 30, Out);
+    EXPECT_EQ(Out.substr(0, 4), "\x1b[H ");
+    EXPECT_EQ(Out.size(), 100u * 30u + 3u + 29u * 2u);
+}
+
+// Random frame sequences, screen sizes, cursor placements and invalidations: the model
+// terminal must always end up showing the frame.
+TEST(ScreenWriter, RandomFramesReplayExactly) {
+    std::mt19937 Random(437);
+    const auto Pick = [&Random](int N) { return static_cast<int>(Random() % N); };
+    constexpr uint8_t Chars[] = {' ', 'a', 'Z', 0, 1, 27, 127, 176, 205, 255};
+    constexpr uint8_t Attrs[] = {0x07, 0x17, 0x70, 0x1F, 0xE0, 0x4E, 0x71, 0x08};
+    for (bool Bright : {true, false}) {
+        SCOPED_TRACE(Bright ? "bright backgrounds" : "Linux console");
+        TScreenWriter W(TScreenWriter::TOptions{Bright});
+        int Cols = 0, Rows = 0;
+        TFrame Old;
+        TModelTerminal T(1, 1);
+        for (int Step = 0; Step < 400; ++Step) {
+            if (Step % 100 == 0) {  // a resize keeps the pen and moves the cursor
+                Cols = 3 + Pick(30);
+                Rows = 1 + Pick(8);
+                TModelTerminal Resized(Cols, Rows);
+                Resized.Foreground = T.Foreground;
+                Resized.Background = T.Background;
+                Resized.CursorVisible = T.CursorVisible;
+                Resized.X = Cols - 1;
+                T = Resized;
+                Old = Blank(Cols, Rows, 0x07);
+            } else if (Pick(40) == 0) {
+                W.Invalidate();
+            }
+            TFrame New = Old;
+            for (int Runs = Pick(4); Runs >= 0; --Runs) {
+                const int Start = Pick(Cols * Rows);
+                const TScreenCell Cell{Chars[Pick(std::size(Chars))],
+                                       Attrs[Pick(std::size(Attrs))]};
+                for (int I = Start, Len = 1 + Pick(12); I < Cols * Rows && Len > 0; ++I, --Len) {
+                    New[I] = Pick(3) == 0 ? Old[I] : Cell;
+                }
+            }
+            std::string Out;
+            W.Render(Step % 100 == 0 ? TFrame{} : Old, New, Cols, Rows, Out);
+            const int X = Pick(Cols), Y = Pick(Rows);
+            const bool Visible = Pick(3) != 0;
+            W.PlaceCursor(X, Y, Visible, Pick(2) == 0, Out);
+            T.Apply(Out);
+            SCOPED_TRACE(Step);
+            ASSERT_EQ(T.Cells, AsShown(New, Bright));
+            if (Visible) {
+                ASSERT_EQ(std::pair(T.X, T.Y), std::pair(X, Y));
+            }
+            ASSERT_EQ(T.CursorVisible, Visible);
+            Old = New;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tui
