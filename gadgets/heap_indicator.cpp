@@ -1,0 +1,38 @@
+// THeapIndicator.
+#include "gadgets/heap_indicator.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "platform/os_services.h"
+
+namespace tui {
+
+namespace {
+
+int32_t FreeHeapNow() {
+    return int32_t(std::clamp<int64_t>(Os().FreeHeap(), std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+THeapIndicator::THeapIndicator(const TRect& Bounds) : TView(Bounds) {}
+
+void THeapIndicator::Draw() {
+    ShownFree = FreeHeapNow();
+    std::string Text = std::to_string(ShownFree);
+    if (int(Text.size()) < Size.X) Text.insert(0, size_t(Size.X) - Text.size(), ' ');
+    auto Color = uint8_t(GetColor(2));
+    TDrawBuffer B;
+    B.MoveChar(0, ' ', Color, Size.X);
+    B.MoveStr(0, Text, Color);
+    WriteLine(0, 0, Size.X, 1, B);
+}
+
+void THeapIndicator::Update() {
+    if (FreeHeapNow() != ShownFree) DrawView();
+}
+
+}  // namespace tui
