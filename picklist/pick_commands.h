@@ -6,7 +6,7 @@
 namespace tui {
 
 enum : uint16_t {
-    cmItemFocused = 996,   // broadcast to a pick list box's owner; InfoPtr: the focused PPickItem
+    cmItemFocused = 996,  // broadcast to a pick list box's owner; InfoPtr: the focused PPickItem
     cmRestoreItems = 997,
     cmDeleteItem = 998,
     cmAddItem = 999,

@@ -30,7 +30,9 @@ TPickListBox::~TPickListBox() {
     List = nullptr;
 }
 
-size_t TPickListBox::DataSize() { return sizeof(TPickListRec); }
+size_t TPickListBox::DataSize() {
+    return sizeof(TPickListRec);
+}
 
 void TPickListBox::GetData(void* Rec) {
     auto& R = *static_cast<TPickListRec*>(Rec);
@@ -71,7 +73,9 @@ std::string TPickListBox::GetText(int Item, int /*MaxLen*/) {
     return Text;
 }
 
-bool TPickListBox::IsSelected(int Item) { return Item == Focused || ItemAt(Item)->Selected; }
+bool TPickListBox::IsSelected(int Item) {
+    return Item == Focused || ItemAt(Item)->Selected;
+}
 
 void* TPickListBox::GetKey(std::string& S) {
     S = UpperStr(S);

@@ -36,8 +36,7 @@ class TPickListBox : public TSortedListBox {
 public:
     // ANotifyFocus: every change of the focused item is broadcast to the owner as
     // cmItemFocused (InfoPtr the item). AScrollBar is not owned.
-    TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus,
-                 PScrollBar AScrollBar);
+    TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus, PScrollBar AScrollBar);
     // Destroys the collection and its items.
     ~TPickListBox() override;
 

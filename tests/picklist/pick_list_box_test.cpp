@@ -1,0 +1,380 @@
+// TPickListBox: the data record and builder, marks, the multi-select keys, type-ahead and the
+// focus report, on a headless screen.
+#include "picklist/pick_list_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/dialogs/dialog.h"
+#include "picklist/pick_commands.h"
+#include "tests/picklist/live_blocks.h"
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+using test::TTestApp;
+
+// Counts the items it frees.
+class TCountingCollection : public TPickCollection {
+public:
+    explicit TCountingCollection(int& AFreed) : TPickCollection(10, 10), Freed(AFreed) {}
+    ~TCountingCollection() override { FreeAll(); }
+    void FreeItem(void* Item) override {
+        ++Freed;
+        TPickCollection::FreeItem(Item);
+    }
+    int& Freed;
+};
+
+PCollection NewItems(const std::vector<const char*>& Texts, PPickCollection List = nullptr) {
+    if (!List) List = new TPickCollection(10, 10);
+    for (const char* Text : Texts) List->Insert(NewPickItem(Text));
+    return List;
+}
+
+PPickItem ItemOf(PCollection List, int Index) {
+    return static_cast<PPickItem>(List->At(Index));
+}
+
+int BuilderCalls = 0;
+PCollection CountingBuilder() {
+    ++BuilderCalls;
+    return NewItems({"one", "two"});
+}
+PCollection NullBuilder() {
+    ++BuilderCalls;
+    return nullptr;
+}
+
+// Records the pick list broadcasts that reach it.
+class TRecordingDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& Event) override {
+        if (Event.What == evBroadcast &&
+            (Event.Command == cmItemFocused || Event.Command == cmListItemSelected)) {
+            Seen.push_back({Event.Command, Event.InfoPtr});
+        }
+        TDialog::HandleEvent(Event);
+    }
+    struct TSeen {
+        uint16_t Command;
+        void* InfoPtr;
+        friend bool operator==(const TSeen&, const TSeen&) = default;
+    };
+    std::vector<TSeen> Seen;
+};
+
+// A focused dialog on the desktop holding one pick list box.
+class PickListBoxTest : public ::testing::Test {
+protected:
+    void Build(bool NotifyFocus = false, uint16_t NumCols = 1) {
+        Dialog = new TRecordingDialog(TRect(0, 0, 40, 10), "Pick");
+        Box = new TPickListBox(TRect(1, 1, 39, 9), NumCols, NotifyFocus, nullptr);
+        Dialog->Insert(Box);
+        Desktop->Insert(Dialog);
+    }
+    // Builds the box when needed and hands it a new collection of Texts.
+    void Show(const std::vector<const char*>& Texts, bool Multi, int Selection = 0) {
+        if (!Box) Build();
+        TPickListRec Rec{NewItems(Texts), Selection, Multi, nullptr};
+        Box->SetData(&Rec);
+    }
+    void Press(uint16_t KeyCode, uint8_t Shift = 0) {
+        T.Key(KeyCode, Shift);
+        T.Pump();
+    }
+    // 'x' for a marked item, '-' for an unmarked one.
+    std::string Marks() const {
+        std::string S;
+        Box->List->ForEach([&S](void* P) { S += static_cast<PPickItem>(P)->Selected ? 'x' : '-'; });
+        return S;
+    }
+    void SetMarks(const std::string& S) {
+        for (int I = 0; I < int(S.size()); ++I) ItemOf(Box->List, I)->Selected = S[I] == 'x';
+    }
+    TPoint ScreenOf(int Row) const { return Box->MakeGlobal(TPoint{2, Row}); }
+
+    TTestApp<> T;
+    TRecordingDialog* Dialog = nullptr;
+    PPickListBox Box = nullptr;
+};
+
+TEST_F(PickListBoxTest, SetDataCallsTheBuilderOnlyWithoutAList) {
+    struct TCase {
+        const char* Name;
+        bool GivenList;
+        int ExpectedCalls;
+    } const Cases[] = {{"null List", false, 1}, {"given List", true, 0}};
+    Build();
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        BuilderCalls = 0;
+        PCollection Given = C.GivenList ? NewItems({"a", "b"}) : nullptr;
+        TPickListRec Rec{Given, 1, true, CountingBuilder};
+        Box->SetData(&Rec);
+        EXPECT_EQ(BuilderCalls, C.ExpectedCalls);
+        ASSERT_NE(Rec.List, nullptr);
+        if (Given) {
+            EXPECT_EQ(Rec.List, Given);
+        }
+        EXPECT_EQ(Box->List, Rec.List);
+        EXPECT_TRUE(static_cast<PSortedCollection>(Rec.List)->Duplicates);
+        EXPECT_EQ(Box->Focused, 1);
+        EXPECT_TRUE(Box->MultiSelect);
+    }
+}
+
+TEST_F(PickListBoxTest, GetDataFillsTheRecordButLeavesTheBuilder) {
+    Show({"a", "b", "c"}, true);
+    Press(kbDown);
+    Press(kbDown);
+    TPickListRec Rec{nullptr, -7, false, CountingBuilder};
+    Box->GetData(&Rec);
+    EXPECT_EQ(Rec.List, Box->List);
+    EXPECT_EQ(Rec.Selection, 2);
+    EXPECT_EQ(Rec.MultiSelect, 1);
+    EXPECT_EQ(Rec.Builder, &CountingBuilder);
+    EXPECT_EQ(Box->DataSize(), sizeof(TPickListRec));
+    if (sizeof(void*) == 8) {
+        EXPECT_EQ(Box->DataSize(), 21u);
+    }
+}
+
+// A null List without a usable builder keeps the collection shown; a Selection outside the
+// items is clamped into them.
+TEST_F(PickListBoxTest, RecordLimits) {
+    struct TCase {
+        const char* Name;
+        bool GivenList;
+        TListBuilder Builder;
+        int32_t Selection;
+        int ExpectedFocus;
+    } const Cases[] = {
+        {"null builder", false, nullptr, 1, 0},
+        {"builder gives null", false, NullBuilder, 1, 0},
+        {"selection past the end", true, nullptr, 40000, 2},
+        {"negative selection", true, nullptr, -3, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Box = nullptr;
+        Show({"a", "b", "c"}, false);
+        PCollection Before = Box->List;
+        PCollection Given = C.GivenList ? NewItems({"x", "y", "z"}) : nullptr;
+        TPickListRec Rec{Given, C.Selection, true, C.Builder};
+        Box->SetData(&Rec);
+        EXPECT_EQ(Box->List, C.GivenList ? Given : Before);
+        EXPECT_EQ(Rec.List, Given);
+        EXPECT_EQ(Box->Focused, C.ExpectedFocus);
+        EXPECT_TRUE(Box->MultiSelect);
+        Press(kbCtrlPgUp);  // handled without a fault
+    }
+}
+
+// \373 is character 251, the check mark.
+TEST_F(PickListBoxTest, GetTextShowsTheWholeTextWithTheCheckMark) {
+    struct TCase {
+        const char* Text;
+        bool Marked;
+        const char* Expected;
+    } const Cases[] = {
+        {" ABC", true, "\373ABC"},
+        {" ABC", false, " ABC"},
+        {"twelve chars", false, "twelve chars"},
+        {"twelve chars", true, "\373welve chars"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        Show({C.Text}, false);
+        ItemOf(Box->List, 0)->Selected = C.Marked;
+        EXPECT_EQ(Box->GetText(0, 5), C.Expected);
+    }
+}
+
+TEST_F(PickListBoxTest, IsSelectedForTheFocusedAndTheMarkedItems) {
+    Show({"a", "b", "c"}, false, 1);
+    SetMarks("--x");
+    EXPECT_FALSE(Box->IsSelected(0));
+    EXPECT_TRUE(Box->IsSelected(1));  // focused, not marked
+    EXPECT_TRUE(Box->IsSelected(2));  // marked, not focused
+}
+
+TEST_F(PickListBoxTest, SpaceTogglesAndMovesDownUntilTheLastItem) {
+    struct TStep {
+        const char* Marks;
+        int Focus;
+    } const Steps[] = {{"x--", 1}, {"xx-", 2}, {"xxx", 2}, {"xx-", 2}};
+    Show({"a", "b", "c"}, true);
+    for (const auto& S : Steps) {
+        Press(kbSpace);
+        SCOPED_TRACE(S.Marks);
+        EXPECT_EQ(Marks(), S.Marks);
+        EXPECT_EQ(Box->Focused, S.Focus);
+    }
+    EXPECT_TRUE(Dialog->Seen.empty());
+}
+
+TEST_F(PickListBoxTest, ModifiedSpaceMarksOrClearsAllWithoutMoving) {
+    struct TCase {
+        const char* Name;
+        uint16_t KeyCode;
+        uint8_t Shift;
+        const char* Expected;
+    } const Cases[] = {
+        {"Ctrl+Space", kbSpace, kbCtrlShift, "xxx"},
+        {"Ctrl+Shift+Space", kbSpace, kbCtrlShift | kbLeftShift, "xxx"},
+        {"left Shift+Space", kbSpace, kbLeftShift, "---"},
+        {"right Shift+Space", kbSpace, kbRightShift, "---"},
+        {"Alt+Space", kbAltSpace, kbAltShift, "---"},
+        {"Ctrl+Alt+Space", kbAltSpace, kbAltShift | kbCtrlShift, "---"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Show({"a", "b", "c"}, true, 1);
+        SetMarks("x-x");
+        Press(C.KeyCode, C.Shift);
+        EXPECT_EQ(Marks(), C.Expected);
+        EXPECT_EQ(Box->Focused, 1);
+    }
+}
+
+TEST_F(PickListBoxTest, DoubleClickTogglesWithoutSelecting) {
+    Show({"a", "b", "c"}, true);
+    for (const char* Expected : {"--x", "---"}) {
+        TPoint P = ScreenOf(2);
+        T.Click(P.X, P.Y);
+        T.Click(P.X, P.Y);
+        T.Pump();
+        EXPECT_EQ(Marks(), Expected);
+        EXPECT_EQ(Box->Focused, 2);
+    }
+    EXPECT_TRUE(Dialog->Seen.empty());
+}
+
+TEST_F(PickListBoxTest, SingleSelectSpaceSelectsWithoutMarking) {
+    Show({"a", "b", "c"}, false, 1);
+    Press(kbSpace);
+    const std::vector<TRecordingDialog::TSeen> Expected = {{cmListItemSelected, Box}};
+    EXPECT_EQ(Dialog->Seen, Expected);
+    EXPECT_EQ(Marks(), "---");
+    EXPECT_EQ(Box->Focused, 1);
+}
+
+TEST_F(PickListBoxTest, WithoutItemsEveryEventIsLeftToTheOwner) {
+    const TEvent Events[] = {
+        TEvent::Key(kbSpace),
+        TEvent::Key(kbSpace, kbCtrlShift),
+        TEvent::Key(kbAltSpace, kbAltShift),
+        TEvent::Key(kbDown),
+        TEvent::Key(0x1E61),  // 'a'
+        TEvent::Message(evBroadcast, cmScrollBarChanged),
+    };
+    Build(true);
+    for (bool Empty : {false, true}) {
+        if (Empty) Show({}, true);
+        for (const TEvent& E : Events) {
+            SCOPED_TRACE(::testing::PrintToString(E));
+            TEvent Copy = E;
+            Box->HandleEvent(Copy);
+            EXPECT_EQ(Copy.What, E.What);
+        }
+    }
+    EXPECT_TRUE(Dialog->Seen.empty());
+}
+
+TEST(PickListBoxKey, GetKeyUpperCasesInPlaceAndPointsTheSlotAtIt) {
+    TPickListBox Box(TRect(0, 0, 10, 5), 1, false, nullptr);
+    std::string S = "ab1";
+    void* Key = Box.GetKey(S);
+    EXPECT_EQ(S, "AB1");
+    EXPECT_EQ(StrView(*static_cast<PString*>(Key)), "AB1");
+    std::string Other = "z";
+    EXPECT_EQ(Box.GetKey(Other), Key);  // one slot for all calls
+    EXPECT_EQ(StrView(*static_cast<PString*>(Key)), "Z");
+}
+
+TEST_F(PickListBoxTest, TypeAhead) {
+    struct TCase {
+        const char* Name;
+        std::vector<const char*> Texts;
+        const char* Marks;
+        bool Multi;
+        char Typed;
+        int ExpectedFocus;
+    } const Cases[] = {
+        {"finds GAMMA", {"ALPHA", "BETA", "GAMMA"}, "---", false, 'g', 2},
+        {"key sorts before lower case", {"apple", "banana"}, "--", false, 'b', 0},
+        {"skips a marked item", {"ALPHA", "BETA", "GAMMA"}, "--x", true, 'g', 0},
+        {"finds an unmarked item in multi-select", {"ALPHA", "BETA", "GAMMA"}, "x--", true, 'b', 1},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Show(C.Texts, C.Multi);
+        SetMarks(C.Marks);
+        Press(uint16_t(ScanCodeOf(uint8_t(C.Typed)) << 8 | uint8_t(C.Typed)));
+        EXPECT_EQ(Box->Focused, C.ExpectedFocus);
+        EXPECT_EQ(Marks(), C.Marks);
+    }
+}
+
+TEST_F(PickListBoxTest, FocusReportOnlyOnChanges) {
+    Build(true);
+    Show({"a", "b", "c", "d", "e"}, false, 2);
+    T.Pump();
+    EXPECT_TRUE(Dialog->Seen.empty());
+    Press(kbDown);
+    Press(kbDown);
+    Press(kbDown);  // already on the last item
+    Press(kbHome);  // the first visible item is item 0: another change
+    const std::vector<TRecordingDialog::TSeen> Expected = {
+        {cmItemFocused, Box->List->At(3)},
+        {cmItemFocused, Box->List->At(4)},
+        {cmItemFocused, Box->List->At(0)},
+    };
+    EXPECT_EQ(Dialog->Seen, Expected);
+    EXPECT_EQ(Box->LastFocused, 0);
+}
+
+TEST_F(PickListBoxTest, MarkedItemsShowTheCheckMarkInTheSelectedColour) {
+    Show({"Alpha", "Beta", "Gamma"}, true);
+    SetMarks("-x-");
+    Box->DrawView();
+    const TPoint Origin = Box->MakeGlobal(TPoint{0, 0});
+    struct TRow {
+        const char* Text;
+        char Attr;
+    } const Rows[] = {{" Alpha", 'f'}, {" \373eta ", 'S'}, {" Gamma", 'l'}};
+    for (int Y = 0; Y < 3; ++Y) {
+        SCOPED_TRACE(Rows[Y].Text);
+        const std::string Text = T.Row(Origin.Y + Y).substr(Origin.X, 6);
+        const std::string Attrs = T.Attrs(Origin.Y + Y).substr(Origin.X, 6);
+        EXPECT_EQ(Text, Rows[Y].Text);
+        EXPECT_EQ(Attrs, std::string(6, Rows[Y].Attr));
+    }
+}
+
+TEST(PickListBoxOwnership, EveryItemIsFreedOnReplaceAndDestroy) {
+    const long Before = LiveBlocks();
+    int FreedFirst = 0;
+    int FreedSecond = 0;
+    {
+        TPickListBox Box(TRect(0, 0, 10, 5), 1, false, nullptr);
+        TPickListRec Rec{NewItems({"a", "b", "c"}, new TCountingCollection(FreedFirst)), 0, false,
+                         nullptr};
+        Box.SetData(&Rec);
+        Box.SetData(&Rec);  // the collection shown again: kept
+        Rec.List = NewItems({"d", "e"}, new TCountingCollection(FreedSecond));
+        Box.SetData(&Rec);
+        EXPECT_EQ(FreedFirst, 3);
+        EXPECT_EQ(FreedSecond, 0);
+    }
+    EXPECT_EQ(FreedSecond, 2);
+    EXPECT_EQ(LiveBlocks(), Before);
+}
+
+}  // namespace
+}  // namespace tui
