@@ -1,0 +1,209 @@
+// List box over a collection (data record, NewList ownership) and the sorted list box's
+// type-ahead.
+#include "framework/dialogs/list_box.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/dialogs/dialog.h"
+#include "framework/objects/strings.h"
+#include "framework/program/desktop.h"
+#include "tests/framework/control_test_support.h"
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+using test::TBroadcastSpy;
+
+// PStrings in byte order; frees them and tells Destroyed when it goes.
+class TStringList : public TSortedCollection {
+public:
+    TStringList(std::initializer_list<std::string_view> Texts, bool* ADestroyed = nullptr)
+        : TSortedCollection(4, 4), Destroyed(ADestroyed) {
+        for (std::string_view T : Texts) Insert(NewStr(T));
+    }
+    ~TStringList() override {
+        FreeAll();
+        if (Destroyed) *Destroyed = true;
+    }
+    int Compare(void* Key1, void* Key2) override {
+        return StrView(static_cast<char*>(Key1)).compare(StrView(static_cast<char*>(Key2)));
+    }
+    void FreeItem(void* Item) override { DisposeStr(static_cast<PString>(Item)); }
+
+    bool* Destroyed;
+};
+
+// Upper-cases the search text before making it a key, as a box over upper-case texts does.
+class TUpperKeyBox : public TSortedListBox {
+public:
+    using TSortedListBox::TSortedListBox;
+    void* GetKey(std::string& S) override {
+        for (char& C : S) C = UpCase(C);
+        return TSortedListBox::GetKey(S);
+    }
+};
+
+uint16_t KeyOf(char Ch) {
+    if (Ch == '\b') return kbBack;
+    return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
+}
+
+// A dialog holding a one-column sorted list box of 5 rows.
+struct TBoxFixture {
+    TBoxFixture(std::initializer_list<std::string_view> Texts, bool UpperKey = true) {
+        D = new TDialog(TRect(0, 0, 40, 10), "Box");
+        Spy = new TBroadcastSpy;
+        D->Insert(Spy);
+        TRect R(1, 1, 31, 6);
+        Box = UpperKey ? new TUpperKeyBox(R, 1, nullptr) : new TSortedListBox(R, 1, nullptr);
+        Box->NewList(new TStringList(Texts));
+        D->Insert(Box);
+        Desktop->Insert(D);
+    }
+    // Types Keys ('\b' is Backspace); true when the last one was consumed.
+    bool Type(std::string_view Keys) {
+        bool Consumed = false;
+        for (char Ch : Keys) {
+            TEvent E = TEvent::Key(KeyOf(Ch));
+            Box->HandleEvent(E);
+            Consumed = E.What == evNothing;
+        }
+        return Consumed;
+    }
+
+    test::TTestApp<> T;
+    PDialog D;
+    TBroadcastSpy* Spy;
+    PSortedListBox Box;
+};
+
+TEST(ListBoxData, SetDataShowsTheListAndGetDataLendsItBack) {
+    TBoxFixture F({"ALPHA", "BETA", "GAMMA"});
+    EXPECT_EQ(F.Box->DataSize(), sizeof(PCollection) + sizeof(int32_t));
+    auto* Shown = new TStringList({"ONE", "THREE", "TWO"});
+    TListBoxRec Rec{Shown, 2};
+    F.Box->SetData(&Rec);
+    EXPECT_EQ(F.Box->List, Shown);
+    EXPECT_EQ(F.Box->Range, 3);
+    EXPECT_EQ(F.Box->Focused, 2);
+    EXPECT_EQ(F.T.Row(4).substr(1, 5), " TWO ");
+    F.Box->FocusItemNum(1);
+    TListBoxRec Out{nullptr, -1};
+    F.Box->GetData(&Out);
+    EXPECT_EQ(Out.List, Shown);
+    EXPECT_EQ(Out.Selection, 1);
+
+    TListBoxRec Beyond{new TStringList({"X", "Y"}), 7};
+    F.Box->SetData(&Beyond);
+    EXPECT_EQ(F.Box->Focused, 1) << "a selection past the items focuses the last one";
+}
+
+TEST(ListBoxList, NewListTakesOverAndDestroysTheListShownBefore) {
+    bool FirstGone = false, SecondGone = false;
+    auto* Box = new TListBox(TRect(0, 0, 20, 5), 1, nullptr);
+    Box->NewList(new TStringList({"A", "B", "C"}, &FirstGone));
+    Box->FocusItemNum(2);
+    auto* Second = new TStringList({"D", "E"}, &SecondGone);
+    Box->NewList(Second);
+    EXPECT_TRUE(FirstGone);
+    EXPECT_EQ(Box->Focused, 0) << "a new list starts at its first item";
+    EXPECT_EQ(Box->Range, 2);
+    Box->NewList(Second);
+    EXPECT_FALSE(SecondGone) << "showing the same list again keeps it";
+    EXPECT_EQ(Box->GetText(1, 255), "E");
+    delete Box;
+    EXPECT_TRUE(SecondGone);
+}
+
+TEST(ListBoxList, GetTextIsCutToMaxLenAndNoListShowsEmpty) {
+    TBoxFixture F({"ALPHA", "BETA"});
+    EXPECT_EQ(F.Box->GetText(0, 3), "ALP");
+    F.Box->NewList(nullptr);
+    EXPECT_EQ(F.Box->Range, 0);
+    EXPECT_EQ(F.T.Row(2).substr(1, 9), " <empty> ");
+    EXPECT_FALSE(F.Type("a")) << "no list: nothing to search";
+}
+
+TEST(SortedListBoxTypeAhead, FocusesTheFirstItemThatBeginsWithTheSearchText) {
+    const std::initializer_list<std::string_view> Greek = {"ALPHA", "BETA", "GAMMA"};
+    const std::initializer_list<std::string_view> Fruit = {"apple", "banana"};
+    const std::initializer_list<std::string_view> Files = {"CORE.CPP", "CORE.H", "COREX"};
+    struct TCase {
+        std::initializer_list<std::string_view> Items;
+        bool UpperKey;
+        std::string Typed;
+        int Focused;
+        int SearchPos;
+        bool Consumed;
+    } Cases[] = {
+        {Greek, true, "g", 2, 0, true},
+        {Greek, true, "ga", 2, 1, true},
+        {Greek, true, "gax", 2, 1, true},   // no match: a letter is still consumed
+        {Greek, true, "gab", 2, 1, true},   // found GAMMA does not begin with "GAB"
+        {Greek, true, "b", 1, 0, true},
+        {Greek, true, "1", 0, -1, false},   // neither a match nor a letter
+        {Greek, false, "G", 2, 0, true},
+        {Greek, false, "g", 0, -1, true},   // "g" sorts after every upper-case text
+        {Fruit, true, "b", 0, -1, true},    // "B" sorts first and "apple" does not begin with b
+        {Fruit, false, "b", 1, 0, true},
+        {Fruit, false, "A", 0, 0, true},    // the comparison ignores case
+        {Greek, true, "ga\b", 2, 0, true},
+        {Greek, true, "ga\b\b", 2, -1, true},
+        {Greek, true, "\b", 0, -1, false},
+        {Files, true, "c.", 0, 4, true},    // "." takes the focused text up to its first "."
+        {Files, true, "c.h", 1, 5, true},
+        {Files, true, "corex.", 2, 4, false},  // no "." left to jump to and no match
+        {{"NEW YORK", "NEWARK"}, true, "new ", 0, 3, true},  // Space extends a search
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << C.Typed << "\" in "
+                                        << *C.Items.begin() << "..."
+                                        << (C.UpperKey ? " (upper-case key)" : ""));
+        TBoxFixture F(C.Items, C.UpperKey);
+        EXPECT_EQ(F.Type(C.Typed), C.Consumed);
+        EXPECT_EQ(F.Box->Focused, C.Focused);
+        EXPECT_EQ(F.Box->SearchPos, C.SearchPos);
+        EXPECT_EQ(F.Spy->Count(cmListItemSelected, F.Box), 0);
+    }
+}
+
+TEST(SortedListBoxTypeAhead, SpaceSelectsUnlessItExtendsTheSearch) {
+    TBoxFixture F({"NEW YORK", "NEWARK"});
+    EXPECT_TRUE(F.Type(" "));
+    EXPECT_EQ(F.Spy->Count(cmListItemSelected, F.Box), 1);
+    F.Type("new  ");  // the second Space matches nothing, so it selects
+    EXPECT_EQ(F.Spy->Count(cmListItemSelected, F.Box), 2);
+    EXPECT_EQ(F.Box->SearchPos, 3);
+}
+
+TEST(SortedListBoxTypeAhead, TheCursorFollowsTheMatchAndOtherFocusChangesEndTheSearch) {
+    TBoxFixture F({"ALPHA", "BETA", "GAMMA"});
+    F.Type("ga");
+    F.T.App->Flush();
+    TPoint AfterMatch = F.Box->MakeGlobal({3, 2});
+    EXPECT_EQ(F.T.Driver.CursorX(), AfterMatch.X);
+    EXPECT_EQ(F.T.Driver.CursorY(), AfterMatch.Y);
+
+    TEvent Up = TEvent::Key(kbUp);
+    F.Box->HandleEvent(Up);
+    EXPECT_EQ(F.Box->Focused, 1);
+    EXPECT_EQ(F.Box->SearchPos, -1);
+    F.T.App->Flush();
+    EXPECT_EQ(F.T.Driver.CursorX(), F.Box->MakeGlobal({1, 1}).X);
+    F.Type("a");
+    EXPECT_EQ(F.Box->Focused, 0) << "a new search starts from the first character";
+
+    F.Type("l");
+    ASSERT_EQ(F.Box->SearchPos, 1);
+    F.Box->NewList(new TStringList({"X"}));
+    EXPECT_EQ(F.Box->SearchPos, -1);
+}
+
+}  // namespace
+}  // namespace tui
