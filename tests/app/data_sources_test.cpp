@@ -1,0 +1,298 @@
+// Tests of the demo's list builders on real temporary directories and on fake drives.
+#include "app/data_sources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os_services.h"
+
+namespace tui {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TListPtr = std::unique_ptr<TCollection>;
+
+PPickItem ItemAt(const TCollection& List, int Index) {
+    return static_cast<PPickItem>(List.At(Index));
+}
+
+std::vector<std::string> Texts(const TCollection& List) {
+    std::vector<std::string> Result;
+    List.ForEach([&](void* P) { Result.emplace_back(StrView(static_cast<PPickItem>(P)->Text)); });
+    return Result;
+}
+
+// A Value as text, or nullopt for a null PString.
+std::optional<std::string> ValueOf(const TPickItem& Item) {
+    if (Item.Value == nullptr) return std::nullopt;
+    return std::string(StrView(Item.Value));
+}
+
+std::vector<uint8_t> Payload(const TPickItem& Item) {
+    auto* P = static_cast<const uint8_t*>(Item.Data);
+    return P ? std::vector<uint8_t>(P, P + Item.DataSize) : std::vector<uint8_t>();
+}
+
+// Every item as a builder leaves it: unmarked, and the collection trimmed to its items.
+void ExpectFreshList(const TCollection& List, uint16_t DataSize) {
+    EXPECT_EQ(List.Limit, List.Count);
+    EXPECT_FALSE(static_cast<const TSortedCollection&>(List).Duplicates);
+    List.ForEach([&](void* P) {
+        const TPickItem& Item = *static_cast<PPickItem>(P);
+        SCOPED_TRACE(Item);
+        EXPECT_EQ(Item.Selected, 0);
+        EXPECT_EQ(Item.DataSize, DataSize);
+        EXPECT_NE(Item.Data, nullptr);
+    });
+}
+
+// Runs each test inside a fresh temporary directory and returns to the old one afterwards.
+class FileListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OldDir = fs::current_path();
+        std::string Pattern = (fs::temp_directory_path() / "data_sources_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
+        Dir = Pattern;
+        fs::current_path(Dir);
+    }
+    void TearDown() override {
+        fs::current_path(OldDir);
+        std::error_code Ignored;
+        fs::permissions(Dir, fs::perms::owner_all, Ignored);
+        fs::remove_all(Dir, Ignored);
+    }
+
+    static void MakeFile(const std::string& Name, const std::string& Content = "") {
+        int Fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(Fd, 0) << Name;
+        ASSERT_EQ(::write(Fd, Content.data(), Content.size()), ssize_t(Content.size()));
+        ::close(Fd);
+    }
+
+    fs::path OldDir;
+    fs::path Dir;
+};
+
+TEST_F(FileListTest, ListsVisibleOrdinaryFilesInTextOrderWithTheirValues) {
+    for (const char* Name : {"readme.txt", "README.TXT", "MAKEFILE", "a.b.c", "x.", ".hidden",
+                             ".hidden.txt", "zz-target"}) {
+        MakeFile(Name);
+    }
+    fs::create_directory("subdir.d");
+    fs::create_symlink("zz-target", "link.txt");
+    fs::create_symlink("missing", "dangling.txt");
+    fs::create_directory_symlink("subdir.d", "dirlink");
+
+    TListPtr List(BuildFileList());
+    ASSERT_NE(List, nullptr);
+    const struct {
+        const char* Text;
+        std::optional<std::string> Value;
+    } Expected[] = {
+        {" MAKEFILE", std::nullopt}, {" README.TXT", "README"}, {" a.b.c", "a"},
+        {" link.txt", "link"},       {" readme.txt", "readme"}, {" x.", "x"},
+        {" zz-target", std::nullopt},
+    };
+    ASSERT_EQ(List->Count, int(std::size(Expected))) << testing::PrintToString(Texts(*List));
+    for (int I = 0; I < List->Count; ++I) {
+        SCOPED_TRACE(Expected[I].Text);
+        EXPECT_EQ(StrView(ItemAt(*List, I)->Text), Expected[I].Text);
+        EXPECT_EQ(ValueOf(*ItemAt(*List, I)), Expected[I].Value);
+    }
+    ExpectFreshList(*List, SearchRecSize);
+}
+
+// Seconds since the epoch of a local calendar time.
+time_t LocalTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
+    std::tm Local{};
+    Local.tm_year = Year - 1900;
+    Local.tm_mon = Month - 1;
+    Local.tm_mday = Day;
+    Local.tm_hour = Hour;
+    Local.tm_min = Minute;
+    Local.tm_sec = Second;
+    Local.tm_isdst = -1;
+    return std::mktime(&Local);
+}
+
+TEST_F(FileListTest, PayloadIsTheDirectorySearchRecord) {
+    MakeFile("README.TXT", "hello");
+    MakeFile("Locked.Document.txt", std::string(70000, 'x'));
+    ASSERT_EQ(::chmod("Locked.Document.txt", 0444), 0);
+    const time_t When = LocalTime(2024, 2, 29, 13, 45, 31);
+    for (const char* Name : {"README.TXT", "Locked.Document.txt"}) {
+        timeval Times[2] = {{When, 0}, {When, 0}};
+        ASSERT_EQ(::utimes(Name, Times), 0);
+    }
+    // date (2024 - 1980) << 9 | 2 << 5 | 29 = 0x585D, time 13 << 11 | 45 << 5 | 31 / 2 = 0x6DAF
+    auto Record = [](uint8_t Attr, uint32_t Size, std::string_view Name) {
+        std::vector<uint8_t> Rec(SearchRecSize, 0);
+        Rec[21] = Attr;
+        const uint8_t Time[] = {0xAF, 0x6D, 0x5D, 0x58};
+        std::copy(std::begin(Time), std::end(Time), Rec.begin() + 22);
+        for (int I = 0; I < 4; ++I) Rec[26 + I] = uint8_t(Size >> (8 * I));
+        Rec[30] = uint8_t(Name.size());
+        std::copy(Name.begin(), Name.end(), Rec.begin() + 31);
+        return Rec;
+    };
+
+    TListPtr List(BuildFileList());
+    ASSERT_EQ(Texts(*List), (std::vector<std::string>{" Locked.Document.txt", " README.TXT"}));
+    EXPECT_EQ(Payload(*ItemAt(*List, 0)), Record(33, 70000, "Locked.Docum"));
+    EXPECT_EQ(Payload(*ItemAt(*List, 1)), Record(32, 5, "README.TXT"));
+}
+
+std::string Repeat(std::string_view Piece, int Times) {
+    std::string Result;
+    for (int I = 0; I < Times; ++I) Result += Piece;
+    return Result;
+}
+
+PPickItem FindText(const TCollection& List, std::string_view Text) {
+    for (int I = 0; I < List.Count; ++I) {
+        if (StrView(ItemAt(List, I)->Text) == Text) return ItemAt(List, I);
+    }
+    return nullptr;
+}
+
+TEST_F(FileListTest, NamesBecomeReadableCodePageTexts) {
+    const std::string Long250(250, 'L');
+    const struct {
+        std::string Name;
+        std::string Text;  // after the leading space, before the cut to 255
+    } Cases[] = {
+        {"\x1b[31mred\x1b[0m", "\\u{001B}[31mred\\u{001B}[0m"},
+        {"line\nend\r", "line\\u{000A}end\\u{000D}"},
+        {"caf\xc3\xa9.txt", "caf\x82.txt"},
+        {"bad\xff\xc3.txt", "bad\\xFF\\xC3.txt"},
+        {"back\\slash", "back\\\\slash"},
+        {"back\\u{000A}", "back\\\\u{000A}"},  // stays apart from a real line end
+        {"back\n", "back\\u{000A}"},
+        {"\xe2\x98\xba smile \xf0\x9f\x99\x82", "\x01 smile \\u{1F642}"},
+        {Long250, Long250},
+        {std::string(31, '\x01') + "1234567", Repeat("\\u{0001}", 31) + "1234567"},
+    };
+    for (const auto& Case : Cases) MakeFile(Case.Name);
+
+    TListPtr List(BuildFileList());
+    std::vector<std::string> Expected;
+    for (const auto& Case : Cases) Expected.push_back((" " + Case.Text).substr(0, 255));
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Texts(*List), Expected);
+    PPickItem Cafe = FindText(*List, " caf\x82.txt");
+    ASSERT_NE(Cafe, nullptr);
+    EXPECT_EQ(ValueOf(*Cafe), "caf\x82");
+}
+
+TEST_F(FileListTest, TextsThatMeetAfterTheCutAreAllListed) {
+    // The first three names' Texts are cut to " " + 252 a's + "AB"; the third name's own Text
+    // is what the second's first suffix makes of it.
+    const std::string Prefix(252, 'a');
+    // Two names that convert to more than 254 characters and differ only after them.
+    const std::string Escaped = std::string(200, 'e') + std::string(6, '\x7f') + "\x01";
+    for (const std::string& Name : {Prefix + "AB1", Prefix + "AB2", Prefix + "~1x",
+                                    Escaped + "first.txt", Escaped + "other.txt"}) {
+        MakeFile(Name);
+    }
+
+    TListPtr List(BuildFileList());
+    const std::string Shared =
+        (" " + std::string(200, 'e') + Repeat("\\u{007F}", 6) + "\\u{0001}").substr(0, 255);
+    std::vector<std::string> Expected = {" " + Prefix + "AB", " " + Prefix + "~1",
+                                         " " + Prefix + "~2", Shared,
+                                         Shared.substr(0, 253) + "~1"};
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Texts(*List), Expected);
+    ExpectFreshList(*List, SearchRecSize);
+}
+
+TEST_F(FileListTest, AnEmptyOrDeletedDirectoryGivesAnEmptyList) {
+    TListPtr Empty(BuildFileList());
+    EXPECT_EQ(Empty->Count, 0);
+
+    MakeFile("file");
+    fs::create_directory("doomed");
+    fs::current_path("doomed");
+    MakeFile("inside");
+    fs::remove_all(Dir / "doomed");
+    TListPtr Deleted(BuildFileList());
+    EXPECT_EQ(Deleted->Count, 0);
+}
+
+TEST_F(FileListTest, AnUnreadableDirectoryGivesAnEmptyList) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    MakeFile("file");
+    ASSERT_EQ(::chmod(".", 0311), 0);  // searchable, not readable
+    TListPtr List(BuildFileList());
+    ::chmod(".", 0755);
+    EXPECT_EQ(List->Count, 0);
+}
+
+// Drives present are the letters of Present; every query is recorded.
+class TFakeDrives : public TOsServices {
+public:
+    explicit TFakeDrives(std::string APresent) : Present(std::move(APresent)) {}
+    bool DriveValid(char Letter) override {
+        Queried += Letter;
+        return Present.find(Letter) != std::string::npos;
+    }
+
+    std::string Present;
+    std::string Queried;
+};
+
+TEST(DriveListTest, AAndBThenEveryLetterUpToTheFirstGapAndNeverZ) {
+    const struct {
+        const char* Present;
+        const char* Listed;
+        const char* Queried;
+    } Cases[] = {
+        {"CDF", "ABCD", "CDE"},
+        {"", "AB", "C"},
+        {"ABDE", "AB", "C"},
+        {"CDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXY", "CDEFGHIJKLMNOPQRSTUVWXYZ"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Present);
+        TFakeDrives Drives(Case.Present);
+        TScopedOsServices Use(Drives);
+        TListPtr List(BuildDriveList());
+        std::string Listed;
+        for (int I = 0; I < List->Count; ++I) {
+            const TPickItem& Item = *ItemAt(*List, I);
+            const char Letter = static_cast<const char*>(Item.Data)[0];
+            EXPECT_EQ(StrView(Item.Text), std::string(1, Letter) + ":\\");
+            EXPECT_EQ(ValueOf(Item), std::string(StrView(Item.Text)));
+            Listed += Letter;
+        }
+        EXPECT_EQ(Listed, Case.Listed);
+        EXPECT_EQ(Drives.Queried, Case.Queried);
+        ExpectFreshList(*List, 1);
+    }
+}
+
+TEST(DriveListTest, DriveValidAsksTheServicesInForce) {
+    TFakeDrives Drives("CQ");
+    TScopedOsServices Use(Drives);
+    EXPECT_TRUE(DriveValid('Q'));
+    EXPECT_FALSE(DriveValid('D'));
+    EXPECT_EQ(Drives.Queried, "QD");
+}
+
+}  // namespace
+}  // namespace tui
