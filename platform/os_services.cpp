@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -73,21 +74,6 @@ TFileEntry FileEntryOf(std::string&& Name, const struct stat& Info) {
     return File;
 }
 
-// Block-device file systems other than the root one, in mount-table order.
-int ExtraBlockDeviceMounts() {
-    FILE* Table = ::setmntent("/proc/self/mounts", "r");
-    if (Table == nullptr) return 0;
-    int Count = 0;
-    mntent Entry{};
-    char Buffer[4096];
-    while (::getmntent_r(Table, &Entry, Buffer, sizeof(Buffer)) != nullptr) {
-        if (std::strncmp(Entry.mnt_fsname, "/dev/", 5) == 0 && std::strcmp(Entry.mnt_dir, "/") != 0)
-            ++Count;
-    }
-    ::endmntent(Table);
-    return Count;
-}
-
 }  // namespace
 
 TTimeOfDay TOsServices::TimeOfDay() {
@@ -122,7 +108,30 @@ bool TOsServices::DriveValid(char Letter) {
     int Drive = std::toupper(static_cast<unsigned char>(Letter));
     if (Drive == 'C') return true;
     if (Drive < 'D' || Drive > 'Z') return false;
-    return Drive - 'D' < ExtraBlockDeviceMounts();
+    return Drive - 'D' < ExtraBlockDeviceFileSystems("/proc/self/mounts");
+}
+
+int ExtraBlockDeviceFileSystems(const char* MountTable) {
+    FILE* Table = ::setmntent(MountTable, "r");
+    if (Table == nullptr) return 0;
+    std::vector<std::string> Root;
+    std::vector<std::string> Others;
+    mntent Entry{};
+    char Buffer[4096];
+    while (::getmntent_r(Table, &Entry, Buffer, sizeof(Buffer)) != nullptr) {
+        std::vector<std::string>& Into = std::strcmp(Entry.mnt_dir, "/") == 0 ? Root : Others;
+        Into.emplace_back(Entry.mnt_fsname);
+    }
+    ::endmntent(Table);
+    auto Has = [](const std::vector<std::string>& Sources, const std::string& Source) {
+        return std::find(Sources.begin(), Sources.end(), Source) != Sources.end();
+    };
+    std::vector<std::string> Drives;
+    for (const std::string& Source : Others) {
+        if (Source.starts_with("/dev/") && !Has(Root, Source) && !Has(Drives, Source))
+            Drives.push_back(Source);
+    }
+    return static_cast<int>(Drives.size());
 }
 
 TOsServices& Os() {

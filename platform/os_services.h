@@ -35,6 +35,10 @@ public:
     virtual bool DriveValid(char Letter);
 };
 
+// The file systems on block devices in a mount table (the format of /proc/self/mounts), each
+// device counted once, the root file system's device not at all; 0 when the table is unreadable.
+int ExtraBlockDeviceFileSystems(const char* MountTable);
+
 // The services in force: the real ones unless a TScopedOsServices has installed others.
 TOsServices& Os();
 

@@ -202,6 +202,29 @@ TEST(DriveTest, CIsAlwaysPresentAndFurtherDrivesFollowWithoutGaps) {
     }
 }
 
+TEST_F(DirectoryTest, DrivesAreTheDistinctBlockDevicesBesidesTheRoot) {
+    const struct {
+        const char* Name;
+        const char* Table;
+        int Drives;
+    } Cases[] = {
+        {"root only", "/dev/vda / ext4 rw 0 0\nproc /proc proc rw 0 0\n", 0},
+        {"mounted twice, root bound elsewhere",
+         "/dev/vda / ext4 rw 0 0\n/dev/vda /srv ext4 rw 0 0\n/dev/sdb1 /data ext4 rw 0 0\n"
+         "/dev/sdb1 /etc/hosts ext4 rw 0 0\ntmpfs /tmp tmpfs rw 0 0\n"
+         "/dev/sdc1 /media/usb\\040stick vfat rw 0 0\n",
+         2},
+        {"root on an overlay", "overlay / overlay rw 0 0\n/dev/sda1 /etc/hosts ext4 rw 0 0\n", 1},
+        {"root listed last", "/dev/sdb1 /data ext4 rw 0 0\n/dev/sdb1 / ext4 rw 0 0\n", 0},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        MakeFile("mounts", Case.Table);
+        EXPECT_EQ(ExtraBlockDeviceFileSystems("mounts"), Case.Drives);
+    }
+    EXPECT_EQ(ExtraBlockDeviceFileSystems("no-such-table"), 0);
+}
+
 TEST(TimeOfDayTest, FieldsAreInRangeAndFollowTheLocalClock) {
     time_t Before = std::time(nullptr);
     TTimeOfDay Now = Os().TimeOfDay();
