@@ -1,0 +1,89 @@
+// Fuzz target of the input decoder: arbitrary bytes in arbitrary splits, with quiet gaps.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/input_decoder.h"
+
+namespace {
+
+using tui::TInputDecoder;
+using tui::TInputRecord;
+using tui::TMouseRecord;
+
+using TRecords = std::vector<TInputRecord>;
+
+constexpr uint8_t ModifierBits = tui::kbShift | tui::kbCtrlShift | tui::kbAltShift;
+
+void Check(bool Condition) {
+    if (!Condition) std::abort();
+}
+
+void CheckSane(const TRecords& Records) {
+    for (const TInputRecord& R : Records) {
+        if (R.What == TInputRecord::Kind::Key) {
+            Check(R.Key.KeyCode != 0);
+            Check((R.Key.Shift & ~ModifierBits) == 0);
+        } else {
+            Check(R.What == TInputRecord::Kind::Mouse);
+            const TMouseRecord& M = R.Mouse;
+            Check(M.What <= TMouseRecord::WheelDown);
+            Check(M.Button == 0 || M.Button == 1 || M.Button == 2 || M.Button == 4);
+            Check(M.What != TMouseRecord::Press || M.Button != 0);
+            Check(M.X >= 0 && M.X < 1000000 && M.Y >= 0 && M.Y < 1000000);
+            Check((M.Shift & ~ModifierBits) == 0);
+        }
+    }
+}
+
+// Chunk lengths 1..16 from a small generator, so that one input covers many splits.
+size_t NextLength(uint32_t& State) {
+    State = State * 1103515245u + 12345u;
+    return 1 + (State >> 16) % 16;
+}
+
+}  // namespace
+
+// The first byte seeds the splits; the rest is the terminal's output.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    if (Size == 0) return 0;
+    const std::string_view Bytes(reinterpret_cast<const char*>(Data) + 1, Size - 1);
+
+    TInputDecoder Whole;
+    TRecords WholeOut;
+    Whole.Feed(Bytes, WholeOut);
+    Whole.Timeout(WholeOut);
+    Check(!Whole.Pending());
+    Check(WholeOut.size() <= Bytes.size() + 1);
+    CheckSane(WholeOut);
+
+    // Without quiet gaps any split gives the same records.
+    uint32_t State = Data[0];
+    TInputDecoder Split;
+    TRecords SplitOut;
+    for (size_t At = 0; At < Bytes.size();) {
+        const size_t Length = NextLength(State);
+        Split.Feed(Bytes.substr(At, Length), SplitOut);
+        At += Length;
+    }
+    Split.Timeout(SplitOut);
+    Check(SplitOut == WholeOut);
+
+    // Quiet gaps between chunks only have to give sane records.
+    TInputDecoder Gaps;
+    TRecords GapsOut;
+    for (size_t At = 0; At < Bytes.size();) {
+        const size_t Length = NextLength(State);
+        Gaps.Feed(Bytes.substr(At, Length), GapsOut);
+        At += Length;
+        if (Length % 3 == 0) {
+            Gaps.Timeout(GapsOut);
+            Check(!Gaps.Pending());
+        }
+    }
+    Gaps.Timeout(GapsOut);
+    CheckSane(GapsOut);
+    return 0;
+}
