@@ -23,6 +23,7 @@ struct TPickListRec {
     TListBuilder Builder;  // called by SetData when List is null; GetData leaves it alone
 };
 #pragma pack(pop)
+// 21 bytes with 8-byte pointers.
 static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must stay packed");
 
 // Shows the items of a TPickCollection; a marked item shows the check mark (character 251)
