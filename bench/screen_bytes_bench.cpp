@@ -1,0 +1,97 @@
+// Bytes to the terminal: the screen writer's output for one Down key in a 3-column list of an
+// 80x25 dialog over the desktop, and for a full repaint of that screen.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/list_viewer.h"
+#include "framework/program/program.h"
+#include "platform/headless_driver.h"
+#include "platform/screen_writer.h"
+
+namespace tui {
+namespace {
+
+constexpr size_t DownTarget = 120;
+constexpr size_t RepaintTarget = 6 * 1024;
+
+// File names of varying length.
+class TFileList : public TListViewer {
+public:
+    using TListViewer::TListViewer;
+    std::string GetText(int Item, int /*MaxLen*/) override {
+        static const char* const Stems[] = {"README", "AUTOEXEC", "CONFIG", "PICK", "IO"};
+        static const char* const Exts[] = {".TXT", ".BAT", ".SYS", ".PAS", ".EXE", ".DAT"};
+        return Stems[Item % 5] + std::to_string(Item) + Exts[Item % 6];
+    }
+};
+
+// Renders the frames a program shows and counts the bytes the writer produces for them.
+class TTerminal {
+public:
+    explicit TTerminal(PProgram AApp, THeadlessDriver& ADriver) : App(AApp), Driver(ADriver) {}
+
+    // The bytes that bring the terminal to the program's current screen and cursor.
+    size_t Update() {
+        App->Flush();
+        std::string Out;
+        Writer.Render(Shown, App->Screen.Cells, App->Screen.Cols, App->Screen.Rows, Out);
+        Writer.PlaceCursor(Driver.CursorX(), Driver.CursorY(), Driver.CursorVisible(),
+                           Driver.CursorInsert(), Out);
+        Shown = App->Screen.Cells;
+        return Out.size();
+    }
+
+private:
+    PProgram App;
+    THeadlessDriver& Driver;
+    TScreenWriter Writer;
+    std::vector<TScreenCell> Shown;
+};
+
+int Run() {
+    THeadlessDriver Driver(80, 25);
+    SetScreenDriver(&Driver);
+    auto App = std::make_unique<TApplication>();
+    App->InitViews();
+    auto* D = new TDialog(TRect(0, 0, 80, 25), "Files");
+    auto* Bar = new TScrollBar(TRect(78, 1, 79, 24));
+    D->Insert(Bar);
+    auto* List = new TFileList(TRect(1, 1, 78, 24), 3, nullptr, Bar);
+    List->SetRange(500);
+    D->Insert(List);
+    App->Insert(D);
+    App->DrawView();
+
+    TTerminal Terminal(App.get(), Driver);
+    size_t Repaint = Terminal.Update();
+    // Down through the first page: every move stays on screen; the last one scrolls a column.
+    const int Page = List->Size.Y * List->NumCols;
+    size_t Total = 0, Worst = 0;
+    for (int I = 0; I < Page - 1; ++I) {
+        TEvent E = TEvent::Key(kbDown);
+        List->HandleEvent(E);
+        size_t Bytes = Terminal.Update();
+        Total += Bytes;
+        Worst = std::max(Worst, Bytes);
+    }
+    TEvent E = TEvent::Key(kbDown);
+    List->HandleEvent(E);
+    size_t Scroll = Terminal.Update();
+
+    std::printf("Down key: %zu bytes on average, %zu at most, over %d moves (target <= %zu)\n",
+                Total / size_t(Page - 1), Worst, Page - 1, DownTarget);
+    std::printf("Down key that scrolls a column in: %zu bytes\n", Scroll);
+    std::printf("full repaint: %zu bytes (target <= %zu)\n", Repaint, RepaintTarget);
+    App.reset();
+    SetScreenDriver(nullptr);
+    return Worst <= DownTarget && Repaint <= RepaintTarget ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tui
+
+int main() { return tui::Run(); }
