@@ -22,7 +22,7 @@ public:
     static constexpr size_t MaxSequence = 64;
 
     // Appends the records these bytes complete; an incomplete sequence is held for the next Feed.
-    // Feeding bytes in any split gives the same records as feeding them at once.
+    // Bytes fed in any split, with no Timeout in between, give the same records as fed at once.
     void Feed(std::string_view Bytes, std::vector<TInputRecord>& Out);
     // Bytes are held (a lone ESC, a partial sequence or character), or a paste is open.
     bool Pending() const;

@@ -6,6 +6,7 @@
 namespace tui {
 
 // Key codes: scan code * 256 + character.
+// clang-format off
 enum : uint16_t {
     kbNoKey = 0x0000,
     kbAltSpace = 0x0200,
@@ -74,6 +75,7 @@ enum : uint16_t {
     kbAltRight = 0x9D00, kbAltEnd = 0x9F00, kbAltDown = 0xA000, kbAltPgDn = 0xA100,
     kbAltIns = 0xA200, kbAltDel = 0xA300,
 };
+// clang-format on
 
 // Scan code of a printable ASCII character on a US keyboard (space 0x39, 'a' 0x1E, ...), or 0.
 uint8_t ScanCodeOf(uint8_t Ch);
