@@ -56,6 +56,22 @@ void DisposePickItem(PPickItem Item) {
     delete Item;
 }
 
+void CopyPickItem(TPickItem& Dest, const TPickItem& Source) {
+    if (&Dest == &Source) return;
+    DisposeStr(Dest.Text);
+    DisposeStr(Dest.Value);
+    DisposeData(Dest);
+    Dest.Text = NewStr(StrView(Source.Text));
+    Dest.Value = NewStr(StrView(Source.Value));
+    if (Source.DataSize > 0) {
+        auto* Block = new uint8_t[Source.DataSize];
+        std::memcpy(Block, Source.Data, Source.DataSize);
+        Dest.Data = Block;
+        Dest.DataSize = Source.DataSize;
+    }
+    Dest.Selected = Source.Selected;
+}
+
 std::ostream& operator<<(std::ostream& Os, const TPickItem& Item) {
     Os << "{Text ";
     PrintStr(Os, Item.Text);

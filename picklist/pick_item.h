@@ -27,6 +27,9 @@ PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
                       std::span<const uint8_t> AData = {});
 // Releases the strings, the payload and the record. Accepts null.
 void DisposePickItem(PPickItem Item);
+// Releases what Dest owns, then makes it a deep copy of Source: its own Text, Value and
+// payload block, and Source's mark.
+void CopyPickItem(TPickItem& Dest, const TPickItem& Source);
 
 std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
 

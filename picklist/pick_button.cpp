@@ -1,0 +1,150 @@
+// TPickButton: its face, activation, the pick dialog's size and place, and the chosen copy.
+#include "picklist/pick_button.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/program/desktop.h"
+#include "framework/program/program.h"
+#include "picklist/pick_dialog.h"
+#include "picklist/strutil.h"
+
+namespace tui {
+
+namespace {
+
+constexpr size_t MaxTitleLen = 80;
+
+constexpr char ButtonPalette[] = "\x16\x17";
+constexpr char Face[] = "\xDD\x18\xDE";
+
+// One axis of the placement on an 80 x 25 screen: the dialog stays at the input line when it
+// ends before Below, otherwise it is centred as (Centre - length) div 2. Centre grows and
+// shrinks with the desktop, whose length on that screen is StdLimit.
+struct TAxisRule {
+    int Below;
+    int Centre;
+    int StdLimit;
+};
+constexpr TAxisRule Vertical{22, 22, 23};
+constexpr TAxisRule Horizontal{77, 76, 80};
+
+// The start of a span of Len cells (Len capped to Limit when it must be) for an input line at
+// At on an axis of Limit cells.
+int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Limit) {
+    int Start = Len + At < Rule.Below ? At : (Rule.Centre - Len) / 2;
+    if (Start >= 0 && Start + Len <= Limit) return Start;
+    Len = std::min(Len, Limit);
+    Start = (Rule.Centre + Limit - Rule.StdLimit - Len) / 2;
+    return std::clamp(Start, 0, Limit - Len);
+}
+
+int LongestTextOf(const TCollection& List) {
+    int Longest = 0;
+    List.ForEach([&Longest](void* P) {
+        Longest = std::max<int>(Longest, StrLen(static_cast<PPickItem>(P)->Text));
+    });
+    return Longest;
+}
+
+}  // namespace
+
+TPickGrid PickGrid(int Count, int LongestText) {
+    const int ColW = LongestText + 3;
+    int C = ColW < 16 ? 4 : ColW < 21 ? 3 : ColW < 31 ? 2 : 1;
+    int H = 14;
+    while (H * C > Count) {
+        if (C > 2) {
+            --C;
+        } else if (H > 8) {
+            --H;
+        } else {
+            break;
+        }
+    }
+    int W = MaxWord(uint16_t(ColW * C + (C - 1) + 2), 20);
+    while (W % C != 0) ++W;
+    W += C - 1;
+    return {C, H, W};
+}
+
+TRect PlacePickDialog(TPoint At, TPoint Size, TPoint DeskSize) {
+    const int Top = PlaceSpan(At.Y, Size.Y, Vertical, DeskSize.Y);
+    const int Left = PlaceSpan(At.X, Size.X, Horizontal, DeskSize.X);
+    return TRect(Left, Top, Left + Size.X, Top + Size.Y);
+}
+
+TPickButton::TPickButton(const TRect& Bounds, const TPickListRec& ASource,
+                         std::string_view ATitle, PInputLine ALink)
+    : TView(Bounds),
+      Link(ALink),
+      Title(ATitle.substr(0, MaxTitleLen)),
+      Source(ASource),
+      Item(new TPickItem{}) {
+    Options |= ofPostProcess;
+    EventMask |= evBroadcast;
+}
+
+TPickButton::~TPickButton() { DisposePickItem(Item); }
+
+void TPickButton::Draw() {
+    const uint16_t Colors = GetColor(0x0201);
+    TDrawBuffer B;
+    B.MoveChar(0, ' ', uint8_t(Colors), Size.X);
+    B.MoveCStr(0, Face, Colors);
+    WriteLine(0, 0, Size.X, 1, B);
+}
+
+TPalette TPickButton::GetPalette() const {
+    return TPalette(ButtonPalette, sizeof(ButtonPalette) - 1);
+}
+
+void TPickButton::HandleEvent(TEvent& Event) {
+    TView::HandleEvent(Event);
+    if (!Activates(Event)) return;
+    Pick();
+    ClearEvent(Event);
+}
+
+void TPickButton::GetPicked(TPickItem& Picked) {
+    Picked = TPickItem{};
+    if (Item) Picked = *Item;
+}
+
+bool TPickButton::Activates(const TEvent& Event) const {
+    if (Event.What == evMouseDown) return true;
+    return Event.What == evKeyDown && Event.KeyCode == kbUp && Link && Link->GetState(sfSelected);
+}
+
+void TPickButton::Pick() {
+    TPickListRec Rec = Source;
+    Rec.List = Rec.Builder ? Rec.Builder() : nullptr;
+    Rec.MultiSelect = false;
+    // Ours until the dialog's list box takes it over.
+    std::unique_ptr<TCollection> List(Rec.List);
+    if (!List || !Link) return;
+
+    const TPickGrid Grid = PickGrid(List->Count, LongestTextOf(*List));
+    const TPoint At = Link->Owner ? Link->Owner->MakeGlobal(Link->Origin) : Link->Origin;
+    const TRect R = PlacePickDialog(At, {Grid.Width, Grid.Height}, Desktop->Size);
+    std::unique_ptr<TPickDialog> Dialog(static_cast<PPickDialog>(
+        Application->ValidView(new TPickDialog(R, Title, "", "", uint16_t(Grid.Cols), 0))));
+    if (!Dialog) return;
+
+    Dialog->SetData(&Rec);
+    List.release();
+    if (Desktop->ExecView(Dialog.get()) != cmCancel) {
+        Dialog->GetData(&Rec);
+        TakeChoice(Rec);
+    }
+}
+
+void TPickButton::TakeChoice(const TPickListRec& Rec) {
+    if (!Rec.List || Rec.Selection < 0 || Rec.Selection >= Rec.List->Count) return;
+    CopyPickItem(*Item, *static_cast<PPickItem>(Rec.List->At(Rec.Selection)));
+    if (!Item->Value) return;
+    Link->Data = StrView(Item->Value).substr(0, size_t(Link->MaxLen));
+    Link->SelectAll(true);
+}
+
+}  // namespace tui

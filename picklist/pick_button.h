@@ -1,0 +1,80 @@
+// TPickButton: the small button beside an input line that opens a pick dialog for it; the
+// sizing and placement of that dialog.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "framework/dialogs/input_line.h"
+#include "framework/views/view.h"
+#include "picklist/pick_item.h"
+#include "picklist/pick_list_box.h"
+
+namespace tui {
+
+// The layout of a pick dialog.
+struct TPickGrid {
+    int Cols;    // list columns
+    int Height;  // the dialog's, frame included
+    int Width;
+    friend bool operator==(const TPickGrid&, const TPickGrid&) = default;
+    friend std::ostream& operator<<(std::ostream& Os, const TPickGrid& G) {
+        return Os << "{Cols " << G.Cols << ", Height " << G.Height << ", Width " << G.Width << '}';
+    }
+};
+
+// The grid for Count items whose longest Text is LongestText (0 .. 255) characters: columns
+// LongestText + 3 wide, four of them for short texts down to one for long ones, fewer columns
+// and then fewer rows (down to 2 columns and 8 rows) while the grid holds more than Count.
+TPickGrid PickGrid(int Count, int LongestText);
+
+// The bounds of a dialog of Size for an input line whose top-left corner is at screen point
+// At, on a desktop of DeskSize whose coordinates are taken to be screen coordinates: at At
+// when it fits there on an 80 x 25 screen, else centred on that axis. A dialog that would
+// then leave the desktop is capped to its size and centred on it.
+TRect PlacePickDialog(TPoint At, TPoint Size, TPoint DeskSize);
+
+// Activated by a click with any mouse button, or by Up while Link is its owner's selected
+// view (seen in the post-process phase, after the input line left it): calls Source.Builder
+// for a fresh collection, runs a TPickDialog with it on the desktop just below Link, and on a
+// choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen, into
+// Link with all of it selected. An activation always clears the event, also when there is no
+// Builder, the Builder returns null, the list is empty or the dialog is cancelled.
+//
+// Palette: 1 arrow and sides (dialog entry 22, history arrow), 2 highlight (entry 23, history
+// sides).
+class TPickButton : public TView {
+public:
+    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80
+    // characters. ALink (not owned) is a view of the same dialog.
+    TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
+                PInputLine ALink);
+    // Releases the copy of the chosen item.
+    ~TPickButton() override;
+
+    // The three cells 221, 24, 222 (half block, up arrow, half block); blanks beyond.
+    void Draw() override;
+    TPalette GetPalette() const override;
+    void HandleEvent(TEvent& Event) override;
+
+    // Zeros Picked, then copies Item's fields over it. The strings and the payload stay the
+    // button's: valid until the next choice or the button's end; the caller must not release
+    // them.
+    virtual void GetPicked(TPickItem& Picked);
+
+    PInputLine Link;
+    std::string Title;
+    TPickListRec Source;
+    PPickItem Item;  // owned with its strings and payload; never null, zeros before a choice
+
+private:
+    bool Activates(const TEvent& Event) const;
+    // One activation: build the list, run the dialog, take the choice.
+    void Pick();
+    // Copies the item at Rec.Selection (when there is one) and writes its Value into Link.
+    void TakeChoice(const TPickListRec& Rec);
+};
+using PPickButton = TPickButton*;
+
+}  // namespace tui

@@ -1,0 +1,136 @@
+// TPickDialog: building the header, buttons, footer, scroll bar and list; accepting a choice.
+#include "picklist/pick_dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "framework/dialogs/button.h"
+#include "framework/dialogs/static_text.h"
+#include "picklist/pick_commands.h"
+#include "picklist/strutil.h"
+
+namespace tui {
+
+namespace {
+
+constexpr size_t MaxTextLen = 80;
+constexpr char DoubleLine = '\xCD';
+
+constexpr int ButtonWidth = 10;
+constexpr int ButtonGap = 4;
+
+struct TEditButton {
+    const char* Title;
+    uint16_t Command;
+    uint16_t Bit;  // in AButtons; Delete (bit 1) is made whatever AButtons holds
+};
+constexpr std::array<TEditButton, 3> EditButtons{{
+    {"~D~elete", cmDeleteItem, 1},
+    {"~A~dd", cmAddItem, 2},
+    {"~R~estore", cmRestoreItems, 4},
+}};
+
+std::string_view Cut(std::string_view S) { return S.substr(0, MaxTextLen); }
+
+bool IsEditCommand(uint16_t Command) {
+    return Command == cmDeleteItem || Command == cmAddItem || Command == cmRestoreItems;
+}
+
+}  // namespace
+
+TPickDialog::TPickDialog(const TRect& Bounds, std::string_view ATitle, std::string_view AFooter,
+                         std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons)
+    : TDialog(Bounds, Cut(ATitle)) {
+    const uint16_t NumCols = ANumCols == 0 ? 1 : ANumCols;
+    const uint16_t Orientation = NumCols == 1 ? sbVertical : sbHorizontal;
+    TRect L(1, 1, Size.X - 1, Size.Y - 1);
+    if (!AHeader.empty()) {
+        InsertHeader(Cut(AHeader), NumCols);
+        L.A.Y += 2;
+    }
+    if (AButtons != 0) L.B.Y -= 3;
+    InsertButtons(AButtons);
+    if (!AFooter.empty()) InsertFooter(Cut(AFooter), L);
+    PScrollBar Bar = StandardScrollBar(Orientation | sbHandleKeyboard);
+    ListBox = new TPickListBox(L, NumCols, false, Bar);
+    Insert(ListBox);
+}
+
+void TPickDialog::HandleEvent(TEvent& Event) {
+    TDialog::HandleEvent(Event);
+    if (AcceptsSelection(Event)) {
+        AcceptSelection();
+    } else if (Event.What == evCommand && IsEditCommand(Event.Command)) {
+        EditCommand(Event);
+    }
+}
+
+void TPickDialog::EditCommand(TEvent& /*Event*/) {}
+
+void TPickDialog::AcceptSelection() { PutEvent(TEvent::Message(evCommand, cmOK, nullptr)); }
+
+bool TPickDialog::AcceptsSelection(const TEvent& Event) const {
+    switch (Event.What) {
+        case evMouseDown:
+            return Event.Buttons == mbRightButton && ListBox->MultiSelect;
+        case evCommand:
+            return Event.Command == cmSelectItem;
+        case evBroadcast:
+            return Event.Command == cmDefault ||
+                   (Event.Command == cmListItemSelected && !ListBox->MultiSelect);
+        default:
+            return false;
+    }
+}
+
+void TPickDialog::InsertHeader(std::string_view AHeader, uint16_t NumCols) {
+    // Column width, column count and separator length are byte quantities.
+    const int ColWidth = uint8_t(Size.X / NumCols);
+    const int Columns = uint8_t(NumCols);
+    for (int I = 1; I <= Columns; ++I) {
+        const int Right = std::min(ColWidth * I, Size.X - 1);
+        Insert(new TStaticText(TRect(ColWidth * (I - 1) + 1, 1, Right, 2), AHeader));
+    }
+    InsertSeparator(2);
+}
+
+void TPickDialog::InsertButtons(uint16_t AButtons) {
+    std::array<std::unique_ptr<TButton>, EditButtons.size()> Held;
+    size_t Count = 0;
+    int Spread = -ButtonGap;
+    for (const TEditButton& B : EditButtons) {
+        if (B.Bit != 1 && !(AButtons & B.Bit)) continue;
+        Held[Count++] = std::make_unique<TButton>(TRect(0, 0, ButtonWidth, 2), B.Title, B.Command,
+                                                  bfNormal);
+        Spread += ButtonWidth + ButtonGap;
+    }
+    const int Y = Size.Y - 3;
+    Insert(new TButton(TRect(2, Y, 2 + ButtonWidth, Y + 2), "~S~elect", cmSelectItem, bfDefault));
+    // Halved as an unsigned 16-bit difference: a dialog narrower than the row puts the edit
+    // buttons far to the right, out of sight.
+    int X = uint16_t(Size.X - Spread) >> 1;
+    for (size_t I = 0; I < Count; ++I) {
+        PButton B = Held[I].release();
+        Insert(B);
+        B->MoveTo(X, Y);
+        X += B->Size.X + ButtonGap;
+    }
+    Insert(new TButton(TRect(Size.X - 12, Y, Size.X - 2, Y + 2), "Cancel", cmCancel, bfNormal));
+}
+
+void TPickDialog::InsertFooter(std::string_view AFooter, TRect& ListBounds) {
+    ListBounds.B.Y -= 1;
+    const int Y = ListBounds.B.Y;
+    InsertSeparator(Y);
+    Insert(new TStaticText(TRect(1, Y + 1, Size.X - 1, Y + 2), AFooter));
+}
+
+void TPickDialog::InsertSeparator(int Y) {
+    std::string Line;
+    RepeatChar(Line, uint8_t(Size.X - 1), DoubleLine);
+    Insert(new TStaticText(TRect(1, Y, Size.X - 1, Y + 1), Line));
+}
+
+}  // namespace tui

@@ -1,0 +1,57 @@
+// TPickDialog: a modal dialog around a pick list box, with headers, a footer and buttons.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "framework/dialogs/dialog.h"
+#include "picklist/pick_list_box.h"
+
+namespace tui {
+
+// Subviews from back to front: the frame, one header text per column and the header
+// separator (when AHeader is not empty), "~S~elect" (default, cmSelectItem), the edit
+// buttons "~D~elete" (cmDeleteItem, always), "~A~dd" (cmAddItem, AButtons bit 2) and
+// "~R~estore" (cmRestoreItems, bit 4), "Cancel", the footer separator and footer text (when
+// AFooter is not empty), the scroll bar on the frame (vertical for one column, else
+// horizontal) and the list box in front of all of them, holding the focus.
+//
+// A non-zero AButtons keeps the three interior rows above the bottom edge for the buttons;
+// with AButtons 0 the list box reaches the bottom row of the interior and covers the buttons,
+// which still answer Enter and their Alt shortcuts.
+//
+// The data record is the list box's TPickListRec; every other subview has an empty one.
+// Palette: that of TDialog.
+class TPickDialog : public TDialog {
+public:
+    // The three strings are cut to 80 characters; ANumCols 0 counts as 1.
+    TPickDialog(const TRect& Bounds, std::string_view ATitle, std::string_view AFooter,
+                std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons);
+
+    // After the dialog's own handling: AcceptSelection on cmSelectItem, a cmDefault
+    // broadcast, cmListItemSelected in single-select mode, or a right-button-alone click that
+    // no subview consumed in multi-select mode; otherwise EditCommand on cmDeleteItem,
+    // cmAddItem and cmRestoreItems. Clears nothing itself.
+    void HandleEvent(TEvent& Event) override;
+
+    // Receives the edit commands, not cleared. Does nothing here.
+    virtual void EditCommand(TEvent& Event);
+    // Puts cmOK (InfoPtr null) as the pending event, which ends the modal run.
+    virtual void AcceptSelection();
+
+    PPickListBox ListBox;  // a subview, owned as such
+
+private:
+    bool AcceptsSelection(const TEvent& Event) const;
+    // The header texts and their separator, from row 1.
+    void InsertHeader(std::string_view AHeader, uint16_t NumCols);
+    // Select, the edit buttons of AButtons and Cancel, on the two rows above the bottom edge.
+    void InsertButtons(uint16_t AButtons);
+    // The footer separator and text on the rows just below ListBounds, which shrinks by one.
+    void InsertFooter(std::string_view AFooter, TRect& ListBounds);
+    // A static text of Width - 1 double lines (character 205) on row Y.
+    void InsertSeparator(int Y);
+};
+using PPickDialog = TPickDialog*;
+
+}  // namespace tui
