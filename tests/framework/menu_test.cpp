@@ -1,0 +1,298 @@
+// Menu bar and menu boxes: look, opening, keys, mouse, hot keys and disabled items.
+#include "framework/menus/menu_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/menus/status_line.h"
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+enum : uint16_t { cmOpen = 200, cmCloseFile = 201, cmUndo = 202, cmDeep = 203 };
+
+// An application with two menus (the second with a nested one) and the usual status keys.
+// It logs the commands that reach it and whether a menu box was still open then, and runs
+// OnIdle once at the first idle pass (the queued input is used up then).
+class TMenuApp : public TApplication {
+public:
+    struct TLogEntry {
+        uint16_t Command;
+        bool BoxOpen;
+        friend bool operator==(const TLogEntry&, const TLogEntry&) = default;
+    };
+
+    void HandleEvent(TEvent& Event) override {
+        if (Event.What == evCommand && Event.Command != cmMenu) {
+            Log.push_back({Event.Command, BoxOpen()});
+        }
+        TApplication::HandleEvent(Event);
+    }
+    void Idle() override {
+        TApplication::Idle();
+        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
+    }
+    void InitMenuBar() override {
+        TRect R = GetExtent();
+        R.B.Y = 1;
+        MenuBar = new TMenuBar(R, NewMenu(
+            NewSubMenu("~F~ile", hcNoContext, NewMenu(
+                NewItem("~O~pen", "F3", kbF3, cmOpen, hcNoContext,
+                NewItem("~C~lose", "", kbNoKey, cmCloseFile, hcNoContext,
+                NewLine(
+                NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcNoContext))))),
+            NewSubMenu("~E~dit", hcNoContext, NewMenu(
+                NewItem("~U~ndo", "", kbNoKey, cmUndo, hcNoContext,
+                NewSubMenu("~M~ore", hcNoContext, NewMenu(
+                    NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext)))))))));
+    }
+    void InitStatusLine() override {
+        TRect R = GetExtent();
+        R.A.Y = R.B.Y - 1;
+        StatusLine = new TStatusLine(R, NewStatusDef(0, 0xFFFF,
+            NewStatusKey("", kbF10, cmMenu,
+            NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit))));
+    }
+
+    bool BoxOpen() const {
+        return FirstThat([](PView V) { return dynamic_cast<PMenuBox>(V) != nullptr; });
+    }
+
+    std::vector<TLogEntry> Log;
+    std::function<void()> OnIdle;
+};
+
+// One step of input.
+struct TStep {
+    enum TKind { Key, Press, Drag, Release } Kind;
+    uint16_t KeyCode = 0;
+    int X = 0;
+    int Y = 0;
+};
+TStep Key(uint16_t KeyCode) { return {TStep::Key, KeyCode}; }
+TStep Press(int X, int Y) { return {TStep::Press, 0, X, Y}; }
+TStep Drag(int X, int Y) { return {TStep::Drag, 0, X, Y}; }
+TStep Release(int X, int Y) { return {TStep::Release, 0, X, Y}; }
+
+const std::map<uint8_t, char> MenuLegend = {
+    {0x70, 'n'}, {0x74, 's'}, {0x20, 'g'}, {0x24, 'h'}, {0x78, 'x'}, {0x28, 'X'}, {0x71, 'd'},
+    {0x08, '#'},
+};
+
+// The File box (18 columns at x 0, rows 1-6) as drawn.
+const std::vector<std::string> FileBox = {
+    " \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF ",
+    " \xB3 Open      F3 \xB3 ",
+    " \xB3 Close        \xB3 ",
+    " \xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4 ",
+    " \xB3 Exit   Alt-X \xB3 ",
+    " \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9 ",
+};
+
+// A fresh application fed with Steps: at the first idle pass (the input is used up then) it
+// records the screen (Text, Attrs), lets go of the mouse and presses Esc three times, which
+// closes whatever menus are still open.
+class TMenuScreen {
+public:
+    explicit TMenuScreen(const std::vector<TStep>& Steps) {
+        for (const TStep& S : Steps) {
+            switch (S.Kind) {
+            case TStep::Key: T.Key(S.KeyCode); break;
+            case TStep::Press: T.Driver.PushMouse(TMouseRecord::Press, S.X, S.Y); break;
+            case TStep::Drag: T.Driver.PushMouse(TMouseRecord::Move, S.X, S.Y); break;
+            case TStep::Release: T.Driver.PushMouse(TMouseRecord::Release, S.X, S.Y); break;
+            }
+        }
+        T.App->OnIdle = [this] {
+            for (int Y = 0; Y < 25; ++Y) {
+                Text.push_back(T.Row(Y));
+                Attrs.push_back(T.Attrs(Y, MenuLegend));
+            }
+            T.Driver.PushMouse(TMouseRecord::Release, 79, 12);
+            for (int I = 0; I < 3; ++I) T.Key(kbEsc);
+        };
+        T.Pump();
+    }
+
+    std::vector<uint16_t> Commands() const {
+        std::vector<uint16_t> C;
+        for (const auto& E : T.App->Log) C.push_back(E.Command);
+        return C;
+    }
+    bool FileBoxShown() const {
+        for (size_t I = 0; I < FileBox.size(); ++I) {
+            if (Text.at(1 + I).substr(0, FileBox[I].size()) != FileBox[I]) return false;
+        }
+        return true;
+    }
+
+    test::TTestApp<TMenuApp> T;
+    std::vector<std::string> Text;
+    std::vector<std::string> Attrs;
+};
+
+std::vector<TStep> Click(int X, int Y) { return {Press(X, Y), Release(X, Y)}; }
+
+std::vector<TStep> Then(std::vector<TStep> A, const std::vector<TStep>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
+
+// Restores the command set that a test changes.
+class TCommandsGuard {
+public:
+    ~TCommandsGuard() { TView::SetCommands(Saved); }
+
+private:
+    TCommandSet Saved = TView::GetCommands();
+};
+
+TEST(MenuBar, IdleBarShowsEntriesWithShortcutLetters) {
+    TMenuScreen S({});
+    EXPECT_EQ(S.Text[0], " File  Edit " + std::string(68, ' '));
+    EXPECT_EQ(S.Attrs[0], "nsnnnnnsnnnn" + std::string(68, 'n'));
+    EXPECT_EQ(S.Text[1], std::string(80, '\xB0'));
+}
+
+TEST(MenuBar, OpensFromF10AltLetterAndClickWithTheFirstItemHighlighted) {
+    const std::pair<const char*, std::vector<TStep>> Cases[] = {
+        {"F10", {Key(kbF10)}},
+        {"Alt+F", {Key(kbAltF)}},
+        {"click", Click(2, 0)},
+        {"press and hold", {Press(2, 0)}},
+    };
+    for (const auto& [Name, Steps] : Cases) {
+        SCOPED_TRACE(Name);
+        TMenuScreen S(Steps);
+        ASSERT_EQ(S.Text.size(), 25u);
+        EXPECT_TRUE(S.FileBoxShown()) << S.Text[1] << "\n" << S.Text[2];
+        EXPECT_EQ(S.Attrs[0].substr(0, 12), "ghggggnsnnnn");
+        EXPECT_EQ(S.Attrs[2].substr(0, 18), "nngh" + std::string(12, 'g') + "nn");
+        EXPECT_EQ(S.Attrs[3].substr(0, 18), "nnnsnnnnnnnnnnnnnn");
+        // The shadow: two columns right of the box and one row below, characters kept.
+        EXPECT_EQ(S.Attrs[2].substr(18, 3), "##d");
+        EXPECT_EQ(S.Attrs[7].substr(0, 3), "dd#");
+        EXPECT_EQ(S.Text[7].substr(0, 3), "\xB0\xB0\xB0");
+        EXPECT_TRUE(S.T.App->Log.empty());
+        // The Esc presses after the snapshot closed the box and left the bar idle.
+        EXPECT_EQ(S.T.Row(1), std::string(80, '\xB0'));
+        EXPECT_EQ(S.T.Attrs(0, MenuLegend).substr(0, 12), "nsnnnnnsnnnn");
+    }
+}
+
+TEST(MenuBar, KeysMoveChooseAndClose) {
+    struct TCase {
+        const char* Name;
+        std::vector<TStep> Steps;
+        std::vector<uint16_t> Expected;
+    };
+    const TCase Cases[] = {
+        {"Enter chooses the highlighted item", {Key(kbF10), Key(kbEnter)}, {cmOpen}},
+        {"Down moves", {Key(kbF10), Key(kbDown), Key(kbEnter)}, {cmCloseFile}},
+        {"Down skips the separator", {Key(kbF10), Key(kbDown), Key(kbDown), Key(kbEnter)},
+         {cmQuit}},
+        {"Up wraps to the last item", {Key(kbF10), Key(kbUp), Key(kbEnter)}, {cmQuit}},
+        {"End and Home", {Key(kbF10), Key(kbEnd), Key(kbHome), Key(kbEnter)}, {cmOpen}},
+        {"a shortcut letter chooses", {Key(kbF10), Key('x')}, {cmQuit}},
+        {"upper case works too", {Key(kbAltF), Key('C')}, {cmCloseFile}},
+        {"a letter of no item does nothing", {Key(kbF10), Key('q'), Key(kbEnter)}, {cmOpen}},
+        {"Right opens the next menu", {Key(kbF10), Key(kbRight), Key(kbEnter)}, {cmUndo}},
+        {"Left wraps to the last menu", {Key(kbF10), Key(kbLeft), Key(kbEnter)}, {cmUndo}},
+        {"Right then Left comes back", {Key(kbF10), Key(kbRight), Key(kbLeft), Key(kbEnter)},
+         {cmOpen}},
+        {"Alt+letter of another menu switches", {Key(kbAltF), Key(kbAltE), Key(kbEnter)},
+         {cmUndo}},
+        {"Esc closes the box, Down reopens it",
+         {Key(kbF10), Key(kbEsc), Key(kbDown), Key(kbEnter)}, {cmOpen}},
+        {"after Esc, Right only moves; Enter opens",
+         {Key(kbF10), Key(kbEsc), Key(kbRight), Key(kbEnter), Key(kbEnter)}, {cmUndo}},
+        {"Esc twice closes everything", {Key(kbF10), Key(kbEsc), Key(kbEsc), Key(kbEnter)}, {}},
+        {"a nested menu opens with Right",
+         {Key(kbAltE), Key(kbDown), Key(kbRight), Key(kbEnter)}, {cmDeep}},
+        {"Left closes only the nested menu",
+         {Key(kbAltE), Key('m'), Key(kbLeft), Key(kbUp), Key(kbEnter)}, {cmUndo}},
+        {"an item hot key inside the menu chooses it", {Key(kbF10), Key(kbF3)}, {cmOpen}},
+        {"F10 in an open menu closes it", {Key(kbF10), Key(kbF10), Key(kbEnter)}, {}},
+        {"a status key closes the menus and is then handled", {Key(kbF10), Key(kbAltX)},
+         {cmQuit}},
+        {"reopening highlights the last chosen item",
+         {Key(kbF10), Key(kbDown), Key(kbEnter), Key(kbF10), Key(kbEnter)},
+         {cmCloseFile, cmCloseFile}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMenuScreen S(C.Steps);
+        EXPECT_EQ(S.Commands(), C.Expected);
+        for (const auto& E : S.T.App->Log) EXPECT_FALSE(E.BoxOpen) << E.Command;
+        EXPECT_FALSE(S.T.App->BoxOpen());
+    }
+}
+
+TEST(MenuBar, MouseOpensHighlightsAndChooses) {
+    struct TCase {
+        const char* Name;
+        std::vector<TStep> Steps;
+        std::vector<uint16_t> Expected;
+        bool FileBoxAtIdle;
+    };
+    const TCase Cases[] = {
+        {"click the bar, click an item", Then(Click(2, 0), Click(5, 2)), {cmOpen}, false},
+        {"press on the bar, drag to an item, release",
+         {Press(2, 0), Drag(5, 3), Drag(5, 5), Release(5, 5)}, {cmQuit}, false},
+        {"a click outside closes the menus", Then(Click(2, 0), Click(40, 12)), {}, false},
+        {"a click on the separator does nothing", Then(Click(2, 0), Click(5, 4)), {}, true},
+        {"a click on another bar entry switches", Then(Click(2, 0), Click(8, 0)), {}, false},
+        {"a click on the bar's blank part keeps the menu", Then(Click(2, 0), Click(40, 0)), {},
+         true},
+        {"a click on the blank bar opens nothing", Click(40, 0), {}, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMenuScreen S(C.Steps);
+        EXPECT_EQ(S.Commands(), C.Expected);
+        EXPECT_EQ(S.FileBoxShown(), C.FileBoxAtIdle);
+        EXPECT_FALSE(S.T.App->BoxOpen());
+    }
+}
+
+TEST(MenuBar, DraggingAlongTheBarSwitchesMenus) {
+    TMenuScreen S({Press(2, 0), Drag(8, 0)});
+    EXPECT_FALSE(S.FileBoxShown());
+    EXPECT_EQ(S.Text[2].substr(6, 14), " \xB3 Undo     \xB3 ");
+    EXPECT_EQ(S.Text[3].substr(6, 14), " \xB3 More   \x10 \xB3 ");
+    EXPECT_EQ(S.Attrs[0].substr(0, 12), "nsnnnnghgggg");
+}
+
+TEST(MenuBar, HotKeysIssueTheirCommandWhileNoMenuIsOpen) {
+    TMenuScreen S({Key(kbF3)});
+    EXPECT_EQ(S.Commands(), std::vector<uint16_t>{cmOpen});
+    EXPECT_EQ(S.Text[1], std::string(80, '\xB0'));
+}
+
+TEST(MenuBar, DisabledItemsAreDimmedAndInert) {
+    TCommandsGuard Guard;
+    TView::DisableCommand(cmOpen);
+    {
+        TMenuScreen S({Key(kbF10), Key(kbEnter), Key('o'), Key(kbDown)});
+        EXPECT_TRUE(S.T.App->Log.empty());
+        EXPECT_EQ(S.Attrs[2].substr(0, 18), "nn" + std::string(14, 'x') + "nn");
+        EXPECT_EQ(S.Attrs[3].substr(0, 18), "nngh" + std::string(12, 'g') + "nn");
+    }
+    {
+        TMenuScreen S({Key(kbF10)});
+        EXPECT_EQ(S.Attrs[2].substr(0, 18), "nn" + std::string(14, 'X') + "nn");
+    }
+    {
+        TMenuScreen S(Then({Key(kbF3)}, Then(Click(2, 0), Click(5, 2))));
+        EXPECT_TRUE(S.T.App->Log.empty());
+        EXPECT_TRUE(S.FileBoxShown());
+    }
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,137 @@
+// Status line: look, keys and clicks turned into commands, definitions by help context.
+#include "framework/menus/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+enum : uint16_t { cmSave = 200, cmHelpOnly = 201 };
+constexpr uint16_t hcEditor = 10;
+
+// Keys for every context, and other ones while the focused view's help context is hcEditor.
+class TStatusApp : public TApplication {
+public:
+    void InitStatusLine() override {
+        TRect R = GetExtent();
+        R.A.Y = R.B.Y - 1;
+        StatusLine = new TStatusLine(R,
+            NewStatusDef(hcEditor, hcEditor,
+                NewStatusKey("~F2~ Save", kbF2, cmSave,
+                NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit)),
+            NewStatusDef(0, 0xFFFF,
+                NewStatusKey("", kbF10, cmMenu,
+                NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
+                NewStatusKey("~F1~ Help", kbF1, cmHelpOnly))))));
+    }
+    void HandleEvent(TEvent& Event) override {
+        if (Event.What == evCommand) Commands.push_back(Event.Command);
+        TApplication::HandleEvent(Event);
+    }
+    void Idle() override {
+        TApplication::Idle();
+        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
+    }
+
+    std::vector<uint16_t> Commands;
+    std::function<void()> OnIdle;
+};
+
+class StatusLineTest : public ::testing::Test {
+protected:
+    // What the status line makes of an event.
+    TEvent Handle(TEvent E) {
+        StatusLine->HandleEvent(E);
+        return E;
+    }
+
+    test::TTestApp<TStatusApp> T;
+};
+
+TEST_F(StatusLineTest, ShowsTheKeysWithTextFromColumnZero) {
+    EXPECT_EQ(T.Row(24), " Alt-X Exit  F1 Help " + std::string(59, ' '));
+    EXPECT_EQ(T.Attrs(24), "nsssssnnnnnnnssnnnnnn" + std::string(59, 'n'));
+}
+
+TEST_F(StatusLineTest, KeysOfTheDefinitionInForceBecomeCommands) {
+    struct TCase {
+        uint16_t Key;
+        uint16_t What;
+        uint16_t Command;
+    };
+    const TCase Cases[] = {
+        {kbF10, evCommand, cmMenu},  // shown with no text, works all the same
+        {kbAltX, evCommand, cmQuit},
+        {kbF2, evKeyDown, 0},        // a key of another definition
+        {kbF9, evKeyDown, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Key);
+        TEvent E = Handle(TEvent::Key(C.Key));
+        EXPECT_EQ(E.What, C.What);
+        if (C.What == evCommand) EXPECT_EQ(E.Command, C.Command);
+    }
+}
+
+TEST_F(StatusLineTest, ADisabledCommandIsDimmedAndItsKeyStaysAKey) {
+    TCommandSet Saved = TView::GetCommands();
+    TView::DisableCommand(cmHelpOnly);
+    T.App->Idle();
+    EXPECT_EQ(T.Attrs(24, {{0x70, 'n'}, {0x74, 's'}, {0x78, 'x'}}).substr(12, 9), "xxxxxxxxx");
+    EXPECT_EQ(Handle(TEvent::Key(kbF1)).What, evKeyDown);
+    TView::SetCommands(Saved);
+}
+
+TEST_F(StatusLineTest, FollowsTheHelpContextOfTheFocusedView) {
+    auto* Editor = new TView(TRect(0, 0, 10, 5));
+    Editor->Options |= ofSelectable;
+    Editor->HelpCtx = hcEditor;
+    Desktop->Insert(Editor);
+    T.App->Idle();
+    EXPECT_EQ(T.Row(24).substr(0, 21), " F2 Save  Alt-X Exit ");
+    EXPECT_EQ(Handle(TEvent::Key(kbF2)).Command, cmSave);
+    EXPECT_EQ(Handle(TEvent::Key(kbF10)).What, evKeyDown);
+
+    delete Editor;
+    T.App->Idle();
+    EXPECT_EQ(T.Row(24).substr(0, 21), " Alt-X Exit  F1 Help ");
+}
+
+TEST_F(StatusLineTest, AClickIssuesTheKeyReleasedOverAndHighlightsWhilePressed) {
+    struct TCase {
+        const char* Name;
+        TPoint Release;
+        std::vector<uint16_t> Expected;
+    };
+    const TCase Cases[] = {
+        {"released on the key", {3, 24}, {cmQuit}},
+        {"released on the next key", {15, 24}, {cmHelpOnly}},
+        {"released off the status line", {40, 10}, {}},
+        {"released on the blank part", {40, 24}, {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        T.App->Commands.clear();
+        std::string WhilePressed;
+        T.Driver.PushMouse(TMouseRecord::Press, 3, 24);
+        T.App->OnIdle = [&] {
+            WhilePressed = T.Attrs(24).substr(0, 14);
+            T.Driver.PushMouse(TMouseRecord::Move, C.Release.X, C.Release.Y);
+            T.Driver.PushMouse(TMouseRecord::Release, C.Release.X, C.Release.Y);
+        };
+        T.Pump();
+        EXPECT_EQ(WhilePressed, "ghhhhhggggggns");
+        EXPECT_EQ(T.App->Commands, C.Expected);
+        EXPECT_EQ(T.Attrs(24).substr(0, 14), "nsssssnnnnnnns");
+    }
+}
+
+}  // namespace
+}  // namespace tui
