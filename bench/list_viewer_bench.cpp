@@ -65,13 +65,15 @@ void BM_MoveAndDraw(benchmark::State& State) {
     State.counters["texts_per_move"] =
         benchmark::Counter(double(S.List->TextCalls), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MoveAndDraw)->Arg(10)->Arg(10000000);
+BENCHMARK(BM_MoveAndDraw)->Arg(10)->Arg(10000000)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the time per iteration of each run by name, while reporting as usual.
+// Keeps the median time per iteration by item count, while reporting as usual.
 class TKeepingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& R : Runs) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+        for (const Run& R : Runs) {
+            if (R.aggregate_name == "median") Times[R.run_name.args] = R.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(Runs);
     }
     std::map<std::string, double> Times;
@@ -86,10 +88,10 @@ int main(int argc, char** argv) {
     tui::TKeepingReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
-    auto Small = Reporter.Times.find("BM_MoveAndDraw/10");
-    auto Large = Reporter.Times.find("BM_MoveAndDraw/10000000");
+    auto Small = Reporter.Times.find("10");
+    auto Large = Reporter.Times.find("10000000");
     if (Small == Reporter.Times.end() || Large == Reporter.Times.end()) return 0;
-    std::printf("ratio %.2fx (10 million items against 10; target < 1.5)\n",
+    std::printf("ratio %.2fx (median time, 10 million items against 10; target < 1.5)\n",
                 Large->second / Small->second);
     return 0;
 }

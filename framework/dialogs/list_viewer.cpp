@@ -46,7 +46,7 @@ void TListViewer::Draw() {
                 uint8_t Color = (Item == Focused && ShowFocus) ? FocusedColor
                                 : IsSelected(int(Item))       ? Selected
                                                               : Normal;
-                B.MoveChar(X, ' ', Color, Width - 1);
+                if (Color != Normal) B.MoveChar(X, ' ', Color, Width - 1);
                 std::string Text = GetText(int(Item), int(Indent) + TextWidth);
                 if (Text.size() > Indent) {
                     B.MoveStr(X + 1, std::string_view(Text).substr(Indent, TextWidth), Color);
