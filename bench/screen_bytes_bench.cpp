@@ -94,4 +94,6 @@ int Run() {
 }  // namespace
 }  // namespace tui
 
-int main() { return tui::Run(); }
+int main() {
+    return tui::Run();
+}

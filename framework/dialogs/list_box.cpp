@@ -11,7 +11,9 @@ namespace tui {
 
 namespace {
 
-bool IsLetter(uint8_t Ch) { return (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= 'Z'); }
+bool IsLetter(uint8_t Ch) {
+    return (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= 'Z');
+}
 
 bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
     return Text.size() >= Prefix.size() &&
@@ -26,9 +28,13 @@ TListBox::TListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar)
     SetRange(0);
 }
 
-TListBox::~TListBox() { delete List; }
+TListBox::~TListBox() {
+    delete List;
+}
 
-size_t TListBox::DataSize() { return sizeof(TListBoxRec); }
+size_t TListBox::DataSize() {
+    return sizeof(TListBoxRec);
+}
 
 void TListBox::GetData(void* Rec) {
     auto* R = static_cast<TListBoxRec*>(Rec);
@@ -111,9 +117,8 @@ bool TSortedListBox::TypeAhead(const TEvent& Event) {
     const std::string Current = GetText(Focused, MaxStrLen);
     const size_t Matched = size_t(SearchPos + 1);
     const size_t Dot = Ch == '.' ? Current.find('.', Matched) : std::string::npos;
-    std::string Text = Dot != std::string::npos
-                           ? Current.substr(0, Dot + 1)
-                           : Current.substr(0, Matched) + char(Ch);
+    std::string Text = Dot != std::string::npos ? Current.substr(0, Dot + 1)
+                                                : Current.substr(0, Matched) + char(Ch);
     return Lookup(Sorted, std::move(Text)) || IsLetter(Ch);
 }
 

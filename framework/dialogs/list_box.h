@@ -13,8 +13,8 @@ namespace tui {
 // The data record of a list box.
 #pragma pack(push, 1)
 struct TListBoxRec {
-    PCollection List;    // the collection shown; SetData hands it over, GetData lends it
-    int32_t Selection;   // the focused index
+    PCollection List;   // the collection shown; SetData hands it over, GetData lends it
+    int32_t Selection;  // the focused index
 };
 #pragma pack(pop)
 

@@ -18,7 +18,9 @@ constexpr std::string_view EmptyText = "<empty>";
 
 TListViewer::TListViewer(const TRect& Bounds, int ANumCols, PScrollBar AHScrollBar,
                          PScrollBar AVScrollBar)
-    : TView(Bounds), NumCols(std::max(ANumCols, 1)), HScrollBar(AHScrollBar),
+    : TView(Bounds),
+      NumCols(std::max(ANumCols, 1)),
+      HScrollBar(AHScrollBar),
       VScrollBar(AVScrollBar) {
     Options |= ofFirstClick | ofSelectable;
     EventMask |= evBroadcast | evMouseWheel;
@@ -44,8 +46,8 @@ void TListViewer::Draw() {
             const int64_t Item = int64_t(TopItem) + int64_t(Col) * Rows() + Y;
             if (Item < Range) {
                 uint8_t Color = (Item == Focused && ShowFocus) ? FocusedColor
-                                : IsSelected(int(Item))       ? Selected
-                                                              : Normal;
+                                : IsSelected(int(Item))        ? Selected
+                                                               : Normal;
                 if (Color != Normal) B.MoveChar(X, ' ', Color, Width - 1);
                 std::string Text = GetText(int(Item), int(Indent) + TextWidth);
                 if (Text.size() > Indent) {
@@ -68,27 +70,27 @@ TPalette TListViewer::GetPalette() const {
 void TListViewer::HandleEvent(TEvent& Event) {
     TView::HandleEvent(Event);
     switch (Event.What) {
-    case evMouseDown: {
-        bool Double = Event.Double;
-        if (Range > 0) {
-            TrackMouse(Event);
-            if (Double) SelectItem(Focused);
+        case evMouseDown: {
+            bool Double = Event.Double;
+            if (Range > 0) {
+                TrackMouse(Event);
+                if (Double) SelectItem(Focused);
+            }
+            ClearEvent(Event);
+            break;
         }
-        ClearEvent(Event);
-        break;
-    }
-    case evMouseWheel: {
-        int Step = NumCols > 1 ? Rows() : WheelSteps;
-        FocusItemNum(int64_t(Focused) + (Event.Wheel == mwUp ? -Step : Step));
-        ClearEvent(Event);
-        break;
-    }
-    case evKeyDown:
-        HandleKey(Event);
-        break;
-    case evBroadcast:
-        HandleBroadcast(Event);
-        break;
+        case evMouseWheel: {
+            int Step = NumCols > 1 ? Rows() : WheelSteps;
+            FocusItemNum(int64_t(Focused) + (Event.Wheel == mwUp ? -Step : Step));
+            ClearEvent(Event);
+            break;
+        }
+        case evKeyDown:
+            HandleKey(Event);
+            break;
+        case evBroadcast:
+            HandleBroadcast(Event);
+            break;
     }
 }
 
@@ -102,9 +104,13 @@ void TListViewer::ChangeBounds(const TRect& Bounds) {
     UpdateScrollBarSteps();
 }
 
-std::string TListViewer::GetText(int /*Item*/, int /*MaxLen*/) { return {}; }
+std::string TListViewer::GetText(int /*Item*/, int /*MaxLen*/) {
+    return {};
+}
 
-bool TListViewer::IsSelected(int Item) { return Item == Focused; }
+bool TListViewer::IsSelected(int Item) {
+    return Item == Focused;
+}
 
 void TListViewer::FocusItem(int Item) {
     Focused = Item;
@@ -143,17 +149,28 @@ int64_t TListViewer::ItemAt(TPoint Local) const {
 std::optional<int64_t> TListViewer::KeyTarget(uint16_t KeyCode) const {
     const int64_t F = Focused;
     switch (KeyCode) {
-    case kbUp: return F - 1;
-    case kbDown: return F + 1;
-    case kbLeft: return NumCols > 1 ? std::optional(F - Rows()) : std::nullopt;
-    case kbRight: return NumCols > 1 ? std::optional(F + Rows()) : std::nullopt;
-    case kbPgUp: return F - PageSize();
-    case kbPgDn: return F + PageSize();
-    case kbHome: return TopItem;
-    case kbEnd: return int64_t(TopItem) + PageSize() - 1;
-    case kbCtrlPgUp: return 0;
-    case kbCtrlPgDn: return Range - 1;
-    default: return std::nullopt;
+        case kbUp:
+            return F - 1;
+        case kbDown:
+            return F + 1;
+        case kbLeft:
+            return NumCols > 1 ? std::optional(F - Rows()) : std::nullopt;
+        case kbRight:
+            return NumCols > 1 ? std::optional(F + Rows()) : std::nullopt;
+        case kbPgUp:
+            return F - PageSize();
+        case kbPgDn:
+            return F + PageSize();
+        case kbHome:
+            return TopItem;
+        case kbEnd:
+            return int64_t(TopItem) + PageSize() - 1;
+        case kbCtrlPgUp:
+            return 0;
+        case kbCtrlPgDn:
+            return Range - 1;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -19,8 +19,7 @@ class TListViewer : public TView {
 public:
     // The scroll bars are not owned; either may be null. The vertical bar's value follows
     // Focused, the horizontal bar's value is the number of text characters scrolled off.
-    TListViewer(const TRect& Bounds, int ANumCols, PScrollBar AHScrollBar,
-                PScrollBar AVScrollBar);
+    TListViewer(const TRect& Bounds, int ANumCols, PScrollBar AHScrollBar, PScrollBar AVScrollBar);
 
     // Asks GetText only for the items on screen.
     void Draw() override;
@@ -46,10 +45,10 @@ public:
     // the vertical bar gets the range 0 .. Range - 1. Does not redraw.
     void SetRange(int ARange);
 
-    int NumCols;         // >= 1
-    int TopItem = 0;     // the item at the top of the first column
-    int Focused = 0;     // 0 <= Focused < Range, or 0 while Range is 0
-    int Range = 0;       // >= 0
+    int NumCols;      // >= 1
+    int TopItem = 0;  // the item at the top of the first column
+    int Focused = 0;  // 0 <= Focused < Range, or 0 while Range is 0
+    int Range = 0;    // >= 0
     PScrollBar HScrollBar;
     PScrollBar VScrollBar;
 

@@ -18,14 +18,16 @@ constexpr char VerticalArrows[] = "\x1E\x1F";
 constexpr char HorizontalArrows[] = "\x11\x10";
 
 // Rounded A * B / C without overflow for 32-bit operands.
-int64_t ScaleRound(int64_t A, int64_t B, int64_t C) { return (A * B + C / 2) / C; }
+int64_t ScaleRound(int64_t A, int64_t B, int64_t C) {
+    return (A * B + C / 2) / C;
+}
 
 }  // namespace
 
 TScrollBar::TScrollBar(const TRect& Bounds) : TView(Bounds) {
     EventMask |= evMouseWheel;
-    GrowMode = Vertical() ? (gfGrowLoX | gfGrowHiX | gfGrowHiY)
-                          : (gfGrowLoY | gfGrowHiX | gfGrowHiY);
+    GrowMode =
+        Vertical() ? (gfGrowLoX | gfGrowHiX | gfGrowHiY) : (gfGrowLoY | gfGrowHiX | gfGrowHiY);
 }
 
 void TScrollBar::Draw() {
@@ -50,36 +52,43 @@ TPalette TScrollBar::GetPalette() const {
 void TScrollBar::HandleEvent(TEvent& Event) {
     TView::HandleEvent(Event);
     switch (Event.What) {
-    case evMouseDown: {
-        Message(Owner, evBroadcast, cmScrollBarClicked, this);
-        TPart Part = PartAt(MakeLocal(Event.Where));
-        if (Part == spThumb) {
-            TrackThumb(Event);
-        } else {
-            TrackPart(Event, Part);
+        case evMouseDown: {
+            Message(Owner, evBroadcast, cmScrollBarClicked, this);
+            TPart Part = PartAt(MakeLocal(Event.Where));
+            if (Part == spThumb) {
+                TrackThumb(Event);
+            } else {
+                TrackPart(Event, Part);
+            }
+            ClearEvent(Event);
+            break;
         }
-        ClearEvent(Event);
-        break;
-    }
-    case evMouseWheel:
-        StepBy(int64_t(Event.Wheel == mwUp ? -WheelSteps : WheelSteps) * ArStep);
-        ClearEvent(Event);
-        break;
-    case evKeyDown:
-        if (GetState(sfVisible) && HandleKey(Event.KeyCode)) ClearEvent(Event);
-        break;
+        case evMouseWheel:
+            StepBy(int64_t(Event.Wheel == mwUp ? -WheelSteps : WheelSteps) * ArStep);
+            ClearEvent(Event);
+            break;
+        case evKeyDown:
+            if (GetState(sfVisible) && HandleKey(Event.KeyCode)) ClearEvent(Event);
+            break;
     }
 }
 
-void TScrollBar::ScrollDraw() { Message(Owner, evBroadcast, cmScrollBarChanged, this); }
+void TScrollBar::ScrollDraw() {
+    Message(Owner, evBroadcast, cmScrollBarChanged, this);
+}
 
 int TScrollBar::ScrollStep(TPart Part) {
     switch (Part) {
-    case spArrowBack: return -ArStep;
-    case spArrowForward: return ArStep;
-    case spPageBack: return -PgStep;
-    case spPageForward: return PgStep;
-    default: return 0;
+        case spArrowBack:
+            return -ArStep;
+        case spArrowForward:
+            return ArStep;
+        case spPageBack:
+            return -PgStep;
+        case spPageForward:
+            return PgStep;
+        default:
+            return 0;
     }
 }
 
@@ -97,13 +106,17 @@ void TScrollBar::SetParams(int AValue, int AMin, int AMax, int APgStep, int AArS
     if (ValueChanged) ScrollDraw();
 }
 
-void TScrollBar::SetRange(int AMin, int AMax) { SetParams(Value, AMin, AMax, PgStep, ArStep); }
+void TScrollBar::SetRange(int AMin, int AMax) {
+    SetParams(Value, AMin, AMax, PgStep, ArStep);
+}
 
 void TScrollBar::SetStep(int APgStep, int AArStep) {
     SetParams(Value, Min, Max, APgStep, AArStep);
 }
 
-void TScrollBar::SetValue(int AValue) { SetParams(AValue, Min, Max, PgStep, ArStep); }
+void TScrollBar::SetValue(int AValue) {
+    SetParams(AValue, Min, Max, PgStep, ArStep);
+}
 
 TScrollBar::TPart TScrollBar::PartAt(TPoint Local) const {
     if (!GetExtent().Contains(Local)) return spOutside;
@@ -122,7 +135,9 @@ int TScrollBar::ThumbPos() const {
     return 1 + int(ScaleRound(int64_t(Value) - Min, Length() - 3, Range));
 }
 
-int TScrollBar::Length() const { return std::max(Vertical() ? Size.Y : Size.X, 3); }
+int TScrollBar::Length() const {
+    return std::max(Vertical() ? Size.Y : Size.X, 3);
+}
 
 int TScrollBar::ValueAt(int Pos) const {
     int Steps = Length() - 3;
@@ -152,12 +167,14 @@ bool TScrollBar::HandleKey(uint16_t KeyCode) {
         uint16_t Key;
         TPart Part;
     };
-    static constexpr TKeyStep VerticalSteps[] = {
-        {kbUp, spArrowBack}, {kbDown, spArrowForward}, {kbPgUp, spPageBack},
-        {kbPgDn, spPageForward}};
-    static constexpr TKeyStep HorizontalSteps[] = {
-        {kbLeft, spArrowBack}, {kbRight, spArrowForward}, {kbCtrlLeft, spPageBack},
-        {kbCtrlRight, spPageForward}};
+    static constexpr TKeyStep VerticalSteps[] = {{kbUp, spArrowBack},
+                                                 {kbDown, spArrowForward},
+                                                 {kbPgUp, spPageBack},
+                                                 {kbPgDn, spPageForward}};
+    static constexpr TKeyStep HorizontalSteps[] = {{kbLeft, spArrowBack},
+                                                   {kbRight, spArrowForward},
+                                                   {kbCtrlLeft, spPageBack},
+                                                   {kbCtrlRight, spPageForward}};
     // The keys to Min and to Max.
     uint16_t ToMin = Vertical() ? kbCtrlPgUp : kbHome;
     uint16_t ToMax = Vertical() ? kbCtrlPgDn : kbEnd;

@@ -144,27 +144,26 @@ TEST(SortedListBoxTypeAhead, FocusesTheFirstItemThatBeginsWithTheSearchText) {
     } Cases[] = {
         {Greek, true, "g", 2, 0, true},
         {Greek, true, "ga", 2, 1, true},
-        {Greek, true, "gax", 2, 1, true},   // no match: a letter is still consumed
-        {Greek, true, "gab", 2, 1, true},   // found GAMMA does not begin with "GAB"
+        {Greek, true, "gax", 2, 1, true},  // no match: a letter is still consumed
+        {Greek, true, "gab", 2, 1, true},  // found GAMMA does not begin with "GAB"
         {Greek, true, "b", 1, 0, true},
-        {Greek, true, "1", 0, -1, false},   // neither a match nor a letter
+        {Greek, true, "1", 0, -1, false},  // neither a match nor a letter
         {Greek, false, "G", 2, 0, true},
-        {Greek, false, "g", 0, -1, true},   // "g" sorts after every upper-case text
-        {Fruit, true, "b", 0, -1, true},    // "B" sorts first and "apple" does not begin with b
+        {Greek, false, "g", 0, -1, true},  // "g" sorts after every upper-case text
+        {Fruit, true, "b", 0, -1, true},   // "B" sorts first and "apple" does not begin with b
         {Fruit, false, "b", 1, 0, true},
-        {Fruit, false, "A", 0, 0, true},    // the comparison ignores case
+        {Fruit, false, "A", 0, 0, true},  // the comparison ignores case
         {Greek, true, "ga\b", 2, 0, true},
         {Greek, true, "ga\b\b", 2, -1, true},
         {Greek, true, "\b", 0, -1, false},
-        {Files, true, "c.", 0, 4, true},    // "." takes the focused text up to its first "."
+        {Files, true, "c.", 0, 4, true},  // "." takes the focused text up to its first "."
         {Files, true, "c.h", 1, 5, true},
-        {Files, true, "corex.", 2, 4, false},  // no "." left to jump to and no match
+        {Files, true, "corex.", 2, 4, false},                // no "." left to jump to and no match
         {{"NEW YORK", "NEWARK"}, true, "new ", 0, 3, true},  // Space extends a search
     };
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << "typed \"" << C.Typed << "\" in "
-                                        << *C.Items.begin() << "..."
-                                        << (C.UpperKey ? " (upper-case key)" : ""));
+        SCOPED_TRACE(testing::Message() << "typed \"" << C.Typed << "\" in " << *C.Items.begin()
+                                        << "..." << (C.UpperKey ? " (upper-case key)" : ""));
         TBoxFixture F(C.Items, C.UpperKey);
         EXPECT_EQ(F.Type(C.Typed), C.Consumed);
         EXPECT_EQ(F.Box->Focused, C.Focused);

@@ -71,8 +71,8 @@ struct TKeyCase {
 
 void RunKeyCases(int NumCols, int Range, const std::vector<TKeyCase>& Cases) {
     for (const TKeyCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << NumCols << " columns, from " << C.Start << " key "
-                                        << std::hex << C.Key);
+        SCOPED_TRACE(testing::Message()
+                     << NumCols << " columns, from " << C.Start << " key " << std::hex << C.Key);
         TListFixture F(NumCols, Range);
         F.List->FocusItemNum(C.Start);
         EXPECT_TRUE(F.Key(C.Key));
@@ -83,45 +83,47 @@ void RunKeyCases(int NumCols, int Range, const std::vector<TKeyCase>& Cases) {
 }
 
 TEST(ListViewerKeys, OneColumn) {
-    RunKeyCases(1, 20, {
-        {0, kbDown, 1, 0},
-        {0, kbUp, 0, 0},
-        {4, kbDown, 5, 1},
-        {5, kbUp, 4, 1},      // TopItem 1 after focusing 5 from the top
-        {19, kbDown, 19, 15},
-        {0, kbPgDn, 5, 1},
-        {10, kbPgUp, 5, 5},
-        {2, kbPgUp, 0, 0},
-        {18, kbPgDn, 19, 15},
-        {2, kbHome, 0, 0},
-        {2, kbEnd, 4, 0},
-        {7, kbHome, 3, 3},
-        {7, kbEnd, 7, 3},
-        {0, kbCtrlPgDn, 19, 15},
-        {19, kbCtrlPgUp, 0, 0},
-    });
+    RunKeyCases(1, 20,
+                {
+                    {0, kbDown, 1, 0},
+                    {0, kbUp, 0, 0},
+                    {4, kbDown, 5, 1},
+                    {5, kbUp, 4, 1},  // TopItem 1 after focusing 5 from the top
+                    {19, kbDown, 19, 15},
+                    {0, kbPgDn, 5, 1},
+                    {10, kbPgUp, 5, 5},
+                    {2, kbPgUp, 0, 0},
+                    {18, kbPgDn, 19, 15},
+                    {2, kbHome, 0, 0},
+                    {2, kbEnd, 4, 0},
+                    {7, kbHome, 3, 3},
+                    {7, kbEnd, 7, 3},
+                    {0, kbCtrlPgDn, 19, 15},
+                    {19, kbCtrlPgUp, 0, 0},
+                });
 }
 
 TEST(ListViewerKeys, ThreeColumns) {
-    RunKeyCases(3, 37, {
-        {0, kbDown, 1, 0},
-        {4, kbDown, 5, 0},    // down the column into the next one
-        {0, kbRight, 5, 0},
-        {7, kbLeft, 2, 0},
-        {2, kbLeft, 0, 0},
-        {12, kbRight, 17, 5},  // a whole column scrolls in
-        {5, kbLeft, 0, 0},
-        {32, kbRight, 36, 25},
-        {0, kbPgDn, 15, 5},
-        {20, kbPgUp, 5, 5},
-        {3, kbHome, 0, 0},
-        {3, kbEnd, 14, 0},
-        {30, kbEnd, 34, 20},
-        {36, kbEnd, 36, 25},  // the page's last cell lies past the last item
-        {36, kbHome, 25, 25},
-        {0, kbCtrlPgDn, 36, 25},
-        {36, kbCtrlPgUp, 0, 0},
-    });
+    RunKeyCases(3, 37,
+                {
+                    {0, kbDown, 1, 0},
+                    {4, kbDown, 5, 0},  // down the column into the next one
+                    {0, kbRight, 5, 0},
+                    {7, kbLeft, 2, 0},
+                    {2, kbLeft, 0, 0},
+                    {12, kbRight, 17, 5},  // a whole column scrolls in
+                    {5, kbLeft, 0, 0},
+                    {32, kbRight, 36, 25},
+                    {0, kbPgDn, 15, 5},
+                    {20, kbPgUp, 5, 5},
+                    {3, kbHome, 0, 0},
+                    {3, kbEnd, 14, 0},
+                    {30, kbEnd, 34, 20},
+                    {36, kbEnd, 36, 25},  // the page's last cell lies past the last item
+                    {36, kbHome, 25, 25},
+                    {0, kbCtrlPgDn, 36, 25},
+                    {36, kbCtrlPgUp, 0, 0},
+                });
 }
 
 TEST(ListViewerKeys, LeftAndRightPassInOneColumnAndEveryItemKeyPassesWhenEmpty) {
@@ -129,8 +131,8 @@ TEST(ListViewerKeys, LeftAndRightPassInOneColumnAndEveryItemKeyPassesWhenEmpty) 
         int Range;
         uint16_t Key;
     } Cases[] = {
-        {20, kbLeft}, {20, kbRight}, {0, kbDown}, {0, kbUp}, {0, kbPgDn}, {0, kbEnd},
-        {0, kbCtrlPgDn}, {0, kbSpace},
+        {20, kbLeft}, {20, kbRight}, {0, kbDown},     {0, kbUp},
+        {0, kbPgDn},  {0, kbEnd},    {0, kbCtrlPgDn}, {0, kbSpace},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Range << " items, key " << std::hex << C.Key);
@@ -171,8 +173,8 @@ TEST(ListViewerMouse, ClicksFocusTheItemUnderTheMouse) {
         int X, Y;
         int Focused;
     } Cases[] = {
-        {0, 0, 0}, {10, 3, 3}, {11, 4, 4}, {12, 0, 5}, {30, 1, 11}, {32, 2, 12},
-        {25, 4, 13},  // past the last item: the last one
+        {0, 0, 0},   {10, 3, 3},  {11, 4, 4},  {12, 0, 5},
+        {30, 1, 11}, {32, 2, 12}, {25, 4, 13},  // past the last item: the last one
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "at " << C.X << "," << C.Y);
@@ -190,7 +192,7 @@ TEST(ListViewerMouse, DraggingFollowsTheMouseAndScrollsBeyondTheEdges) {
         int Focused;
     } Cases[] = {
         {{1, 0}, {1, 3}, 0, 3},
-        {{1, 4}, {1, 5}, 0, 4},   // below the list without repeat: stays
+        {{1, 4}, {1, 5}, 0, 4},  // below the list without repeat: stays
         {{1, 4}, {1, 6}, 1000, 4 + test::AutoRepeats(1000)},
         {{1, 2}, {1, -1}, 5000, 0},
     };

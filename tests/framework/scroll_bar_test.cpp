@@ -93,8 +93,8 @@ TEST(ScrollBarThumb, StandsProportionallyWithinThePageArea) {
         {10, -2000000000, 2000000000, 0, 5},
     };
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << C.Length << " " << C.Min << ".." << C.Max << " @"
-                                        << C.Value);
+        SCOPED_TRACE(testing::Message()
+                     << C.Length << " " << C.Min << ".." << C.Max << " @" << C.Value);
         TScrollBar Bar(TRect(0, 0, 1, C.Length));
         Bar.SetParams(C.Value, C.Min, C.Max, 1, 1);
         EXPECT_EQ(Bar.ThumbPos(), C.Pos);
@@ -145,8 +145,8 @@ TEST(ScrollBarMouse, HoldingRepeatsUntilReleasedOrTheThumbReachesTheMouse) {
     } Cases[] = {
         {9, 1000, 31 + AutoRepeats(1000)},
         {0, 1000, 29 - AutoRepeats(1000)},
-        {0, 5000, 0},    // arrow steps stop at Min
-        {7, 5000, 60},   // page steps stop once the thumb stands under the mouse
+        {0, 5000, 0},   // arrow steps stop at Min
+        {7, 5000, 60},  // page steps stop once the thumb stands under the mouse
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Along << " for " << C.HoldMs << " ms");
@@ -204,27 +204,19 @@ TEST(ScrollBarKeys, MoveTheValueInThePostProcessPhase) {
         int Value;
         bool Consumed;
     } Cases[] = {
-        {VerticalBounds, 30, kbUp, 29, true},
-        {VerticalBounds, 30, kbDown, 31, true},
-        {VerticalBounds, 30, kbPgUp, 20, true},
-        {VerticalBounds, 30, kbPgDn, 40, true},
-        {VerticalBounds, 65, kbPgDn, 70, true},
-        {VerticalBounds, 30, kbCtrlPgUp, 0, true},
-        {VerticalBounds, 30, kbCtrlPgDn, 70, true},
-        {VerticalBounds, 30, kbLeft, 30, false},
-        {VerticalBounds, 30, kbHome, 30, false},
-        {HorizontalBounds, 30, kbLeft, 29, true},
-        {HorizontalBounds, 30, kbRight, 31, true},
-        {HorizontalBounds, 30, kbCtrlLeft, 20, true},
-        {HorizontalBounds, 5, kbCtrlLeft, 0, true},
-        {HorizontalBounds, 30, kbCtrlRight, 40, true},
-        {HorizontalBounds, 30, kbHome, 0, true},
-        {HorizontalBounds, 30, kbEnd, 70, true},
+        {VerticalBounds, 30, kbUp, 29, true},       {VerticalBounds, 30, kbDown, 31, true},
+        {VerticalBounds, 30, kbPgUp, 20, true},     {VerticalBounds, 30, kbPgDn, 40, true},
+        {VerticalBounds, 65, kbPgDn, 70, true},     {VerticalBounds, 30, kbCtrlPgUp, 0, true},
+        {VerticalBounds, 30, kbCtrlPgDn, 70, true}, {VerticalBounds, 30, kbLeft, 30, false},
+        {VerticalBounds, 30, kbHome, 30, false},    {HorizontalBounds, 30, kbLeft, 29, true},
+        {HorizontalBounds, 30, kbRight, 31, true},  {HorizontalBounds, 30, kbCtrlLeft, 20, true},
+        {HorizontalBounds, 5, kbCtrlLeft, 0, true}, {HorizontalBounds, 30, kbCtrlRight, 40, true},
+        {HorizontalBounds, 30, kbHome, 0, true},    {HorizontalBounds, 30, kbEnd, 70, true},
         {HorizontalBounds, 30, kbDown, 30, false},
     };
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << C.Bounds << " " << C.Start << " key " << std::hex
-                                        << C.Key);
+        SCOPED_TRACE(testing::Message()
+                     << C.Bounds << " " << C.Start << " key " << std::hex << C.Key);
         TBarFixture F(C.Bounds);
         F.Bar->Options |= ofPostProcess;
         F.Bar->SetValue(C.Start);
