@@ -148,7 +148,7 @@ int TScrollBar::ValueAt(int Pos) const {
 void TScrollBar::TrackThumb(TEvent& Event) {
     do {
         int Pos = std::clamp(Along(MakeLocal(Event.Where)), 1, Length() - 2);
-        SetValue(ValueAt(Pos));
+        if (Pos != ThumbPos()) SetValue(ValueAt(Pos));
     } while (MouseEvent(Event, evMouseMove));
 }
 

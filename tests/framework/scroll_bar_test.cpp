@@ -159,15 +159,18 @@ TEST(ScrollBarMouse, HoldingRepeatsUntilReleasedOrTheThumbReachesTheMouse) {
 
 TEST(ScrollBarMouse, DraggingTheThumbFollowsTheMouseAlongTheBar) {
     struct TCase {
+        int Start;  // the thumb stands at 4 for both starts
         int To;
         int Value;
     } Cases[] = {
-        {8, 70}, {1, 0}, {5, 40}, {2, 10}, {25, 70}, {-1, 0},
+        {30, 8, 70},  {30, 1, 0},  {30, 5, 40}, {30, 2, 10},
+        {30, 25, 70}, {30, -1, 0}, {33, 4, 33},  // a thumb that does not move keeps the value
     };
     for (TRect Bounds : {VerticalBounds, HorizontalBounds}) {
         for (const TCase& C : Cases) {
-            SCOPED_TRACE(testing::Message() << Bounds << " to " << C.To);
+            SCOPED_TRACE(testing::Message() << Bounds << " from " << C.Start << " to " << C.To);
             TBarFixture F(Bounds);
+            F.Bar->SetValue(C.Start);
             F.T.App->Hold(F.At(4), F.At(C.To), 0);
             F.T.Pump();
             EXPECT_EQ(F.Bar->Value, C.Value);
