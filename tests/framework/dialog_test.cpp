@@ -1,0 +1,181 @@
+// Dialogs: the screen look, focus order, Esc and Enter, ending the modal loop, data records.
+#include "framework/dialogs/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "tests/framework/dialog_test_support.h"
+
+namespace tui {
+namespace {
+
+using test::TDialogScreen;
+using test::TSampleDialog;
+
+TEST(DialogLook, FrameTitleIconButtonsAndShadow) {
+    TDialogScreen S;
+    TSampleDialog D;  // screen rows 2..7, columns 2..25
+    Desktop->Insert(D.Dialog);
+    D.Dialog->SelectNext(false);  // the input line takes the focus
+    const char* Rows[] = {
+        "╔═[■]════ Test ════════╗░░", "║ Name:                ║░░", "║                      ║░░",
+        "║    OK    ▄ Cancel  ▄ ║░░", "║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀ ║░░", "╚══════════════════════╝░░",
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░",
+    };
+    const char* Colors[] = {
+        "FFFiFFFFFFFFFFFFFFFFFFFFdd", "FFnnnnnnIIIIIIIIIIIIFFFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
+        "FFDDDDkDDDDngggggggggnFF##", "FFnnnnnnnnnnnnnnnnnnnnFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
+        "dd########################",
+    };
+    for (int Y = 0; Y < 7; ++Y) {
+        SCOPED_TRACE(Y);
+        EXPECT_EQ(S.Text(2 + Y, 2, 26), Rows[Y]);
+        EXPECT_EQ(S.Colors(2 + Y, 2, 26), Colors[Y]);
+    }
+}
+
+TEST(DialogFocus, TabAndShiftTabFollowInsertionOrderAndWrap) {
+    TDialogScreen S;
+    TSampleDialog D;
+    Desktop->Insert(D.Dialog);
+    EXPECT_EQ(D.Dialog->Current, D.Cancel) << "the last selectable view inserted";
+    D.Dialog->SelectNext(false);
+    ASSERT_EQ(D.Dialog->Current, D.Input) << "wrapping past the last to the first";
+    const struct {
+        uint16_t Key;
+        PView Expected;
+    } Steps[] = {
+        {kbTab, D.Ok},          {kbTab, D.Cancel},  {kbTab, D.Input},
+        {kbShiftTab, D.Cancel}, {kbShiftTab, D.Ok}, {kbShiftTab, D.Input},
+    };
+    int Step = 0;
+    for (const auto& T : Steps) {
+        SCOPED_TRACE(Step++);
+        S.Key(T.Key);
+        S.Pump();
+        EXPECT_EQ(D.Dialog->Current, T.Expected);
+        EXPECT_TRUE(T.Expected->GetState(sfFocused));
+    }
+}
+
+// Ends the modal run of a sample dialog; the fallback key is pressed once input runs out.
+uint16_t RunSample(TDialogScreen& S, TSampleDialog& D, uint16_t Fallback) {
+    std::unique_ptr<TDialog> Owned(D.Dialog);
+    return S.Exec(D.Dialog, Fallback);
+}
+
+TEST(DialogKeys, EnterReachesTheDefaultButtonEvenWhenCovered) {
+    for (bool Covered : {false, true}) {
+        SCOPED_TRACE(Covered);
+        TDialogScreen S;
+        TSampleDialog D;
+        if (Covered) D.Dialog->Insert(new TStaticText(TRect(1, 3, 23, 5), "covering"));
+        D.Dialog->SelectNext(false);
+        S.Key(kbEnter);
+        EXPECT_EQ(RunSample(S, D, kbEsc), cmOK);
+    }
+}
+
+TEST(DialogKeys, EscCancels) {
+    TDialogScreen S;
+    TSampleDialog D;
+    D.Dialog->SelectNext(false);
+    S.Key(kbEsc);
+    EXPECT_EQ(RunSample(S, D, kbEnter), cmCancel);
+}
+
+TEST(DialogModal, EndingCommandsEndTheLoopWithThemselves) {
+    for (uint16_t Command : {cmOK, cmCancel, cmYes, cmNo}) {
+        SCOPED_TRACE(Command);
+        TDialogScreen S;
+        TSampleDialog D;
+        Application->PutEvent(TEvent::Message(evCommand, Command));
+        EXPECT_EQ(RunSample(S, D, Command == cmCancel ? kbEnter : kbEsc), Command);
+    }
+}
+
+TEST(DialogModal, CloseIconCancels) {
+    TDialogScreen S;
+    TSampleDialog D;
+    S.Click(5, 2);  // the "■" of the icon
+    EXPECT_EQ(RunSample(S, D, kbEnter), cmCancel);
+}
+
+TEST(DialogModal, RunsFromTheDesktopWhileIdleKeepsRunning) {
+    TDialogScreen S;
+    TSampleDialog D;
+    bool SeenModal = false;
+    S.App->OnIdle = [&] {
+        if (SeenModal) return;
+        SeenModal = D.Dialog->Owner == Desktop && D.Dialog->GetState(sfModal);
+        S.Key(kbEsc);
+    };
+    S.App->IdleCount = 0;
+    EXPECT_EQ(RunSample(S, D, 0), cmCancel);
+    EXPECT_TRUE(SeenModal);
+    EXPECT_GT(S.App->IdleCount, 0);
+}
+
+// A view whose record is a 4-byte counter: SetData takes it and writes it back increased.
+class TCounterView : public TView {
+public:
+    TCounterView() : TView(TRect(0, 0, 1, 1)) {}
+    size_t DataSize() override { return sizeof(Value); }
+    void GetData(void* Rec) override { std::memcpy(Rec, &Value, sizeof(Value)); }
+    void SetData(void* Rec) override {
+        std::memcpy(&Value, Rec, sizeof(Value));
+        int32_t Next = Value + 1;
+        std::memcpy(Rec, &Next, sizeof(Next));
+    }
+    int32_t Value = 0;
+};
+
+TEST(DialogData, SubviewRecordsAreSlicesOfTheCallersBufferInInsertionOrder) {
+    TDialogScreen S;
+    auto D = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Data");
+    auto* First = new TInputLine(TRect(1, 1, 10, 2), 5);   // bytes 0..5
+    auto* Counter = new TCounterView;                      // bytes 6..9
+    auto* Second = new TInputLine(TRect(1, 3, 10, 4), 3);  // bytes 10..13
+    D->Insert(First);
+    D->Insert(new TButton(TRect(12, 1, 22, 3), "O~K~", cmOK, bfDefault));  // no record
+    D->Insert(Counter);
+    D->Insert(Second);
+    ASSERT_EQ(D->DataSize(), 14u);
+
+    std::array<char, 14> Rec{};
+    const int32_t Start = 41;
+    std::memcpy(Rec.data(),
+                "\x03"
+                "abc\0\0",
+                6);
+    std::memcpy(Rec.data() + 6, &Start, 4);
+    std::memcpy(Rec.data() + 10,
+                "\x02"
+                "xy\0",
+                4);
+    D->SetData(Rec.data());
+    EXPECT_EQ(First->Data, "abc");
+    EXPECT_EQ(Counter->Value, 41);
+    EXPECT_EQ(Second->Data, "xy");
+    int32_t Written = 0;
+    std::memcpy(&Written, Rec.data() + 6, 4);
+    EXPECT_EQ(Written, 42) << "the subview wrote into the caller's record";
+
+    First->Data = "hello";
+    Counter->Value = 7;
+    Second->Data = "z";
+    std::array<char, 14> Out;
+    Out.fill('?');
+    D->GetData(Out.data());
+    int32_t Read = 0;
+    std::memcpy(&Read, Out.data() + 6, 4);
+    EXPECT_EQ(std::string(Out.data(), 6), std::string("\x05hello", 6));
+    EXPECT_EQ(Read, 7);
+    EXPECT_EQ(std::string(Out.data() + 10, 4), std::string("\x01z\0\0", 4));
+}
+
+}  // namespace
+}  // namespace tui

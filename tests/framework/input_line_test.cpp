@@ -1,0 +1,261 @@
+// Input lines: editing, MaxLen, selection, scrolling marks, the mouse and the data record.
+#include "framework/dialogs/input_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/framework/dialog_test_support.h"
+
+namespace tui {
+namespace {
+
+using test::CharKey;
+using test::TDialogScreen;
+
+// A dialog at screen (0, 1) whose first input line (10 cells, MaxLen 12) lies at screen
+// (1, 2) and holds the focus; a second one follows for Tab.
+struct TEditFixture {
+    explicit TEditFixture(TDialogScreen& AScreen, int MaxLen = 12) : S(AScreen) {
+        auto* D = new TDialog(TRect(0, 0, 30, 6), "Edit");
+        D->Insert(Line = new TInputLine(TRect(1, 1, 11, 2), MaxLen));
+        D->Insert(Other = new TInputLine(TRect(1, 3, 11, 4), 12));
+        Desktop->Insert(D);
+        Line->Select();
+    }
+    std::string Cells() { return S.Text(2, 1, 10); }
+    std::string Colors() { return S.Driver.RowAttrs(2).substr(1, 10); }
+
+    TDialogScreen& S;
+    PInputLine Line;
+    PInputLine Other;
+};
+
+// One step of typing: a text, or a key with its shift state.
+struct TStep {
+    std::string Text;
+    uint16_t Key = 0;
+    uint8_t Shift = 0;
+};
+TStep T(std::string Text) {
+    return {std::move(Text)};
+}
+TStep K(uint16_t Key) {
+    return {"", Key};
+}
+TStep Shifted(uint16_t Key) {
+    return {"", Key, kbLeftShift};
+}
+
+std::vector<TStep> HomeThenRight(int Count) {
+    std::vector<TStep> Steps(size_t(Count), K(kbRight));
+    Steps.insert(Steps.begin(), K(kbHome));
+    return Steps;
+}
+
+void Play(TDialogScreen& S, const std::vector<TStep>& Steps) {
+    for (const TStep& Step : Steps) {
+        if (Step.Key != 0) S.Key(Step.Key, Step.Shift);
+        S.Type(Step.Text);
+    }
+    S.Pump();
+}
+
+TEST(InputLineEditing, KeysChangeTheTextAndTheCursor) {
+    const struct {
+        const char* Name;
+        std::vector<TStep> Steps;
+        const char* Data;
+        int CurPos;
+    } Cases[] = {
+        {"typing inserts", {T("abc")}, "abc", 3},
+        {"insert in the middle", {T("abc"), K(kbHome), K(kbRight), T("X")}, "aXbc", 2},
+        {"overwrite", {T("abc"), K(kbIns), K(kbHome), T("XY")}, "XYc", 2},
+        {"overwrite at the end appends", {T("ab"), K(kbIns), T("cd")}, "abcd", 4},
+        {"Backspace", {T("abc"), K(kbLeft), K(kbBack)}, "ac", 1},
+        {"Backspace at the start", {T("abc"), K(kbHome), K(kbBack)}, "abc", 0},
+        {"Del", {T("abc"), K(kbHome), K(kbDel)}, "bc", 0},
+        {"Del at the end", {T("abc"), K(kbDel)}, "abc", 3},
+        {"Home and End", {T("abc"), K(kbHome), K(kbEnd), T("d")}, "abcd", 4},
+        {"Left and Right stop at the ends", {T("ab"), K(kbRight), K(kbHome), K(kbLeft)}, "ab", 0},
+        {"MaxLen", {T("0123456789ABCDEF")}, "0123456789AB", 12},
+        {"MaxLen in the middle", {T("0123456789AB"), K(kbHome), T("x")}, "0123456789AB", 0},
+        {"overwrite at MaxLen",
+         {T("0123456789AB"), K(kbIns), K(kbHome), T("xy")},
+         "xy23456789AB",
+         2},
+        {"focus selects all, typing replaces", {T("abc"), K(kbTab), K(kbShiftTab), T("Z")}, "Z", 1},
+        {"Shift+Home then Del", {T("abcd"), K(kbLeft), Shifted(kbHome), K(kbDel)}, "d", 0},
+        {"Shift+Right then typing",
+         {T("abcd"), K(kbHome), Shifted(kbRight), Shifted(kbRight), T("X")},
+         "Xcd",
+         1},
+        {"Shift+Left then Backspace",
+         {T("abcd"), Shifted(kbLeft), Shifted(kbLeft), K(kbBack)},
+         "ab",
+         2},
+        {"Ctrl+Left by words",
+         {T("ab cd ef"), K(kbCtrlLeft), K(kbCtrlLeft), T("X")},
+         "ab Xcd ef",
+         4},
+        {"Ctrl+Right by words", {T("ab cd"), K(kbHome), K(kbCtrlRight), T("X")}, "ab Xcd", 4},
+        {"other keys pass", {T("ab"), K(kbUp), K(kbF2), K(kbCtrlA)}, "ab", 2},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDialogScreen S;
+        TEditFixture F(S);
+        Play(S, C.Steps);
+        EXPECT_EQ(F.Line->Data, C.Data);
+        EXPECT_EQ(F.Line->CurPos, C.CurPos);
+        EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd) << "editing leaves no selection";
+    }
+}
+
+TEST(InputLineScrolling, ArrowMarksShowTextBeyondTheEdges) {
+    const std::map<uint8_t, char> Legend = {{0x1F, 'I'}, {0x1A, 'a'}};
+    const struct {
+        const char* Name;
+        std::vector<TStep> Steps;
+        const char* Cells;
+        const char* Colors;
+        int CursorX;
+    } Cases[] = {
+        {"at the start", {K(kbHome)}, " abcdefgh►", "IIIIIIIIIa", 1},
+        {"at the end", {K(kbEnd)}, "◄hijklmn  ", "aIIIIIIIII", 8},
+        {"in the middle", HomeThenRight(10), "◄defghijk►", "aIIIIIIIIa", 8},
+        {"deleting at the end scrolls back",
+         {K(kbEnd), K(kbBack), K(kbBack), K(kbBack)},
+         "◄efghijk  ",
+         "aIIIIIIIII",
+         8},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDialogScreen S;
+        TEditFixture F(S, 20);
+        Play(S, {T("abcdefghijklmn")});
+        Play(S, C.Steps);
+        EXPECT_EQ(F.Cells(), C.Cells);
+        EXPECT_EQ(S.Attrs(2, Legend).substr(1, 10), C.Colors);
+        EXPECT_TRUE(S.Driver.CursorVisible());
+        EXPECT_EQ(S.Driver.CursorX(), 1 + C.CursorX);
+        EXPECT_EQ(S.Driver.CursorY(), 2);
+    }
+}
+
+TEST(InputLineFocus, GettingTheFocusSelectsAllAndShowsTheSelection) {
+    TDialogScreen S;
+    TEditFixture F(S);
+    F.Line->Data = "hello";
+    F.Other->Select();
+    F.Line->Select();
+    EXPECT_EQ(F.Line->SelStart, 0);
+    EXPECT_EQ(F.Line->SelEnd, 5);
+    EXPECT_EQ(F.Line->CurPos, 5);
+    EXPECT_EQ(S.Attrs(2).substr(1, 10), "IfffffIIII");
+}
+
+TEST(InputLineFocus, InsertModeShowsTheBlockCursor) {
+    TDialogScreen S;
+    TEditFixture F(S);
+    S.App->Flush();
+    EXPECT_TRUE(S.Driver.CursorInsert());
+    Play(S, {K(kbIns)});
+    S.App->Flush();
+    EXPECT_FALSE(S.Driver.CursorInsert());
+}
+
+TEST(InputLineMouse, ClicksPlaceTheCursorAndDragsSelect) {
+    const struct {
+        const char* Name;
+        TPoint Press;
+        TPoint Release;
+        int SelStart, SelEnd, CurPos, FirstPos;
+    } Cases[] = {
+        {"click places the cursor", {4, 2}, {4, 2}, 2, 2, 2, 0},
+        {"click beyond the text", {9, 2}, {9, 2}, 6, 6, 6, 0},
+        {"drag to the right", {3, 2}, {6, 2}, 1, 4, 4, 0},
+        {"drag to the left", {6, 2}, {2, 2}, 0, 4, 0, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDialogScreen S;
+        TEditFixture F(S);
+        Play(S, {T("abcdef")});
+        S.Drag(C.Press, C.Release);
+        S.Pump();
+        EXPECT_EQ(F.Line->SelStart, C.SelStart);
+        EXPECT_EQ(F.Line->SelEnd, C.SelEnd);
+        EXPECT_EQ(F.Line->CurPos, C.CurPos);
+        EXPECT_EQ(F.Line->FirstPos, C.FirstPos);
+    }
+}
+
+TEST(InputLineMouse, DoubleClickSelectsAllAndArrowsScroll) {
+    TDialogScreen S;
+    TEditFixture F(S, 20);
+    Play(S, {T("abcdefghijklmn"), K(kbHome)});
+    S.Click(10, 2);  // the right arrow
+    S.Pump();
+    EXPECT_EQ(F.Line->FirstPos, 1);
+    S.Click(1, 2);  // the left arrow
+    S.Pump();
+    EXPECT_EQ(F.Line->FirstPos, 0);
+    S.Driver.AdvanceMs(1000);
+    S.Click(4, 2);
+    S.Click(4, 2);
+    S.Pump();
+    EXPECT_EQ(F.Line->SelStart, 0);
+    EXPECT_EQ(F.Line->SelEnd, 14);
+}
+
+TEST(InputLineData, RecordIsALengthByteAndMaxLenCharacters) {
+    TInputLine Line(TRect(0, 0, 10, 1), 5);
+    ASSERT_EQ(Line.DataSize(), 6u);
+    Line.Data = "abc";
+    std::string Rec(6, '?');
+    Line.GetData(Rec.data());
+    EXPECT_EQ(Rec, std::string("\x03"
+                               "abc\0\0",
+                               6));
+
+    const struct {
+        uint8_t Length;
+        const char* Chars;  // the 5 bytes after the length byte
+        const char* Data;
+    } Cases[] = {
+        {2, "xy???", "xy"},
+        {9, "abcde", "abcde"},  // a length beyond MaxLen: cut, nothing read past the record
+        {0, "abcde", ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Data);
+        std::vector<char> Rec(Line.DataSize());
+        Rec[0] = char(C.Length);
+        std::copy_n(C.Chars, 5, Rec.begin() + 1);
+        Line.SetData(Rec.data());
+        EXPECT_EQ(Line.Data, C.Data);
+        EXPECT_EQ(Line.SelStart, 0);
+        EXPECT_EQ(Line.SelEnd, int(Line.Data.size())) << "the new text is selected";
+    }
+    EXPECT_EQ(TInputLine(TRect(0, 0, 10, 1), 1000).DataSize(), 256u) << "the length byte bounds it";
+}
+
+TEST(InputLineData, SelectAllCutsATextAssignedFromOutside) {
+    TDialogScreen S;
+    TEditFixture F(S, 4);
+    F.Line->Data = "abcdefgh";
+    F.Line->SelectAll(true);
+    EXPECT_EQ(F.Line->Data, "abcd");
+    EXPECT_EQ(F.Line->SelEnd, 4);
+    F.Line->SelectAll(false);
+    EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd);
+    EXPECT_EQ(F.Line->CurPos, 0);
+}
+
+}  // namespace
+}  // namespace tui
