@@ -99,7 +99,7 @@ void TPickDialog::InsertHeader(std::string_view AHeader, uint16_t NumCols) {
 void TPickDialog::InsertButtons(uint16_t AButtons) {
     std::array<std::unique_ptr<TButton>, EditButtons.size()> Held;
     size_t Count = 0;
-    int Spread = -ButtonGap;
+    int Spread = -2;  // 14 per button, less 2
     for (const TEditButton& B : EditButtons) {
         if (B.Bit != 1 && !(AButtons & B.Bit)) continue;
         Held[Count++] = std::make_unique<TButton>(TRect(0, 0, ButtonWidth, 2), B.Title, B.Command,
