@@ -113,7 +113,7 @@ bool TSortedListBox::TypeAhead(const TEvent& Event) {
         return true;
     }
     const uint8_t Ch = Event.CharCode();
-    if (Ch < ' ' || (Ch == ' ' && SearchPos < 0)) return false;
+    if (Ch < ' ' || Ch == 0x7F || (Ch == ' ' && SearchPos < 0)) return false;
     const std::string Current = GetText(Focused, MaxStrLen);
     const size_t Matched = size_t(SearchPos + 1);
     const size_t Dot = Ch == '.' ? Current.find('.', Matched) : std::string::npos;
