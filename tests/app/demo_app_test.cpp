@@ -1,0 +1,197 @@
+// TDemoApp: the main screen, the Tests menu, the dispatch of the test commands, quitting,
+// clearing every event, and the gadgets at the right edge on any screen size.
+#include "app/demo_app.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/demo_dialogs.h"
+#include "platform/os_services.h"
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+class TFakeOs : public TOsServices {
+public:
+    TTimeOfDay TimeOfDay() override { return {9, 5, 3, 0}; }
+    int64_t FreeHeap() override { return 123456; }
+};
+
+// Runs OnIdle once at the first idle pass (the queued input is used up then).
+class TProbeApp : public TDemoApp {
+public:
+    void Idle() override {
+        TDemoApp::Idle();
+        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
+    }
+    std::function<void()> OnIdle;
+};
+
+// How often each test procedure ran, and how many views the application held then.
+struct TCalls {
+    int Test1 = 0;
+    int Test2 = 0;
+    size_t AppViews = 0;
+};
+TCalls Calls;
+
+class DemoAppTest : public ::testing::Test {
+protected:
+    explicit DemoAppTest(int Cols = 80, int Rows = 25) : T(Cols, Rows) { Calls = {}; }
+
+    void Click(int X, int Y) { T.Click(X, Y); }
+
+    TFakeOs Fake;
+    TScopedOsServices UseFake{Fake};
+    TScopedTestProcedures UseProbes{
+        [] {
+            ++Calls.Test1;
+            Calls.AppViews = Application->SubViews().size();
+        },
+        [] {
+            ++Calls.Test2;
+            Calls.AppViews = Application->SubViews().size();
+        }};
+    test::TTestApp<TProbeApp> T;
+};
+
+const std::string Desktop80(80, '\xB0');
+
+TEST_F(DemoAppTest, MainScreen) {
+    EXPECT_EQ(T.Row(0), " Tests " + std::string(73, ' ')) << "the clock is blank at first";
+    T.App->Idle();
+    EXPECT_EQ(T.Row(0), " Tests " + std::string(64, ' ') + "09:05:03 ");
+    EXPECT_EQ(T.Attrs(0), "nsnnnnn" + std::string(73, 'n'));
+    for (int Y = 1; Y < 24; ++Y) EXPECT_EQ(T.Row(Y), Desktop80) << Y;
+    EXPECT_EQ(T.Attrs(12), std::string(80, 'd'));
+    EXPECT_EQ(T.Row(24), " Alt-X Exit " + std::string(59, ' ') + "   123456");
+    EXPECT_EQ(T.Attrs(24), "nsssssnnnnnn" + std::string(68, 'n'));
+}
+
+TEST_F(DemoAppTest, TheTestsMenuOpensFromF10AltTAndAClick) {
+    const std::vector<std::string> Box = {
+        " \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF ",
+        " \xB3 Test1     F3 \xB3 ",
+        " \xB3 Test2     F4 \xB3 ",
+        " \xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4 ",
+        " \xB3 Exit   Alt-X \xB3 ",
+        " \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9 ",
+    };
+    const std::pair<const char*, std::function<void()>> Ways[] = {
+        {"F10", [&] { T.Key(kbF10); }},
+        {"Alt+T", [&] { T.Key(kbAltT); }},
+        {"click", [&] { Click(3, 0); }},
+    };
+    for (const auto& [Name, Open] : Ways) {
+        SCOPED_TRACE(Name);
+        std::vector<std::string> Rows;
+        Open();
+        T.App->OnIdle = [&] {
+            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Row(Y).substr(0, 18));
+            T.Key(kbEsc);
+            T.Key(kbEsc);
+        };
+        T.Pump();
+        EXPECT_EQ(Rows, Box);
+        EXPECT_EQ(T.Row(1), Desktop80) << "Esc closed it";
+    }
+}
+
+TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
+    struct TCase {
+        const char* Name;
+        std::function<void()> Input;
+        int Test1;
+        int Test2;
+    };
+    const TCase Cases[] = {
+        {"F3", [&] { T.Key(kbF3); }, 1, 0},
+        {"F4", [&] { T.Key(kbF4); }, 0, 1},
+        {"menu item Test1", [&] { T.Key(kbF10); T.Key(kbEnter); }, 1, 0},
+        {"menu item Test2", [&] { T.Key(kbF10); T.Key(kbDown); T.Key(kbEnter); }, 0, 1},
+        {"shortcut letter", [&] { T.Key(kbAltT); T.Key('t'); }, 1, 0},
+        {"click on Test2", [&] { Click(3, 0); Click(5, 3); }, 0, 1},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Calls = {};
+        C.Input();
+        T.Pump();
+        EXPECT_EQ(Calls.Test1, C.Test1);
+        EXPECT_EQ(Calls.Test2, C.Test2);
+        EXPECT_EQ(Calls.AppViews, 5u) << "desktop, status line, menu bar, clock, heap: no box";
+    }
+}
+
+TEST(DemoApp, AltXTheExitItemAndTheStatusKeyEndRun) {
+    const std::pair<const char*, std::function<void(test::TTestApp<TDemoApp>&)>> Cases[] = {
+        {"Alt-X", [](auto& T) { T.Key(kbAltX); }},
+        {"Exit by letter", [](auto& T) { T.Key(kbF10); T.Key('x'); }},
+        {"Exit by arrows", [](auto& T) { T.Key(kbF10); T.Key(kbUp); T.Key(kbEnter); }},
+        {"Exit by mouse", [](auto& T) { T.Click(3, 0); T.Click(5, 5); }},
+        {"click on Alt-X Exit", [](auto& T) { T.Click(3, 24); }},
+    };
+    for (const auto& [Name, Input] : Cases) {
+        SCOPED_TRACE(Name);
+        TFakeOs Fake;
+        TScopedOsServices UseFake(Fake);
+        test::TTestApp<TDemoApp> T;
+        Input(T);
+        T.App->Run();  // returns only on cmQuit
+        EXPECT_EQ(T.Driver.PendingInput(), 0u);
+    }
+}
+
+TEST_F(DemoAppTest, HandleEventClearsEveryEvent) {
+    const std::pair<const char*, TEvent> Cases[] = {
+        {"cmTest1", TEvent::Message(evCommand, cmTest1)},
+        {"unknown command", TEvent::Message(evCommand, 999)},
+        {"unused key", TEvent::Key(kbCtrlQ)},
+        {"mouse down", TEvent::Mouse(evMouseDown, {40, 12})},
+        {"mouse up", TEvent::Mouse(evMouseUp, {40, 12})},
+        {"broadcast", TEvent::Message(evBroadcast, 999)},
+        {"empty event", TEvent{}},
+    };
+    for (const auto& [Name, Event] : Cases) {
+        SCOPED_TRACE(Name);
+        TEvent E = Event;
+        T.App->HandleEvent(E);
+        EXPECT_EQ(E.What, evNothing);
+    }
+    EXPECT_EQ(Calls.Test1, 1);
+}
+
+class DemoAppLargeTest : public DemoAppTest {
+protected:
+    DemoAppLargeTest() : DemoAppTest(120, 50) {}
+};
+
+TEST_F(DemoAppLargeTest, GadgetsStayNineColumnsAtTheRightEdgeAlsoAfterAResize) {
+    struct TSize {
+        int Cols;
+        int Rows;
+    };
+    for (TSize S : {TSize{120, 50}, TSize{100, 30}, TSize{130, 60}}) {
+        SCOPED_TRACE(std::to_string(S.Cols) + "x" + std::to_string(S.Rows));
+        if (S.Cols != T.App->Size.X) {
+            T.Driver.Resize(S.Cols, S.Rows);
+            T.Pump();
+        }
+        T.App->Idle();
+        EXPECT_EQ(T.App->Clock->GetBounds(), TRect(S.Cols - 9, 0, S.Cols, 1));
+        EXPECT_EQ(T.App->Heap->GetBounds(), TRect(S.Cols - 9, S.Rows - 1, S.Cols, S.Rows));
+        EXPECT_EQ(T.Row(0).substr(size_t(S.Cols) - 9), "09:05:03 ");
+        std::string Bottom = T.Row(S.Rows - 1);
+        EXPECT_EQ(Bottom.substr(size_t(S.Cols) - 9), "   123456");
+        EXPECT_EQ(Bottom.substr(0, 12), " Alt-X Exit ");
+        EXPECT_EQ(T.Row(S.Rows - 2), std::string(size_t(S.Cols), '\xB0'));
+    }
+}
+
+}  // namespace
+}  // namespace tui

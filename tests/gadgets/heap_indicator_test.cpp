@@ -1,0 +1,81 @@
+// THeapIndicator: the right-aligned figure, its 32-bit clamp, one redraw per change.
+#include "gadgets/heap_indicator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/os_services.h"
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+class TFakeHeap : public TOsServices {
+public:
+    int64_t FreeHeap() override { return Free; }
+    int64_t Free = 0;
+};
+
+class TCountingHeap : public THeapIndicator {
+public:
+    using THeapIndicator::THeapIndicator;
+    void Draw() override {
+        ++Draws;
+        THeapIndicator::Draw();
+    }
+    int Draws = 0;
+};
+
+class HeapTest : public ::testing::Test {
+protected:
+    HeapTest() { T.App->Insert(Heap); }
+    std::string Shown() { return T.Row(24).substr(71); }
+
+    TFakeHeap Fake;
+    TScopedOsServices UseFake{Fake};
+    test::TTestApp<> T;
+    TCountingHeap* Heap = new TCountingHeap(TRect(71, 24, 80, 25));
+};
+
+TEST_F(HeapTest, ShowsTheFigureRightAlignedAndClampedTo32Bits) {
+    struct TCase {
+        int64_t Free;
+        const char* Text;
+        int32_t ShownFree;
+    };
+    const TCase Cases[] = {
+        {123456, "   123456", 123456},
+        {0, "        0", 0},
+        {999999999, "999999999", 999999999},
+        {2147483647, "214748364", INT32_MAX},  // longer than the view: its first digits
+        {5000000000, "214748364", INT32_MAX},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Free);
+        Fake.Free = C.Free;
+        Heap->Update();
+        EXPECT_EQ(Shown(), C.Text);
+        EXPECT_EQ(T.Attrs(24).substr(71), std::string(9, 'n'));
+        EXPECT_EQ(Heap->ShownFree, C.ShownFree);
+    }
+}
+
+TEST_F(HeapTest, RedrawsOncePerChangeOfTheFigure) {
+    Fake.Free = 1000;
+    int Before = Heap->Draws;
+    for (int I = 0; I < 3; ++I) Heap->Update();
+    EXPECT_EQ(Heap->Draws - Before, 1);
+    EXPECT_EQ(Shown(), "     1000");
+    Fake.Free = 1016;
+    for (int I = 0; I < 3; ++I) Heap->Update();
+    EXPECT_EQ(Heap->Draws - Before, 2);
+    EXPECT_EQ(Shown(), "     1016");
+    Fake.Free = 7000000000;  // beyond 32 bits: shown clamped, and then no longer a change
+    for (int I = 0; I < 3; ++I) Heap->Update();
+    EXPECT_EQ(Heap->Draws - Before, 3);
+}
+
+}  // namespace
+}  // namespace tui
