@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -133,6 +132,17 @@ public:
     int32_t Value = 0;
 };
 
+// The record of two input lines (MaxLen 5 and 3) with a counter view between them.
+#pragma pack(push, 1)
+struct TRecord {
+    uint8_t FirstLength;
+    char First[5];
+    int32_t Counter;
+    uint8_t SecondLength;
+    char Second[3];
+};
+#pragma pack(pop)
+
 TEST(DialogData, SubviewRecordsAreSlicesOfTheCallersBufferInInsertionOrder) {
     TDialogScreen S;
     auto D = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Data");
@@ -143,38 +153,26 @@ TEST(DialogData, SubviewRecordsAreSlicesOfTheCallersBufferInInsertionOrder) {
     D->Insert(new TButton(TRect(12, 1, 22, 3), "O~K~", cmOK, bfDefault));  // no record
     D->Insert(Counter);
     D->Insert(Second);
-    ASSERT_EQ(D->DataSize(), 14u);
+    ASSERT_EQ(D->DataSize(), sizeof(TRecord));
 
-    std::array<char, 14> Rec{};
-    const int32_t Start = 41;
-    std::memcpy(Rec.data(),
-                "\x03"
-                "abc\0\0",
-                6);
-    std::memcpy(Rec.data() + 6, &Start, 4);
-    std::memcpy(Rec.data() + 10,
-                "\x02"
-                "xy\0",
-                4);
-    D->SetData(Rec.data());
+    TRecord Rec{3, {'a', 'b', 'c'}, 41, 2, {'x', 'y'}};
+    D->SetData(&Rec);
     EXPECT_EQ(First->Data, "abc");
     EXPECT_EQ(Counter->Value, 41);
     EXPECT_EQ(Second->Data, "xy");
-    int32_t Written = 0;
-    std::memcpy(&Written, Rec.data() + 6, 4);
-    EXPECT_EQ(Written, 42) << "the subview wrote into the caller's record";
+    EXPECT_EQ(Rec.Counter, 42) << "the subview wrote into the caller's record";
 
     First->Data = "hello";
     Counter->Value = 7;
     Second->Data = "z";
-    std::array<char, 14> Out;
-    Out.fill('?');
-    D->GetData(Out.data());
-    int32_t Read = 0;
-    std::memcpy(&Read, Out.data() + 6, 4);
-    EXPECT_EQ(std::string(Out.data(), 6), std::string("\x05hello", 6));
-    EXPECT_EQ(Read, 7);
-    EXPECT_EQ(std::string(Out.data() + 10, 4), std::string("\x01z\0\0", 4));
+    TRecord Out;
+    std::memset(&Out, '?', sizeof(Out));
+    D->GetData(&Out);
+    EXPECT_EQ(Out.FirstLength, 5);
+    EXPECT_EQ(std::string(Out.First, 5), "hello");
+    EXPECT_EQ(Out.Counter, 7);
+    EXPECT_EQ(Out.SecondLength, 1);
+    EXPECT_EQ(std::string(Out.Second, 3), std::string({'z', '\0', '\0'}));
 }
 
 }  // namespace

@@ -217,11 +217,9 @@ TEST(InputLineData, RecordIsALengthByteAndMaxLenCharacters) {
     TInputLine Line(TRect(0, 0, 10, 1), 5);
     ASSERT_EQ(Line.DataSize(), 6u);
     Line.Data = "abc";
-    std::string Rec(6, '?');
-    Line.GetData(Rec.data());
-    EXPECT_EQ(Rec, std::string("\x03"
-                               "abc\0\0",
-                               6));
+    std::string Out(6, '?');
+    Line.GetData(Out.data());
+    EXPECT_EQ(Out, std::string({'\x03', 'a', 'b', 'c', '\0', '\0'}));
 
     const struct {
         uint8_t Length;

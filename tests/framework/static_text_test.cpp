@@ -17,11 +17,7 @@ TEST(StaticText, LinesAreBrokenAtTheWidthAndCutToTheView) {
         {"short", "Name", {"Name  ", "      ", "      "}},
         {"broken at the width", "abcdefghij", {"abcdef", "ghij  ", "      "}},
         {"line ends", "ab\ncd\n\nef", {"ab    ", "cd    ", "      "}},
-        {"centred lines",
-         "\x03"
-         "ab\n\x03"
-         "abc",
-         {"  ab  ", " abc  ", "      "}},
+        {"centred lines", "\003ab\n\003abc", {"  ab  ", " abc  ", "      "}},
         {"cut below the view", "aaaaaabbbbbbccccccdddddd", {"aaaaaa", "bbbbbb", "cccccc"}},
     };
     for (const auto& C : Cases) {
