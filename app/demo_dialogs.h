@@ -3,6 +3,11 @@
 
 namespace tui {
 
+// Each runs its test dialog on the desktop; closed with anything but Cancel, it writes what was
+// chosen as lines on Console(), once the dialog has left the desktop.
+// Test1: the file picked (Text, Value, attribute byte; an empty line when none was), then the
+// drive picked, if one was. Test2: the focused file with its index, then each marked file in
+// name order; nothing when the directory has no files.
 void Test1();
 void Test2();
 

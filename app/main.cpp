@@ -1,10 +1,12 @@
-// The entry point: the terminal driver, the fatal-error path, then the one TDemoApp.
+// The entry point: the terminal driver, the fatal-error path, the console, then the one TDemoApp.
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/console_screen.h"
 #include "app/demo_app.h"
+#include "platform/console_output.h"
 #include "platform/fatal.h"
 #include "platform/terminal_driver.h"
 
@@ -18,6 +20,7 @@ int main() {
     }
     InstallFatalHandlers();
     SetScreenDriver(Driver.get());
+    AttachConsoleToApplication();
 
     // The one application object: static storage, built once the driver is up.
     static std::optional<TDemoApp> DemoApp;
@@ -27,5 +30,7 @@ int main() {
 
     SetScreenDriver(nullptr);
     Driver->Shutdown();
+    // Result lines painted on the screen go to the terminal again, into its scrollback.
+    Console().WriteKept();
     return 0;
 }
