@@ -60,7 +60,8 @@ void InsertUnique(TPickCollection& List, PPickItem Item) {
         const int Before = List.Count;
         List.Insert(Item);
         if (List.Count != Before) return;
-        const std::string Suffix = "~" + std::to_string(N);
+        std::string Suffix("~");
+        Suffix += std::to_string(N);
         DisposeStr(Item->Text);
         Item->Text = NewStr(Text.substr(0, MaxStrLen - Suffix.size()) + Suffix);
     }
