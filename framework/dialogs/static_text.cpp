@@ -26,7 +26,7 @@ void TStaticText::Draw() {
         bool Centre = At < S.size() && S[At] == CentreMark;
         if (Centre) ++At;
         size_t End = std::min({S.find('\n', At), S.size(), At + Width});
-        size_t Len = End - std::min(At, End);
+        size_t Len = End - At;
         int X = Centre ? int(Width - Len) / 2 : 0;
         if (Len > 0) B.MoveBuf(X, S.data() + At, 0, int(Len));
         At = End < S.size() && S[End] == '\n' ? End + 1 : End;
