@@ -20,7 +20,9 @@ constexpr int ListDelta = 5;
 constexpr char LastListedDrive = 'Y';
 
 // The part of a converted name that its Text shows, after the leading space.
-std::string_view TextPart(std::string_view Name) { return Name.substr(0, MaxStrLen - 1); }
+std::string_view TextPart(std::string_view Name) {
+    return Name.substr(0, MaxStrLen - 1);
+}
 
 std::string FileText(std::string_view Name) {
     std::string Text(" ");
@@ -50,7 +52,9 @@ TSearchRec SearchRecOf(const TFileEntry& File) {
     return Rec;
 }
 
-PPickCollection NewList() { return new TPickCollection(ListLimit, ListDelta); }
+PPickCollection NewList() {
+    return new TPickCollection(ListLimit, ListDelta);
+}
 
 // Inserts Item and takes it over. While its Text is already present, the Text's last
 // characters give way to a counter suffix ("~1", "~2", ...) and the insert is retried.
@@ -78,7 +82,9 @@ PPickItem NewDriveItem(std::string_view AText, std::string_view AValue, char Let
     return NewPickItem(AText, AValue, std::span(&Payload, 1));
 }
 
-bool DriveValid(char Letter) { return Os().DriveValid(Letter); }
+bool DriveValid(char Letter) {
+    return Os().DriveValid(Letter);
+}
 
 PCollection BuildFileList() {
     std::vector<TFileEntry> Files = Os().ListDirectory();
@@ -90,8 +96,8 @@ PCollection BuildFileList() {
     });
     PPickCollection List = NewList();
     for (const TFileEntry& File : Files) {
-        InsertUnique(*List, NewFileItem(FileText(File.Name), FileValue(File.Name),
-                                        SearchRecOf(File)));
+        InsertUnique(*List,
+                     NewFileItem(FileText(File.Name), FileValue(File.Name), SearchRecOf(File)));
     }
     List->SetLimit(List->Count);
     return List;

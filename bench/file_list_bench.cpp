@@ -89,7 +89,9 @@ double Seconds(TWork Work) {
     return Took.count();
 }
 
-std::unique_ptr<TCollection> BuildList() { return std::unique_ptr<TCollection>(BuildFileList()); }
+std::unique_ptr<TCollection> BuildList() {
+    return std::unique_ptr<TCollection>(BuildFileList());
+}
 
 // Kilobytes of a "Vm...:" line of /proc/self/status.
 long StatusKb(const char* Field) {
@@ -168,8 +170,8 @@ int Run() {
     }
     if (Counts.empty()) Counts.push_back(SizeCap());
 
-    std::printf("%10s %12s %12s %7s %8s %16s %16s\n", "files", "reference ms", "build ms",
-                "ratio", "target", "peak B/file ref", "peak B/file build");
+    std::printf("%10s %12s %12s %7s %8s %16s %16s\n", "files", "reference ms", "build ms", "ratio",
+                "target", "peak B/file ref", "peak B/file build");
     bool AllMet = true;
     for (long N : Counts) {
         const fs::path Dir = fs::path(Pattern) / std::to_string(N);

@@ -80,7 +80,9 @@ TConsoleOutput::TConsoleOutput(int AFd) : Fd(AFd), ModeKnown(false), FoundMode(T
 
 TConsoleOutput::TConsoleOutput(int AFd, TMode AMode) : Fd(AFd), ModeKnown(true), FoundMode(AMode) {}
 
-TConsoleOutput::~TConsoleOutput() { WriteKept(); }
+TConsoleOutput::~TConsoleOutput() {
+    WriteKept();
+}
 
 void TConsoleOutput::WriteLine(std::string_view Cp437Text) {
     std::string Line = Cp437ToUtf8(Cp437Text);
@@ -114,11 +116,15 @@ TConsoleOutput::TMode TConsoleOutput::Mode() {
     return FoundMode;
 }
 
-TConsoleOutput& Console() { return Installed != nullptr ? *Installed : Standard; }
+TConsoleOutput& Console() {
+    return Installed != nullptr ? *Installed : Standard;
+}
 
 TScopedConsoleOutput::TScopedConsoleOutput(TConsoleOutput& Fake)
     : Previous(std::exchange(Installed, &Fake)) {}
 
-TScopedConsoleOutput::~TScopedConsoleOutput() { Installed = Previous; }
+TScopedConsoleOutput::~TScopedConsoleOutput() {
+    Installed = Previous;
+}
 
 }  // namespace tui

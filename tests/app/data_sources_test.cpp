@@ -2,11 +2,10 @@
 #include "app/data_sources.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,8 +103,8 @@ TEST_F(FileListTest, ListsVisibleOrdinaryFilesInTextOrderWithTheirValues) {
         const char* Text;
         std::optional<std::string> Value;
     } Expected[] = {
-        {" MAKEFILE", std::nullopt}, {" README.TXT", "README"}, {" a.b.c", "a"},
-        {" link.txt", "link"},       {" readme.txt", "readme"}, {" x.", "x"},
+        {" MAKEFILE", std::nullopt},  {" README.TXT", "README"}, {" a.b.c", "a"},
+        {" link.txt", "link"},        {" readme.txt", "readme"}, {" x.", "x"},
         {" zz-target", std::nullopt},
     };
     ASSERT_EQ(List->Count, int(std::size(Expected))) << testing::PrintToString(Texts(*List));
@@ -214,8 +213,7 @@ TEST_F(FileListTest, TextsThatMeetAfterTheCutAreAllListed) {
     const std::string Shared =
         (" " + std::string(200, 'e') + Repeat("\\u{007F}", 6) + "\\u{0001}").substr(0, 255);
     std::vector<std::string> Expected = {" " + Prefix + "AB", " " + Prefix + "~1",
-                                         " " + Prefix + "~2", Shared,
-                                         Shared.substr(0, 253) + "~1"};
+                                         " " + Prefix + "~2", Shared, Shared.substr(0, 253) + "~1"};
     std::sort(Expected.begin(), Expected.end());
     EXPECT_EQ(Texts(*List), Expected);
     ExpectFreshList(*List, SearchRecSize);

@@ -2,11 +2,10 @@
 #include "platform/console_output.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -25,7 +24,9 @@ public:
     TTestGrid(int ACols, int ARows)
         : Cols(ACols), Rows(ARows), Cells(size_t(ACols) * ARows, TScreenCell{'x', 0x1F}) {}
     TCellGrid Grid() { return {Cells, Cols, Rows}; }
-    std::vector<std::string> Text() const { return Map([](TScreenCell C) { return char(C.Char); }); }
+    std::vector<std::string> Text() const {
+        return Map([](TScreenCell C) { return char(C.Char); });
+    }
     std::vector<std::string> Attrs() const {
         return Map([](TScreenCell C) { return C.Attr == 0x07 ? '.' : C.Attr == 0x1F ? '#' : '?'; });
     }
@@ -56,20 +57,22 @@ TEST(ConsolePainterTest, PaintsAtTheCursorWrapsAndScrollsOnTheBottomRow) {
         TRows Text, Attrs;
         int EndX, EndY;
     } Cases[] = {
-        {"at the cursor, over what is there", 1, 1, "ab", {"xxxx", "xabx", "xxxx"},
-         {"####", "#..#", "####"}, 3, 1},
-        {"a line end starts the next row", 2, 0, "ab\nc", {"xxab", "cxxx", "xxxx"},
-         {"##..", ".###", "####"}, 1, 1},
+        // clang-format off
+        {"at the cursor, over what is there", 1, 1, "ab",
+         {"xxxx", "xabx", "xxxx"}, {"####", "#..#", "####"}, 3, 1},
+        {"a line end starts the next row", 2, 0, "ab\nc",
+         {"xxab", "cxxx", "xxxx"}, {"##..", ".###", "####"}, 1, 1},
         {"a full row wraps when more comes, not before", 0, 0, "abcd\nef",
          {"abcd", "efxx", "xxxx"}, {"....", "..##", "####"}, 2, 1},
-        {"wrapping on the bottom row scrolls", 2, 2, "abcd", {"xxxx", "xxab", "cd  "},
-         {"####", "##..", "...."}, 2, 2},
-        {"a line end on the bottom row scrolls", 0, 2, "ab\n", {"xxxx", "abxx", "    "},
-         {"####", "..##", "...."}, 0, 2},
-        {"lines scroll one row each", 0, 1, "1\n2\n3\n4", {"2xxx", "3   ", "4   "},
-         {".###", "....", "...."}, 1, 2},
-        {"a cursor beyond the grid is pulled in", 9, 7, "ab", {"xxxx", "xxxx", "ab  "},
-         {"####", "####", "...."}, 2, 2},
+        {"wrapping on the bottom row scrolls", 2, 2, "abcd",
+         {"xxxx", "xxab", "cd  "}, {"####", "##..", "...."}, 2, 2},
+        {"a line end on the bottom row scrolls", 0, 2, "ab\n",
+         {"xxxx", "abxx", "    "}, {"####", "..##", "...."}, 0, 2},
+        {"lines scroll one row each", 0, 1, "1\n2\n3\n4",
+         {"2xxx", "3   ", "4   "}, {".###", "....", "...."}, 1, 2},
+        {"a cursor beyond the grid is pulled in", 9, 7, "ab",
+         {"xxxx", "xxxx", "ab  "}, {"####", "####", "...."}, 2, 2},
+        // clang-format on
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
