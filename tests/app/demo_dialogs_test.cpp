@@ -1,0 +1,180 @@
+// Tests of Test1 and Test2 driven by keys over a fake directory and fake drives: the lines
+// they write for each way of closing their dialogs.
+#include "app/demo_dialogs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/console_screen.h"
+#include "platform/console_output.h"
+#include "platform/file_descriptor.h"
+#include "platform/os_services.h"
+#include "tests/support/test_app.h"
+
+namespace tui {
+namespace {
+
+// In name order; the file list shows them with a leading space.
+const std::vector<TFileEntry> SevenFiles = {
+    {"AUTOEXEC.BAT"}, {"BUILD.SH"}, {"CONFIG.SYS"},     {"MAKEFILE"},
+    {"NOTES.TXT", 33}, {"README.TXT"}, {"ZETA.C"},
+};
+
+// The directory holds Files; drives C, D and F are present.
+class TFakeOs : public TOsServices {
+public:
+    std::vector<TFileEntry> ListDirectory() override { return Files; }
+    bool DriveValid(char Letter) override { return Letter == 'C' || Letter == 'D' || Letter == 'F'; }
+
+    std::vector<TFileEntry> Files = SevenFiles;
+};
+
+struct TKey {
+    uint16_t Code;
+    uint8_t Shift = 0;
+};
+using TKeys = std::vector<TKey>;
+
+TKeys Downs(int N) { return TKeys(size_t(N), TKey{kbDown}); }
+
+// Key groups joined in order.
+TKeys Script(std::initializer_list<TKeys> Parts) {
+    TKeys All;
+    for (const TKeys& Part : Parts) All.insert(All.end(), Part.begin(), Part.end());
+    return All;
+}
+
+// Picks the item N places below the first in the pick dialog of the selected input line.
+TKeys Pick(int N) { return Script({{{kbUp}}, Downs(N), {{kbEnter}}}); }
+
+const TKeys Ok = {{kbEnter}};
+const TKeys Tab = {{kbTab}};
+
+// Runs a test procedure on a headless application with the console on a pipe; Esc is pressed
+// whenever the keys are used up, so every dialog ends.
+class DemoDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int Fds[2];
+        ASSERT_EQ(::pipe2(Fds, O_NONBLOCK | O_CLOEXEC), 0);
+        ReadEnd = TFileDescriptor(Fds[0]);
+        WriteEnd = TFileDescriptor(Fds[1]);
+    }
+
+    // What Test writes to the console after Keys.
+    std::string Run(void (*Procedure)(), const TKeys& Keys, TConsoleOutput::TMode Mode) {
+        for (const TKey& K : Keys) T.Key(K.Code, K.Shift);
+        T.Driver.FallbackKey = kbEsc;
+        TConsoleOutput Out(WriteEnd.Get(), Mode);
+        TApplicationConsoleScreen Screen;
+        Out.SetScreen(&Screen);
+        {
+            TScopedConsoleOutput UseOut(Out);
+            Procedure();
+        }
+        EXPECT_EQ(T.Driver.PendingInput(), 0u) << "keys left over";
+        Out.WriteKept();
+        return Written();
+    }
+    std::string Run(void (*Procedure)(), const TKeys& Keys) {
+        return Run(Procedure, Keys, TConsoleOutput::TMode::Stream);
+    }
+
+    std::string Written() {
+        std::string All;
+        char Buf[4096];
+        for (ssize_t N; (N = ::read(ReadEnd.Get(), Buf, sizeof Buf)) > 0;) All.append(Buf, size_t(N));
+        return All;
+    }
+
+    TFakeOs Fake;
+    TScopedOsServices UseFake{Fake};
+    test::TTestApp<> T;
+    TFileDescriptor ReadEnd;
+    TFileDescriptor WriteEnd;
+};
+
+struct TCase {
+    const char* Name;
+    TKeys Keys;
+    std::string Output;
+};
+
+TEST_F(DemoDialogsTest, Test1WritesTheFileRowAlwaysAndTheDriveRowWhenOneWasPicked) {
+    const TCase Cases[] = {
+        {"OK at once", Ok, "\n"},
+        {"a file", Script({Pick(5), Ok}), " README.TXT  README 32\n"},
+        {"a file without extension", Script({Pick(3), Ok}), " MAKEFILE  32\n"},
+        {"a read-only file", Script({Pick(4), Ok}), " NOTES.TXT  NOTES 33\n"},
+        {"only a drive", Script({Tab, Pick(2), Ok}), "\nC:\\  C:\\\n"},
+        {"a file and a drive", Script({Pick(5), Tab, Pick(3), Ok}),
+         " README.TXT  README 32\nD:\\  D:\\\n"},
+        {"the same button twice", Script({Pick(3), Pick(5), Ok}), " README.TXT  README 32\n"},
+        {"a cancelled pick keeps the earlier one", Script({Pick(3), {{kbUp}, {kbDown}, {kbEsc}}, Ok}),
+         " MAKEFILE  32\n"},
+        {"typed text counts for nothing", Script({{{'x'}, {'y'}}, Tab, {{'z'}}, Ok}), "\n"},
+        {"typed over a pick", Script({Pick(3), {{'x'}, {'y'}}, Ok}), " MAKEFILE  32\n"},
+        {"Esc", Script({Pick(5), {{kbEsc}}}), ""},
+        {"the Cancel button", Script({Pick(5), Tab, Tab, Ok}), ""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Run(Test1, C.Keys), C.Output);
+    }
+}
+
+TEST_F(DemoDialogsTest, Test2WritesTheFocusedFileThenTheMarkedOnesInNameOrder) {
+    const TKey Space{kbSpace};
+    const TKey CtrlSpace{kbSpace, kbCtrlShift};
+    const TCase Cases[] = {
+        {"OK at once", Ok, " AUTOEXEC.BAT pos in col 0\n"},
+        {"no marks", Script({Downs(5), Ok}), " README.TXT pos in col 5\n"},
+        {"marks by Space, focus moved on",
+         Script({{Space, {kbDown}, Space}, Downs(3), {Space, {kbUp}, {kbUp}, {kbUp}}, Ok}),
+         " MAKEFILE pos in col 3\n AUTOEXEC.BAT\n CONFIG.SYS\n ZETA.C\n"},
+        {"Ctrl+Space marks all, Space takes one back", Script({{CtrlSpace, Space}, Ok}),
+         " BUILD.SH pos in col 1\n BUILD.SH\n CONFIG.SYS\n MAKEFILE\n NOTES.TXT\n README.TXT\n"
+         " ZETA.C\n"},
+        {"Esc after marks", Script({{CtrlSpace, {kbEsc}}}), ""},
+        {"the Cancel button", Script({{Space}, Tab, Ok}), ""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Run(Test2, C.Keys), C.Output);
+    }
+}
+
+TEST_F(DemoDialogsTest, Test2OverAnEmptyDirectoryWritesNothing) {
+    // One file shows that the keys close the dialog with OK.
+    const struct {
+        std::vector<TFileEntry> Files;
+        std::string Output;
+    } Cases[] = {
+        {{}, ""},
+        {{{"ONLY.TXT"}}, " ONLY.TXT pos in col 0\n ONLY.TXT\n"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Files.size());
+        Fake.Files = C.Files;
+        EXPECT_EQ(Run(Test2, Script({{{kbSpace}, {kbSpace, kbCtrlShift}}, Ok})), C.Output);
+    }
+}
+
+TEST_F(DemoDialogsTest, OnTheTerminalTheLinesArePaintedOnceTheDialogHasGoneAndKept) {
+    EXPECT_EQ(Run(Test1, Script({Pick(5), Tab, Pick(2), Ok}), TConsoleOutput::TMode::Screen),
+              " README.TXT  README 32\nC:\\  C:\\\n");
+    // Shown without a further flush of the application.
+    EXPECT_EQ(T.Driver.RowText(0).substr(0, 22), " README.TXT  README 32");
+    EXPECT_EQ(T.Driver.RowText(1).substr(0, 10), "C:\\  C:\\\xB0\xB0");
+    for (int Y = 2; Y < 24; ++Y) {
+        EXPECT_EQ(T.Driver.RowText(Y), std::string(80, '\xB0')) << "row " << Y;
+    }
+}
+
+}  // namespace
+}  // namespace tui
