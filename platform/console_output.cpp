@@ -1,9 +1,8 @@
 // The console text output: stream or screen mode, the cell painter, the program's console.
 #include "platform/console_output.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,12 +67,11 @@ void TConsolePainter::ScrollUp(const TCellGrid& Grid) {
 }
 
 TConsoleOutput::TMode TConsoleOutput::ModeOf(int Fd) {
-    struct stat Out {};
-    if (!::isatty(Fd) || ::fstat(Fd, &Out) != 0) return TMode::Stream;
-    TFileDescriptor Tty(::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC));
-    struct stat Controlling {};
-    if (!Tty.Valid() || ::fstat(Tty.Get(), &Controlling) != 0) return TMode::Stream;
-    return Out.st_rdev == Controlling.st_rdev ? TMode::Screen : TMode::Stream;
+    // Only the controlling terminal tells its session to a process of that session.
+    pid_t Session = 0;
+    const bool Controlling =
+        ::isatty(Fd) && ::ioctl(Fd, TIOCGSID, &Session) == 0 && Session == ::getsid(0);
+    return Controlling ? TMode::Screen : TMode::Stream;
 }
 
 TConsoleOutput::TConsoleOutput(int AFd) : Fd(AFd), ModeKnown(false), FoundMode(TMode::Stream) {}

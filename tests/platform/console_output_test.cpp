@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,6 +112,10 @@ TEST(ConsolePainterTest, StoresEveryCodeAsItIsAndIgnoresAnEmptyGrid) {
     EXPECT_EQ(Painter.Y, 0);
 }
 
+bool ModeOfIs(int Fd, TConsoleOutput::TMode Mode) {
+    return Fd >= 0 && TConsoleOutput::ModeOf(Fd) == Mode;
+}
+
 // A pipe whose read end the test drains.
 class TPipe {
 public:
@@ -196,6 +202,22 @@ TEST(ConsoleOutputTest, ScreenLinesArePaintedAndWrittenOnlyWhenKeptLinesAreAsked
     EXPECT_EQ(Pipe.Drain(), "at the end\n");  // the destructor writes what is still kept
 }
 
+// A new pseudo-terminal; Slave is opened without becoming a controlling terminal.
+struct TPseudoTerminal {
+    TPseudoTerminal() {
+        Master.Reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (!Master.Valid() || ::grantpt(Master.Get()) != 0 || ::unlockpt(Master.Get()) != 0) {
+            return;
+        }
+        SlaveName = ::ptsname(Master.Get());
+        Slave.Reset(::open(SlaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    }
+
+    TFileDescriptor Master;
+    std::string SlaveName;
+    TFileDescriptor Slave;
+};
+
 TEST(ConsoleOutputTest, OnlyTheControllingTerminalIsTheScreen) {
     using TMode = TConsoleOutput::TMode;
     TPipe Pipe;
@@ -206,17 +228,26 @@ TEST(ConsoleOutputTest, OnlyTheControllingTerminalIsTheScreen) {
     EXPECT_EQ(TConsoleOutput::ModeOf(::fileno(File)), TMode::Stream);
     std::fclose(File);
 
-    TFileDescriptor Master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_TRUE(Master.Valid());
-    ASSERT_EQ(::grantpt(Master.Get()), 0);
-    ASSERT_EQ(::unlockpt(Master.Get()), 0);
-    TFileDescriptor Other(::open(::ptsname(Master.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_TRUE(Other.Valid());
-    EXPECT_EQ(TConsoleOutput::ModeOf(Other.Get()), TMode::Stream) << "a terminal, not ours";
+    TPseudoTerminal Ours, Other;
+    ASSERT_TRUE(Ours.Slave.Valid() && Other.Slave.Valid());
+    EXPECT_EQ(TConsoleOutput::ModeOf(Other.Slave.Get()), TMode::Stream) << "a terminal, not ours";
 
-    TFileDescriptor Tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!Tty.Valid()) GTEST_SKIP() << "no controlling terminal";
-    EXPECT_EQ(TConsoleOutput::ModeOf(Tty.Get()), TMode::Screen);
+    // A child in a session of its own whose controlling terminal is Ours: the same device
+    // under its own name and under /dev/tty is the screen, the other terminal is not.
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const bool Controlling = ::setsid() >= 0 && ::ioctl(Ours.Slave.Get(), TIOCSCTTY, 0) == 0;
+        const int Named = ::open(Ours.SlaveName.c_str(), O_RDWR | O_NOCTTY);
+        const int Tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+        const bool Right = Controlling && ModeOfIs(Ours.Slave.Get(), TMode::Screen) &&
+                           ModeOfIs(Named, TMode::Screen) && ModeOfIs(Tty, TMode::Screen) &&
+                           ModeOfIs(Other.Slave.Get(), TMode::Stream);
+        ::_exit(Right ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
 }
 
 TEST(ConsoleOutputTest, TheScopedConsoleStandsInForTheProgramsOwn) {
