@@ -170,6 +170,11 @@ int Run() {
     }
     if (Counts.empty()) Counts.push_back(SizeCap());
 
+#ifndef __OPTIMIZE__
+    std::printf(
+        "note: built without optimisation (use CMAKE_BUILD_TYPE=Release); the ratios "
+        "mean little\n");
+#endif
     std::printf("%10s %12s %12s %7s %8s %16s %16s\n", "files", "reference ms", "build ms", "ratio",
                 "target", "peak B/file ref", "peak B/file build");
     bool AllMet = true;
