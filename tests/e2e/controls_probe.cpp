@@ -1,0 +1,95 @@
+// A dialog with an input line, a three-column sorted list and two buttons on the real terminal;
+// prints "<ok|cancel>|<input text>|<focused item>" to standard output when it closes.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/dialogs/button.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/input_line.h"
+#include "framework/dialogs/list_box.h"
+#include "framework/objects/collection.h"
+#include "framework/objects/strings.h"
+#include "framework/program/desktop.h"
+#include "framework/program/program.h"
+#include "platform/fatal.h"
+#include "platform/terminal_driver.h"
+
+namespace {
+
+using namespace tui;
+
+// PStrings in ascending order; each is its own key.
+class TNameCollection : public TSortedCollection {
+public:
+    TNameCollection() : TSortedCollection(20, 5) {}
+    ~TNameCollection() override { FreeAll(); }
+
+    void FreeItem(void* Item) override { DisposeStr(static_cast<PString>(Item)); }
+    int Compare(void* Key1, void* Key2) override {
+        return StrView(static_cast<const char*>(Key1))
+            .compare(StrView(static_cast<const char*>(Key2)));
+    }
+};
+
+constexpr std::string_view Names[] = {
+    "alpha", "bravo", "charlie", "delta", "echo",   "foxtrot", "golf",
+    "hotel", "india", "juliett", "kilo",  "lima",   "mike",    "november",
+    "oscar", "papa",  "quebec",  "romeo", "sierra", "tango",
+};
+
+// 60 x 18: the input line on row 2, the list (6 rows of 3 columns, so the last two names start
+// out of sight) on rows 5-10 with the bar on the bottom frame line, the buttons on rows 13-14.
+struct TProbeDialog {
+    TProbeDialog() : Dialog(new TDialog(TRect(0, 0, 60, 18), "Probe")) {
+        Dialog->Options |= ofCentered;
+        Dialog->Insert(Input = new TInputLine(TRect(3, 2, 35, 3), 30));
+        PScrollBar Bar = Dialog->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        Dialog->Insert(List = new TSortedListBox(TRect(3, 5, 56, 11), 3, Bar));
+        auto* Items = new TNameCollection;
+        for (std::string_view Name : Names) Items->Insert(NewStr(Name));
+        List->NewList(Items);
+        Dialog->Insert(new TButton(TRect(17, 13, 29, 15), "O~K~", cmOK, bfDefault));
+        Dialog->Insert(new TButton(TRect(31, 13, 43, 15), "Cancel", cmCancel, bfNormal));
+        Input->Select();
+    }
+
+    std::string Report(uint16_t Command) const {
+        std::string Item = List->Range > 0 ? List->GetText(List->Focused, 255) : "";
+        return std::string(Command == cmOK ? "ok" : "cancel") + "|" + Input->Data + "|" + Item;
+    }
+
+    PDialog Dialog;  // owned by the desktop while it runs, then by main
+    PInputLine Input;
+    PSortedListBox List;
+};
+
+}  // namespace
+
+int main() {
+    InstallFatalHandlers();
+    std::string Error;
+    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    if (!Driver) {
+        std::fprintf(stderr, "controls_probe: %s\n", Error.c_str());
+        return 1;
+    }
+    SetScreenDriver(Driver.get());
+
+    std::string Line;
+    {
+        TApplication App;
+        App.InitViews();
+        App.DrawView();
+        TProbeDialog Probe;
+        uint16_t Command = Desktop->ExecView(Probe.Dialog);
+        Line = Probe.Report(Command);
+        delete Probe.Dialog;
+    }
+
+    SetScreenDriver(nullptr);
+    Driver->Shutdown();
+    std::printf("%s\n", Line.c_str());
+    return 0;
+}
