@@ -228,8 +228,11 @@ TEST_F(PickDialogTest, DataRecordIsTheListBoxRecordAlone) {
     D->SetData(&In);
     TPickListRec Out{};
     D->GetData(&Out);
-    EXPECT_EQ(Out.List, List);
-    EXPECT_EQ(Out.Selection, 2);
+    // Copies: the packed fields must not be bound to references.
+    const PCollection OutList = Out.List;
+    const int32_t OutSelection = Out.Selection;
+    EXPECT_EQ(OutList, List);
+    EXPECT_EQ(OutSelection, 2);
     EXPECT_EQ(Out.MultiSelect, 1);
     EXPECT_TRUE(D->ListBox->MultiSelect);
 }
