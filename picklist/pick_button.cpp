@@ -18,9 +18,9 @@ constexpr size_t MaxTitleLen = 80;
 constexpr char ButtonPalette[] = "\x16\x17";
 constexpr char Face[] = "\xDD\x18\xDE";
 
-// One axis of the placement on an 80 x 25 screen: the dialog stays at the input line when it
-// ends before Below, otherwise it is centred as (Centre - length) div 2. Centre grows and
-// shrinks with the desktop, whose length on that screen is StdLimit.
+// One axis of the placement, in the constants of an 80 x 25 screen (whose desktop is StdLimit
+// long on this axis): the dialog stays at the input line when it ends before Below, otherwise
+// it starts at (Centre - length) div 2.
 struct TAxisRule {
     int Below;
     int Centre;
@@ -29,8 +29,9 @@ struct TAxisRule {
 constexpr TAxisRule Vertical{22, 22, 23};
 constexpr TAxisRule Horizontal{77, 76, 80};
 
-// The start of a span of Len cells (Len capped to Limit when it must be) for an input line at
-// At on an axis of Limit cells.
+// The start of a span of Len cells for an input line at At on an axis of Limit cells. A span
+// that the rule would put partly off the axis is capped to Limit cells and centred with Centre
+// moved by Limit - StdLimit, then kept within 0 .. Limit.
 int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Limit) {
     int Start = Len + At < Rule.Below ? At : (Rule.Centre - Len) / 2;
     if (Start >= 0 && Start + Len <= Limit) return Start;
@@ -74,8 +75,8 @@ TRect PlacePickDialog(TPoint At, TPoint Size, TPoint DeskSize) {
     return TRect(Left, Top, Left + Size.X, Top + Size.Y);
 }
 
-TPickButton::TPickButton(const TRect& Bounds, const TPickListRec& ASource,
-                         std::string_view ATitle, PInputLine ALink)
+TPickButton::TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
+                         PInputLine ALink)
     : TView(Bounds),
       Link(ALink),
       Title(ATitle.substr(0, MaxTitleLen)),
@@ -85,7 +86,9 @@ TPickButton::TPickButton(const TRect& Bounds, const TPickListRec& ASource,
     EventMask |= evBroadcast;
 }
 
-TPickButton::~TPickButton() { DisposePickItem(Item); }
+TPickButton::~TPickButton() {
+    DisposePickItem(Item);
+}
 
 void TPickButton::Draw() {
     const uint16_t Colors = GetColor(0x0201);

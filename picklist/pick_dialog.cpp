@@ -32,7 +32,9 @@ constexpr std::array<TEditButton, 3> EditButtons{{
     {"~R~estore", cmRestoreItems, 4},
 }};
 
-std::string_view Cut(std::string_view S) { return S.substr(0, MaxTextLen); }
+std::string_view Cut(std::string_view S) {
+    return S.substr(0, MaxTextLen);
+}
 
 bool IsEditCommand(uint16_t Command) {
     return Command == cmDeleteItem || Command == cmAddItem || Command == cmRestoreItems;
@@ -69,7 +71,9 @@ void TPickDialog::HandleEvent(TEvent& Event) {
 
 void TPickDialog::EditCommand(TEvent& /*Event*/) {}
 
-void TPickDialog::AcceptSelection() { PutEvent(TEvent::Message(evCommand, cmOK, nullptr)); }
+void TPickDialog::AcceptSelection() {
+    PutEvent(TEvent::Message(evCommand, cmOK, nullptr));
+}
 
 bool TPickDialog::AcceptsSelection(const TEvent& Event) const {
     switch (Event.What) {
@@ -102,8 +106,8 @@ void TPickDialog::InsertButtons(uint16_t AButtons) {
     int Spread = -2;  // 14 per button, less 2
     for (const TEditButton& B : EditButtons) {
         if (B.Bit != 1 && !(AButtons & B.Bit)) continue;
-        Held[Count++] = std::make_unique<TButton>(TRect(0, 0, ButtonWidth, 2), B.Title, B.Command,
-                                                  bfNormal);
+        Held[Count++] =
+            std::make_unique<TButton>(TRect(0, 0, ButtonWidth, 2), B.Title, B.Command, bfNormal);
         Spread += ButtonWidth + ButtonGap;
     }
     const int Y = Size.Y - 3;

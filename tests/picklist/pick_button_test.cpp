@@ -22,11 +22,18 @@ TEST(PickGridTest, SizesTheDialogToTheList) {
         int N, L;
         TPickGrid Grid;
     } const Cases[] = {
-        {30, 12, {2, 14, 35}}, {56, 12, {4, 14, 71}}, {8, 12, {2, 8, 35}},
-        {3, 2, {2, 8, 21}},    {50, 15, {3, 14, 62}}, {20, 25, {2, 10, 61}},
-        {100, 40, {1, 14, 45}}, {0, 8, {2, 8, 27}},   {0, 40, {1, 8, 45}},
+        {30, 12, {2, 14, 35}},
+        {56, 12, {4, 14, 71}},
+        {8, 12, {2, 8, 35}},
+        {3, 2, {2, 8, 21}},
+        {50, 15, {3, 14, 62}},
+        {20, 25, {2, 10, 61}},
+        {100, 40, {1, 14, 45}},
+        {0, 8, {2, 8, 27}},
+        {0, 40, {1, 8, 45}},
         // One column of long texts is wider than the screen; nothing wraps.
-        {10, 72, {1, 10, 77}},  {1, 255, {1, 8, 260}},
+        {10, 72, {1, 10, 77}},
+        {1, 255, {1, 8, 260}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << "N " << C.N << " L " << C.L);
@@ -142,10 +149,9 @@ protected:
         Dialog = std::make_unique<TDialog>(TRect(0, 0, 60, 12), "Outer");
         Line1 = new TInputLine(TRect(2, 2, 22, 3), 10);
         Line2 = new TInputLine(TRect(2, 4, 22, 5), 10);
-        Button1 = new TPickButton(TRect(22, 2, 25, 3), {nullptr, Selection, 1, Builder},
-                                  "Fruit", Line1);
-        Button2 = new TPickButton(TRect(22, 4, 25, 5), {nullptr, 0, 0, BuildOther}, "Other",
-                                  Line2);
+        Button1 =
+            new TPickButton(TRect(22, 2, 25, 3), {nullptr, Selection, 1, Builder}, "Fruit", Line1);
+        Button2 = new TPickButton(TRect(22, 4, 25, 5), {nullptr, 0, 0, BuildOther}, "Other", Line2);
         Dialog->Insert(Line1);
         Dialog->Insert(Button1);
         Dialog->Insert(Line2);

@@ -30,7 +30,10 @@ std::string Describe(PView V) {
     if (auto* S = dynamic_cast<PStaticText>(V)) {
         bool Line = !S->Text.empty() && S->Text.find_first_not_of('\xCD') == std::string::npos;
         Os << (Line ? "line " : "text ") << V->GetBounds() << ' ';
-        if (Line) Os << 'x' << S->Text.size(); else Os << S->Text;
+        if (Line)
+            Os << 'x' << S->Text.size();
+        else
+            Os << S->Text;
     } else if (auto* B = dynamic_cast<PButton>(V)) {
         Os << "button " << V->GetBounds() << ' ' << B->Title << ' ' << B->Command
            << (B->Flags & bfDefault ? " default" : "");
@@ -61,8 +64,7 @@ TLayout Only(const TLayout& Layout, const std::string& Prefix) {
 
 std::unique_ptr<TPickDialog> Make(int W, int H, std::string_view Header, std::string_view Footer,
                                   uint16_t Cols, uint16_t Buttons) {
-    return std::make_unique<TPickDialog>(TRect(0, 0, W, H), "Pick", Footer, Header, Cols,
-                                         Buttons);
+    return std::make_unique<TPickDialog>(TRect(0, 0, W, H), "Pick", Footer, Header, Cols, Buttons);
 }
 
 PCollection NewItems(std::initializer_list<const char*> Texts) {
@@ -132,29 +134,45 @@ TEST_F(PickDialogTest, ButtonsAndReservedRows) {
     } const Cases[] = {
         {0, "", {"button (29,17,39,19) ~D~elete 998"}, {"list (1,1,69,19) cols 1"}, false},
         {1, "", {"button (29,17,39,19) ~D~elete 998"}, {"list (1,1,69,16) cols 1"}, true},
-        {2, "", {"button (22,17,32,19) ~D~elete 998", "button (36,17,46,19) ~A~dd 999"},
-         {"list (1,1,69,16) cols 1"}, true},
-        {4, "", {"button (22,17,32,19) ~D~elete 998", "button (36,17,46,19) ~R~estore 997"},
-         {"list (1,1,69,16) cols 1"}, true},
-        {6, "",
+        {2,
+         "",
+         {"button (22,17,32,19) ~D~elete 998", "button (36,17,46,19) ~A~dd 999"},
+         {"list (1,1,69,16) cols 1"},
+         true},
+        {4,
+         "",
+         {"button (22,17,32,19) ~D~elete 998", "button (36,17,46,19) ~R~estore 997"},
+         {"list (1,1,69,16) cols 1"},
+         true},
+        {6,
+         "",
          {"button (15,17,25,19) ~D~elete 998", "button (29,17,39,19) ~A~dd 999",
           "button (43,17,53,19) ~R~estore 997"},
-         {"list (1,1,69,16) cols 1"}, true},
-        {7, "",
+         {"list (1,1,69,16) cols 1"},
+         true},
+        {7,
+         "",
          {"button (15,17,25,19) ~D~elete 998", "button (29,17,39,19) ~A~dd 999",
           "button (43,17,53,19) ~R~estore 997"},
-         {"list (1,1,69,16) cols 1"}, true},
+         {"list (1,1,69,16) cols 1"},
+         true},
         // Other bits make no button but still reserve the row.
         {8, "", {"button (29,17,39,19) ~D~elete 998"}, {"list (1,1,69,16) cols 1"}, true},
         // Footer separator and text on the last interior row and on the bottom edge.
-        {0, "Foot", {"button (29,17,39,19) ~D~elete 998"},
-         {"line (1,18,69,19) x69", "text (1,19,69,20) Foot", "list (1,1,69,18) cols 1"}, false},
-        {1, "Foot", {"button (29,17,39,19) ~D~elete 998"},
-         {"line (1,15,69,16) x69", "text (1,16,69,17) Foot", "list (1,1,69,15) cols 1"}, true},
+        {0,
+         "Foot",
+         {"button (29,17,39,19) ~D~elete 998"},
+         {"line (1,18,69,19) x69", "text (1,19,69,20) Foot", "list (1,1,69,18) cols 1"},
+         false},
+        {1,
+         "Foot",
+         {"button (29,17,39,19) ~D~elete 998"},
+         {"line (1,15,69,16) x69", "text (1,16,69,17) Foot", "list (1,1,69,15) cols 1"},
+         true},
     };
     for (const auto& C : Cases) {
-        SCOPED_TRACE(testing::Message() << "AButtons " << C.Buttons << " footer '" << C.Footer
-                                        << "'");
+        SCOPED_TRACE(testing::Message()
+                     << "AButtons " << C.Buttons << " footer '" << C.Footer << "'");
         auto D = Make(70, 20, "", C.Footer, 1, C.Buttons);
         Desktop->Insert(D.get());
         TLayout L = LayoutOf(*D);
@@ -177,7 +195,8 @@ TEST_F(PickDialogTest, ButtonsAndReservedRows) {
 TEST_F(PickDialogTest, NarrowDialogPutsEditButtonsOutOfSight) {
     auto D = Make(10, 8, "", "", 1, 0);
     Desktop->Insert(D.get());
-    EXPECT_EQ(Only(LayoutOf(*D), "button (32767,"), TLayout{"button (32767,5,32777,7) ~D~elete 998"});
+    EXPECT_EQ(Only(LayoutOf(*D), "button (32767,"),
+              TLayout{"button (32767,5,32777,7) ~D~elete 998"});
     for (int Y = 1; Y < 9; ++Y) EXPECT_EQ(T.Row(Y).find("Delete"), std::string::npos) << Y;
 }
 
@@ -211,7 +230,8 @@ TEST_F(PickDialogTest, StringsAreCutTo80Characters) {
     auto D = std::make_unique<TPickDialog>(TRect(0, 0, 120, 20), Long, Long, Long, 1, 0);
     EXPECT_EQ(D->Title, Long.substr(0, 80));
     const std::string Cut = "text (1,1,119,2) " + Long.substr(0, 80);
-    EXPECT_EQ(Only(LayoutOf(*D), "text"), (TLayout{Cut, "text (1,19,119,20) " + Long.substr(0, 80)}));
+    EXPECT_EQ(Only(LayoutOf(*D), "text"),
+              (TLayout{Cut, "text (1,19,119,20) " + Long.substr(0, 80)}));
 }
 
 TEST_F(PickDialogTest, DataRecordIsTheListBoxRecordAlone) {
