@@ -137,7 +137,8 @@ TEST_F(PickListBoxTest, GetDataFillsTheRecordButLeavesTheBuilder) {
     EXPECT_EQ(Rec.List, Box->List);
     EXPECT_EQ(Rec.Selection, 2);
     EXPECT_EQ(Rec.MultiSelect, 1);
-    EXPECT_EQ(Rec.Builder, &CountingBuilder);
+    const TListBuilder Builder = Rec.Builder;  // a packed field: copy before gtest binds to it
+    EXPECT_EQ(Builder, &CountingBuilder);
     EXPECT_EQ(Box->DataSize(), sizeof(TPickListRec));
     if (sizeof(void*) == 8) {
         EXPECT_EQ(Box->DataSize(), 21u);
