@@ -110,6 +110,7 @@ TEST_F(DemoDialogsTest, Test1WritesTheFileRowAlwaysAndTheDriveRowWhenOneWasPicke
         {"OK at once", Ok, "\n"},
         {"a file", Script({Pick(5), Ok}), " README.TXT  README 32\n"},
         {"a file without extension", Script({Pick(3), Ok}), " MAKEFILE  32\n"},
+        {"the first file", Script({Pick(0), Ok}), " AUTOEXEC.BAT  AUTOEXEC 32\n"},
         {"a read-only file", Script({Pick(4), Ok}), " NOTES.TXT  NOTES 33\n"},
         {"only a drive", Script({Tab, Pick(2), Ok}), "\nC:\\  C:\\\n"},
         {"a file and a drive", Script({Pick(5), Tab, Pick(3), Ok}),
