@@ -56,11 +56,11 @@ struct TProbeDialog {
     }
 
     std::string Report(uint16_t Command) const {
-        std::string Item = List->Range > 0 ? List->GetText(List->Focused, 255) : "";
-        return std::string(Command == cmOK ? "ok" : "cancel") + "|" + Input->Data + "|" + Item;
+        return std::string(Command == cmOK ? "ok" : "cancel") + "|" + Input->Data + "|" +
+               List->GetText(List->Focused, int(MaxStrLen));
     }
 
-    PDialog Dialog;  // owned by the desktop while it runs, then by main
+    std::unique_ptr<TDialog> Dialog;  // lent to the desktop while it runs
     PInputLine Input;
     PSortedListBox List;
 };
@@ -83,9 +83,7 @@ int main() {
         App.InitViews();
         App.DrawView();
         TProbeDialog Probe;
-        uint16_t Command = Desktop->ExecView(Probe.Dialog);
-        Line = Probe.Report(Command);
-        delete Probe.Dialog;
+        Line = Probe.Report(Desktop->ExecView(Probe.Dialog.get()));
     }
 
     SetScreenDriver(nullptr);
