@@ -174,8 +174,8 @@ void TMenuView::MouseAction(const TEvent& Event) {
 
 void TMenuView::KeyAction(const TEvent& Event) {
     uint16_t Key = Event.KeyCode;
-    int Back = Horizontal ? kbLeft : kbUp;
-    int Ahead = Horizontal ? kbRight : kbDown;
+    uint16_t Back = Horizontal ? kbLeft : kbUp;
+    uint16_t Ahead = Horizontal ? kbRight : kbDown;
     if (Key == kbEsc) {
         Finish(TExit::Close);
     } else if (Key == kbEnter || (Horizontal && Key == kbDown)) {
@@ -191,21 +191,26 @@ void TMenuView::KeyAction(const TEvent& Event) {
     } else if (!Horizontal && Key == kbLeft && ParentMenu && !ParentMenu->Horizontal) {
         Finish(TExit::Close);
     } else {
-        char Letter = GetAltChar(Key);
-        bool Plain = !Letter && Event.CharCode() > ' ';
-        if (Plain || (Letter && !ParentMenu)) {
-            if (PMenuItem P = FindItem(Plain ? char(Event.CharCode()) : Letter)) {
-                Highlight(P);
-                Activate();
-                return;
-            }
-            if (Plain) return;  // a letter of no item is ignored
+        LetterAction(Event);
+    }
+}
+
+void TMenuView::LetterAction(const TEvent& Event) {
+    char Letter = GetAltChar(Event.KeyCode);
+    bool Plain = !Letter && Event.CharCode() > ' ';
+    // Alt+letter belongs to the bar: a box hands it up.
+    if (Plain || (Letter && !ParentMenu)) {
+        if (PMenuItem P = FindItem(Plain ? char(Event.CharCode()) : Letter)) {
+            Highlight(P);
+            Activate();
+            return;
         }
-        if (ParentMenu) {
-            Forward(Event);
-        } else if (PMenuItem P = HotKey(Key)) {
-            Finish(TExit::Choose, P->Command);
-        }
+        if (Plain) return;  // a letter of no item is ignored
+    }
+    if (ParentMenu) {
+        Forward(Event);
+    } else if (PMenuItem P = HotKey(Event.KeyCode)) {
+        Finish(TExit::Choose, P->Command);
     }
 }
 
@@ -302,14 +307,14 @@ bool TMenuView::OverChain(TPoint Mouse) const {
 
 TRect TMenuView::SubMenuBounds(PMenu SubMenu) const {
     PGroup Root = RootGroup();
-    TPoint Size_ = TMenuBox::SizeFor(SubMenu);
+    TPoint BoxSize = TMenuBox::SizeFor(SubMenu);
     TRect Item = GetItemRect(Current);
     // Below a bar entry; a little right of and below a box item.
     TPoint Anchor = Horizontal ? TPoint{Item.A.X, Item.B.Y} : TPoint{Item.A.X + 2, Item.A.Y + 1};
     TPoint At = Root->MakeLocal(MakeGlobal(Anchor));
-    At.X = std::max(0, std::min(At.X, Root->Size.X - Size_.X));
-    At.Y = std::max(0, std::min(At.Y, Root->Size.Y - Size_.Y));
-    return TRect(At, At + Size_);
+    At.X = std::max(0, std::min(At.X, Root->Size.X - BoxSize.X));
+    At.Y = std::max(0, std::min(At.Y, Root->Size.Y - BoxSize.Y));
+    return TRect(At, At + BoxSize);
 }
 
 PGroup TMenuView::RootGroup() const {

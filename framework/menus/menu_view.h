@@ -59,6 +59,8 @@ private:
     void Dispatch(TEvent& Event);
     void MouseAction(const TEvent& Event);
     void KeyAction(const TEvent& Event);
+    // Shortcut letters, Alt+letters and hot keys; what a box cannot use goes to its parent.
+    void LetterAction(const TEvent& Event);
     void CommandAction(const TEvent& Event);
     // Opens Current's submenu, or chooses Current when it is an enabled command item.
     void Activate();

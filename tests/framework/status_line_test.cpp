@@ -76,7 +76,7 @@ TEST_F(StatusLineTest, KeysOfTheDefinitionInForceBecomeCommands) {
         SCOPED_TRACE(C.Key);
         TEvent E = Handle(TEvent::Key(C.Key));
         EXPECT_EQ(E.What, C.What);
-        if (C.What == evCommand) EXPECT_EQ(E.Command, C.Command);
+        EXPECT_EQ(E.Command, C.Command);
     }
 }
 
