@@ -6,7 +6,9 @@
 namespace tui {
 
 THeadlessDriver::THeadlessDriver(int ACols, int ARows)
-    : Cols(ACols), RowCount(ARows), FrameCols(ACols), Frame(size_t(ACols) * size_t(ARows)) {}
+    : Cols(ACols), RowCount(ARows), FrameCols(ACols), Frame(size_t(ACols) * size_t(ARows)) {
+    Input.reserve(64);
+}
 
 void THeadlessDriver::Flush(const std::vector<TScreenCell>& Cells, int ACursorX, int ACursorY,
                             bool ACursorVisible, bool AInsert) {
@@ -21,12 +23,15 @@ void THeadlessDriver::Flush(const std::vector<TScreenCell>& Cells, int ACursorX,
 }
 
 bool THeadlessDriver::Poll(TInputRecord& Out, int TimeoutMs) {
-    if (Input.empty()) {
+    if (Next == Input.size()) {
         if (TimeoutMs > 0) Clock += uint64_t(TimeoutMs);
         return false;
     }
-    Out = Input.front();
-    Input.pop_front();
+    Out = Input[Next++];
+    if (Next == Input.size()) {  // drained: start over, keeping the capacity
+        Input.clear();
+        Next = 0;
+    }
     return true;
 }
 

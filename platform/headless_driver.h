@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,7 +32,7 @@ public:
     // Takes the new size at once and queues a Resize record.
     void Resize(int ACols, int ARows);
     void AdvanceMs(uint64_t Ms) { Clock += Ms; }
-    size_t PendingInput() const { return Input.size(); }
+    size_t PendingInput() const { return Input.size() - Next; }
 
     // The last shown frame; blank (spaces in 0x07) before the first.
     TScreenCell At(int X, int Y) const;
@@ -61,7 +60,9 @@ private:
     bool CurVisible = false;
     bool CurInsert = false;
     int Flushes = 0;
-    std::deque<TInputRecord> Input;
+    // Queued input from Next on; a vector, so that a steady test allocates nothing.
+    std::vector<TInputRecord> Input;
+    size_t Next = 0;
     uint64_t Clock = 0;
 };
 

@@ -1,9 +1,9 @@
 // TDrawBuffer: one line of cells that a view composes before writing it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "platform/driver.h"
 
@@ -13,8 +13,6 @@ class TDrawBuffer {
 public:
     // Room for the widest line a view may write.
     static constexpr int MaxWidth = 1024;
-
-    TDrawBuffer() : Cells(MaxWidth) {}
 
     // Count cells from Indent get character Ch (unless 0) and attribute Attr (unless 0).
     void MoveChar(int Indent, char Ch, uint8_t Attr, int Count);
@@ -34,7 +32,7 @@ public:
 
 private:
     bool InRange(int Indent) const { return Indent >= 0 && Indent < MaxWidth; }
-    std::vector<TScreenCell> Cells;
+    std::array<TScreenCell, MaxWidth> Cells{};
 };
 
 // The cell width of a "~"-marked text (the tildes take no room).

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
-#include <vector>
 
 #include "framework/views/group.h"
 
@@ -162,13 +161,13 @@ TScreenBuffer* TView::ClipSpan(int X, int Y, int N, uint8_t* Vis, TScreenCell* L
 }
 
 void TView::WriteCells(int X, int Y, int Count, const TScreenCell* Cells) {
+    Count = std::min(Count, TDrawBuffer::MaxWidth);
     if (Count <= 0 || !(State & sfVisible)) return;
-    static std::vector<TScreenCell> Line;
-    static std::vector<uint8_t> Vis;
-    Line.assign(Cells, Cells + Count);
-    Vis.resize(Count);
+    TScreenCell Line[TDrawBuffer::MaxWidth];
+    uint8_t Vis[TDrawBuffer::MaxWidth];
+    std::copy(Cells, Cells + Count, Line);
     TPoint Global;
-    TScreenBuffer* Screen = ClipSpan(X, Y, Count, Vis.data(), Line.data(), Global);
+    TScreenBuffer* Screen = ClipSpan(X, Y, Count, Vis, Line, Global);
     if (!Screen || Global.Y < 0 || Global.Y >= Screen->Rows) return;
     for (int I = 0; I < Count; ++I) {
         int SX = Global.X + I;
@@ -199,13 +198,13 @@ void TView::WriteLine(int X, int Y, int W, int H, const TDrawBuffer& Buf) {
 void TView::WriteChar(int X, int Y, char Ch, uint8_t Color, int Count) {
     TDrawBuffer B;
     B.MoveChar(0, Ch, MapColor(Color), Count);
-    WriteCells(X, Y, std::min(Count, TDrawBuffer::MaxWidth), B.Data());
+    WriteCells(X, Y, Count, B.Data());
 }
 
 void TView::WriteStr(int X, int Y, std::string_view Str, uint8_t Color) {
     TDrawBuffer B;
     int N = B.MoveStr(0, Str, MapColor(Color));
-    WriteCells(X, Y, std::min(N, TDrawBuffer::MaxWidth), B.Data());
+    WriteCells(X, Y, N, B.Data());
 }
 
 uint8_t TView::MapColor(uint8_t Index) const {

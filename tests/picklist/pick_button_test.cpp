@@ -239,6 +239,7 @@ TEST_F(PickButtonTest, SuccessiveChoicesReplaceTheCopy) {
         {"Value cut to MaxLen", 3, "date", "0123456789ABCDEF", {9}, 0, "0123456789"},
     };
     Dialog.reset();
+    { SCOPED_TRACE("gtest keeps the blocks of its first trace for good"); }
     const long Base = LiveBlocks();
     Build(BuildItems);
     for (const auto& S : Steps) {
