@@ -10,7 +10,8 @@ namespace tui {
 // " Text " each from column 0 (a key without text takes no room). Sees every key first
 // (the program hands keys and clicks on it over before routing them; ofPreProcess too) and
 // turns the keys of its definition into their commands; a click on a shown key issues its
-// command on release over it. Palette: see MenuPalette.
+// command on release over it. Palette (the menu views'): 1 normal, 2 disabled, 3 shortcut,
+// 4 selected, 5 selected disabled, 6 selected shortcut.
 class TStatusLine : public TView {
 public:
     // Takes over ADefs.
