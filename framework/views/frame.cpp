@@ -39,7 +39,8 @@ void PutTitle(TDrawBuffer& B, int Width, const TWindow& Window, uint8_t Color) {
     int Margin = (Window.Flags & wfClose) ? CloseIconX + CloseIconWidth : 1;
     int Room = Width - 1 - Margin - 2;
     if (Window.Title.empty() || Room <= 0) return;
-    std::string Text = " " + Window.Title.substr(0, size_t(Room)) + " ";
+    std::string Text(1, ' ');
+    Text.append(Window.Title, 0, size_t(Room)).push_back(' ');
     B.MoveStr(std::max((Width - int(Text.size())) / 2, Margin), Text, Color);
 }
 
