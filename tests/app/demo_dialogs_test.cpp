@@ -3,9 +3,8 @@
 #include "app/demo_dialogs.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -21,7 +20,7 @@ namespace {
 
 // In name order; the file list shows them with a leading space.
 const std::vector<TFileEntry> SevenFiles = {
-    {"AUTOEXEC.BAT"}, {"BUILD.SH"}, {"CONFIG.SYS"},     {"MAKEFILE"},
+    {"AUTOEXEC.BAT"},  {"BUILD.SH"},   {"CONFIG.SYS"}, {"MAKEFILE"},
     {"NOTES.TXT", 33}, {"README.TXT"}, {"ZETA.C"},
 };
 
@@ -29,7 +28,9 @@ const std::vector<TFileEntry> SevenFiles = {
 class TFakeOs : public TOsServices {
 public:
     std::vector<TFileEntry> ListDirectory() override { return Files; }
-    bool DriveValid(char Letter) override { return Letter == 'C' || Letter == 'D' || Letter == 'F'; }
+    bool DriveValid(char Letter) override {
+        return Letter == 'C' || Letter == 'D' || Letter == 'F';
+    }
 
     std::vector<TFileEntry> Files = SevenFiles;
 };
@@ -40,7 +41,9 @@ struct TKey {
 };
 using TKeys = std::vector<TKey>;
 
-TKeys Downs(int N) { return TKeys(size_t(N), TKey{kbDown}); }
+TKeys Downs(int N) {
+    return TKeys(size_t(N), TKey{kbDown});
+}
 
 // Key groups joined in order.
 TKeys Script(std::initializer_list<TKeys> Parts) {
@@ -50,7 +53,9 @@ TKeys Script(std::initializer_list<TKeys> Parts) {
 }
 
 // Picks the item N places below the first in the pick dialog of the selected input line.
-TKeys Pick(int N) { return Script({{{kbUp}}, Downs(N), {{kbEnter}}}); }
+TKeys Pick(int N) {
+    return Script({{{kbUp}}, Downs(N), {{kbEnter}}});
+}
 
 const TKeys Ok = {{kbEnter}};
 const TKeys Tab = {{kbTab}};
@@ -88,7 +93,8 @@ protected:
     std::string Written() {
         std::string All;
         char Buf[4096];
-        for (ssize_t N; (N = ::read(ReadEnd.Get(), Buf, sizeof Buf)) > 0;) All.append(Buf, size_t(N));
+        for (ssize_t N; (N = ::read(ReadEnd.Get(), Buf, sizeof Buf)) > 0;)
+            All.append(Buf, size_t(N));
         return All;
     }
 
@@ -116,8 +122,8 @@ TEST_F(DemoDialogsTest, Test1WritesTheFileRowAlwaysAndTheDriveRowWhenOneWasPicke
         {"a file and a drive", Script({Pick(5), Tab, Pick(3), Ok}),
          " README.TXT  README 32\nD:\\  D:\\\n"},
         {"the same button twice", Script({Pick(3), Pick(5), Ok}), " README.TXT  README 32\n"},
-        {"a cancelled pick keeps the earlier one", Script({Pick(3), {{kbUp}, {kbDown}, {kbEsc}}, Ok}),
-         " MAKEFILE  32\n"},
+        {"a cancelled pick keeps the earlier one",
+         Script({Pick(3), {{kbUp}, {kbDown}, {kbEsc}}, Ok}), " MAKEFILE  32\n"},
         {"typed text counts for nothing", Script({{{'x'}, {'y'}}, Tab, {{'z'}}, Ok}), "\n"},
         {"typed over a pick", Script({Pick(3), {{'x'}, {'y'}}, Ok}), " MAKEFILE  32\n"},
         {"Esc", Script({Pick(5), {{kbEsc}}}), ""},
