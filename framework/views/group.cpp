@@ -151,8 +151,10 @@ void TGroup::InsertBefore(PView P, PView Behind) {
 
 void TGroup::InsertAt(PView P, size_t Index) {
     if (!P || P->Owner) return;
-    if (P->Options & ofCenterX) P->Origin.X = (Size.X - P->Size.X) / 2;
-    if (P->Options & ofCenterY) P->Origin.Y = (Size.Y - P->Size.Y) / 2;
+    // Centred, but never above or left of the group: on a small screen the top-left part
+    // (title, close icon) stays visible.
+    if (P->Options & ofCenterX) P->Origin.X = std::max((Size.X - P->Size.X) / 2, 0);
+    if (P->Options & ofCenterY) P->Origin.Y = std::max((Size.Y - P->Size.Y) / 2, 0);
     Views.insert(Views.begin() + Index, P);
     P->Owner = this;
     if (State & sfActive) P->SetState(sfActive, true);
