@@ -2,6 +2,7 @@
 # End to end in tmux: the whole program in a directory of its own, with standard output to a
 # file: Test1 closed at once, picks of a file and a drive, a button used twice, Test2 with
 # marks, cancelled dialogs, then Alt-X; the whole output and the exit status are checked.
+# Then once with standard output on the terminal, where the lines are painted and stay.
 # Usage: test_demo.sh <picklist-demo> [folder of the probe programs, unused]
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -21,7 +22,6 @@ chmod a-w "$FIXTURE/NOTES.TXT"
 cd "$FIXTURE"  # the sessions start here
 
 OUT=$E2E_WORK/demo.out
-STATUS=$E2E_WORK/demo.status
 
 # On the 80 x 25 screen the test dialog of Test1 is centred at (22, 5), its input lines on
 # rows 7 and 9 from column 24.
@@ -33,7 +33,7 @@ row_has() { grep -qF -- "$3" <<<"$(row "$1" "$2")"; }
 marks_are() { [ "$(capture demo | grep -o '√' | wc -l)" -eq "$1" ]; }
 no_dialog() { ! screen_has demo " Test "; }
 not() { ! "$@"; }
-alternate_off() { [ "$(pane demo '#{alternate_on}')" = 0 ]; }
+alternate_off() { [ "$(pane "$1" '#{alternate_on}')" = 0 ]; }
 output_lines() { [ -f "$OUT" ] && [ "$(wc -l <"$OUT")" -eq "$1" ]; }
 # The pick dialog's top edge stands just below the input line on row Y, from its first column.
 pick_below() {
@@ -72,21 +72,28 @@ ok_writes() {
     wait_until "the output should reach $1 lines" output_lines "$1"
 }
 
-# Like start_app, but a shell around the program records its exit status: tmux 3.3 now and
-# then leaves an ended program unreaped, and #{pane_dead_status} then stays empty.
+# Like start_app, but a shell around the program records its exit status in NAME.status and
+# then keeps the pane open: tmux 3.3 now and then leaves an ended program unreaped (then
+# #{pane_dead_status} stays empty), and it may blank a dead pane, with what the program left
+# on the terminal. start_demo NAME [OUTPUT]: standard output to the file OUTPUT, else the
+# terminal.
 start_demo() {
-    E2E_LAST=demo
-    t new-session -d -s demo -x 80 -y 25 "$(printf 'TERM=tmux-256color %q >%q 2>%q; echo $? >%q' \
-        "$PROGRAM" "$OUT" "$E2E_WORK/demo.err" "$STATUS")"
+    local name=$1 output=${2:-}
+    E2E_LAST=$name
+    t new-session -d -s "$name" -x 80 -y 25 "$(printf 'TERM=tmux-256color %q' "$PROGRAM" &&
+        { [ -z "$output" ] || printf ' >%q' "$output"; } &&
+        printf ' 2>%q; echo $? >%q; exec sleep 600' "$E2E_WORK/$name.err" \
+            "$E2E_WORK/$name.status")"
 }
 # The exit status once the program ended, and the terminal off the alternate screen.
 expect_exit_0() {
-    wait_until "the program should end" test -s "$STATUS"
-    [ "$(cat "$STATUS")" = 0 ] || fail "the program ended with status $(cat "$STATUS")"
-    wait_until "the alternate screen should be off" alternate_off
+    local status=$E2E_WORK/$1.status
+    wait_until "the program should end" test -s "$status"
+    [ "$(cat "$status")" = 0 ] || fail "the program ended with status $(cat "$status")"
+    wait_until "the alternate screen should be off" alternate_off "$1"
 }
 
-start_demo
+start_demo demo "$OUT"
 wait_for_text demo " Tests "
 
 echo "Test1 closed with OK at once"
@@ -133,7 +140,7 @@ escape_closes "the pick dialog" row_has demo 5 "═ Test ═"
 ok_writes 8
 
 key M-x
-expect_exit_0
+expect_exit_0 demo
 
 printf '%s\n' "" " README.TXT  README 32" 'C:\  C:\' " NOTES.TXT  NOTES 33" \
     " README.TXT pos in col 2" " MAKEFILE" " README.TXT" "" >"$E2E_WORK/expected"
@@ -141,3 +148,20 @@ if ! diff "$E2E_WORK/expected" "$OUT"; then
     fail "the output differs from the expected lines (< expected, > written)"
 fi
 echo "ok: the whole output and exit status 0"
+
+# With standard output on the terminal the lines are painted at the top of the screen, over
+# the menu bar, and stay on the terminal once the program has left the screen.
+start_demo tty
+wait_for_text tty " Tests "
+send_keys tty F3
+wait_until "Test1 should open" row_has tty 5 "═ Test ═"
+send_keys tty Up
+wait_until "the pick dialog should open" row_has tty 8 "╔═[■]"
+send_keys tty Down Down Enter
+wait_until "README should be taken" row_has tty $FILE_ROW README
+send_keys tty Enter
+wait_until "the line should be painted on row 0" row_has tty 0 " README.TXT  README 32 "
+send_keys tty M-x
+expect_exit_0 tty
+[ "$(row tty 0 | sed 's/ *$//')" = " README.TXT  README 32" ] || fail "the line should stay on the terminal"
+echo "ok: on the terminal the line is painted and stays after the end"
