@@ -2,6 +2,7 @@
 #include "app/console_screen.h"
 
 #include "framework/program/program.h"
+#include "platform/terminal_driver.h"
 
 namespace tui {
 
@@ -18,6 +19,7 @@ void TApplicationConsoleScreen::Show() {
 void AttachConsoleToApplication() {
     static TApplicationConsoleScreen Screen;
     Console().SetScreen(&Screen);
+    SetAfterRestoreHook(FinishConsole);
 }
 
 }  // namespace tui

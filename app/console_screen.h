@@ -13,8 +13,9 @@ public:
     void Show() override;
 };
 
-// Has Console() paint on the application's screen from now on (it matters only when standard
-// output is the terminal the program runs on).
+// Has Console() paint on the application's screen from now on, and write its kept lines after
+// the terminal's restore on a signal or a fatal error (it matters only when standard output is
+// the terminal the program runs on).
 void AttachConsoleToApplication();
 
 }  // namespace tui

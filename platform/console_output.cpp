@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/file_descriptor.h"
@@ -19,23 +18,53 @@ namespace {
 
 constexpr TScreenCell Blank{' ', 0x07};
 
-// Writes Bytes to Fd; a reader that went away (EPIPE) does not end the program with SIGPIPE.
-void WriteQuietly(int Fd, std::string_view Bytes) {
-    sigset_t Pipe, Previous;
-    ::sigemptyset(&Pipe);
-    ::sigaddset(&Pipe, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &Pipe, &Previous);
-    if (!WriteAll(Fd, Bytes) && errno == EPIPE && !::sigismember(&Previous, SIGPIPE)) {
-        const timespec NoWait{};
-        ::sigtimedwait(&Pipe, nullptr, &NoWait);  // the SIGPIPE this write raised
+sigset_t PipeSignal() {
+    sigset_t Set;
+    ::sigemptyset(&Set);
+    ::sigaddset(&Set, SIGPIPE);
+    return Set;
+}
+
+// Every signal but the faults of an instruction, which must reach their handler at once.
+sigset_t OutsideSignals() {
+    sigset_t Set;
+    ::sigfillset(&Set);
+    for (int Fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) ::sigdelset(&Set, Fault);
+    return Set;
+}
+
+// Blocks Signals for its lifetime (the program runs one thread).
+class TSignalsBlocked {
+public:
+    explicit TSignalsBlocked(const sigset_t& Signals) {
+        ::pthread_sigmask(SIG_BLOCK, &Signals, &Previous);
     }
-    ::pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
+    ~TSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &Previous, nullptr); }
+    TSignalsBlocked(const TSignalsBlocked&) = delete;
+    TSignalsBlocked& operator=(const TSignalsBlocked&) = delete;
+
+    // Drops the SIGPIPE that a write raised while it was blocked here, not before.
+    void DropPipe() {
+        if (::sigismember(&Previous, SIGPIPE)) return;
+        const sigset_t Pipe = PipeSignal();
+        const timespec NoWait{};
+        ::sigtimedwait(&Pipe, nullptr, &NoWait);
+    }
+
+private:
+    sigset_t Previous;
+};
+
+// Writes Bytes to Fd while Blocked holds SIGPIPE: a reader that went away does not end the
+// program.
+void WriteQuietly(int Fd, std::string_view Bytes, TSignalsBlocked& Blocked) {
+    if (!WriteAll(Fd, Bytes) && errno == EPIPE) Blocked.DropPipe();
 }
 
 // The program's own console; built before main, so it is destroyed after the exit handlers
 // that main's callees register (the terminal's restore among them).
 TConsoleOutput Standard(STDOUT_FILENO);
-TConsoleOutput* Installed = nullptr;
+std::atomic<TConsoleOutput*> Installed{nullptr};
 
 }  // namespace
 
@@ -86,10 +115,14 @@ void TConsoleOutput::WriteLine(std::string_view Cp437Text) {
     std::string Line = Cp437ToUtf8(Cp437Text);
     Line += '\n';
     if (Mode() == TMode::Stream) {
-        WriteQuietly(Fd, Line);
+        TSignalsBlocked Blocked(PipeSignal());
+        WriteQuietly(Fd, Line, Blocked);
         return;
     }
-    Kept += Line;
+    {
+        TSignalsBlocked Blocked(OutsideSignals());
+        Kept += Line;
+    }
     if (!Screen) return;
     const TCellGrid Grid = Screen->Cells();
     Painter.Write(Grid, Cp437Text);
@@ -102,8 +135,17 @@ void TConsoleOutput::Flush() {
 
 void TConsoleOutput::WriteKept() {
     if (Kept.empty()) return;
-    WriteQuietly(Fd, Kept);
+    // Blocked for the whole write, so that a signal meanwhile does not write the lines again.
+    TSignalsBlocked Blocked(OutsideSignals());
+    if (!Finished) WriteQuietly(Fd, Kept, Blocked);
     Kept.clear();
+}
+
+void TConsoleOutput::Finish() {
+    if (Finished.exchange(true)) return;
+    const int SavedErrno = errno;
+    WriteAll(Fd, Kept);
+    errno = SavedErrno;
 }
 
 TConsoleOutput::TMode TConsoleOutput::Mode() {
@@ -115,11 +157,16 @@ TConsoleOutput::TMode TConsoleOutput::Mode() {
 }
 
 TConsoleOutput& Console() {
-    return Installed != nullptr ? *Installed : Standard;
+    TConsoleOutput* Fake = Installed;
+    return Fake != nullptr ? *Fake : Standard;
+}
+
+void FinishConsole() {
+    Console().Finish();
 }
 
 TScopedConsoleOutput::TScopedConsoleOutput(TConsoleOutput& Fake)
-    : Previous(std::exchange(Installed, &Fake)) {}
+    : Previous(Installed.exchange(&Fake)) {}
 
 TScopedConsoleOutput::~TScopedConsoleOutput() {
     Installed = Previous;

@@ -2,6 +2,7 @@
 // them on a screen of cells when standard output is the terminal the user interface runs on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,12 +49,13 @@ public:
 
 // Result lines of code-page text. Every code goes out as the UTF-8 of its glyph, so a line
 // stays one line and carries no control code whatever it holds; only the line end that
-// WriteLine adds is a real "\n".
+// WriteLine adds is a real "\n". The kept lines change only while the signals that can come
+// from outside are blocked, so that a handler may read them (Finish).
 class TConsoleOutput {
 public:
     enum class TMode : uint8_t {
         Stream,  // a file, a pipe or another terminal: each line is written at once
-        Screen,  // the controlling terminal: lines are painted, kept, and written by WriteKept
+        Screen,  // the controlling terminal: lines are painted and kept (WriteKept, Finish)
     };
     // Screen when Fd is the controlling terminal, else Stream.
     static TMode ModeOf(int Fd);
@@ -75,6 +77,10 @@ public:
     // Writes the kept lines to Fd and forgets them. Only once the user interface has left
     // the terminal, so that the lines land in its scrollback.
     void WriteKept();
+    // Async-signal-safe, for a way out that does not come back (a signal handler, a fatal
+    // error) once the terminal has been restored: writes the kept lines unless an earlier
+    // Finish did; from then on no kept line is written.
+    void Finish();
     // Not owned; null detaches.
     void SetScreen(TConsoleScreen* AScreen) { Screen = AScreen; }
     TMode Mode();
@@ -86,6 +92,7 @@ private:
     TConsoleScreen* Screen = nullptr;
     TConsolePainter Painter;
     std::string Kept;  // UTF-8 of the lines not yet written to Fd (Screen)
+    std::atomic<bool> Finished{false};
 };
 
 // The console on standard output: the scoped override if one is installed, else the program's
@@ -93,6 +100,10 @@ private:
 // kept lines are written after the terminal has been restored on exit (from main or through
 // FatalError).
 TConsoleOutput& Console();
+
+// Console().Finish(), in the shape of a restore hook: the terminal driver's after-restore hook,
+// so that the kept lines also follow the restore on a termination or crash signal.
+void FinishConsole();
 
 // Installs Fake for its lifetime and puts the previous console back afterwards.
 class TScopedConsoleOutput {

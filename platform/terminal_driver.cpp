@@ -59,6 +59,7 @@ struct TOwner {
     std::atomic<bool> Resumed{false};  // SIGCONT came
 };
 TOwner Owner;
+std::atomic<TRestoreHook> AfterRestore{nullptr};
 
 void SetTermios(int Fd, const termios& Mode) {
     while (::tcsetattr(Fd, TCSAFLUSH, &Mode) != 0 && errno == EINTR) {
@@ -93,8 +94,14 @@ void WakeLoop() {
     errno = SavedErrno;
 }
 
-void OnFatalSignal(int Signal) {
+// Async-signal-safe: the restore of a way out that does not come back.
+void LeaveForGood() {
     LeaveModes();
+    if (TRestoreHook Hook = AfterRestore) Hook();
+}
+
+void OnFatalSignal(int Signal) {
+    LeaveForGood();
     ::raise(Signal);  // the handler was reset to the default action on entry
 }
 
@@ -222,6 +229,10 @@ std::string Examine(int Fd, TTerminalFacts& Facts) {
 
 }  // namespace
 
+void SetAfterRestoreHook(TRestoreHook Hook) {
+    AfterRestore = Hook;
+}
+
 std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error) {
     if (Owner.Tty >= 0) {
         Error = "the terminal is already in use";
@@ -326,7 +337,7 @@ void TTerminalDriver::Start(const termios& Saved) {
     Owner.Resized = false;
     Owner.Resumed = false;
     InstallHandlers();
-    SetRestoreHook(LeaveModes);
+    SetRestoreHook(LeaveForGood);
     [[maybe_unused]] static const bool AtExit = std::atexit(LeaveModes) == 0;
     Active = true;
     Owner.InModes = true;

@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/fatal.h"
 #include "platform/file_descriptor.h"
 #include "platform/input_decoder.h"
 #include "platform/screen_writer.h"
 
 namespace tui {
+
+// Runs after the restore on a way out that does not come back: inside the handler of a
+// termination or crash signal (so it must be async-signal-safe) and in FatalError. Stays set
+// from one driver to the next; null removes it.
+void SetAfterRestoreHook(TRestoreHook Hook);
 
 // Only one can own the terminal at a time. The terminal is restored by Shutdown, the
 // destructor, exit, FatalError and the termination signals, whichever comes first.

@@ -202,6 +202,27 @@ TEST(ConsoleOutputTest, ScreenLinesArePaintedAndWrittenOnlyWhenKeptLinesAreAsked
     EXPECT_EQ(Pipe.Drain(), "at the end\n");  // the destructor writes what is still kept
 }
 
+TEST(ConsoleOutputTest, KeptLinesAreWrittenOnceWhicheverOfWriteKeptAndFinishComesFirst) {
+    TPipe Pipe;
+    {
+        TConsoleOutput Out(Pipe.Write.Get(), TConsoleOutput::TMode::Screen);
+        Out.WriteLine("a");
+        Out.WriteLine("b");
+        Out.Finish();
+        EXPECT_EQ(Pipe.Drain(), "a\nb\n");
+        Out.Finish();
+        Out.WriteKept();
+        Out.WriteLine("after the end");
+    }
+    EXPECT_EQ(Pipe.Drain(), "") << "written again, or after Finish";
+
+    TConsoleOutput Out(Pipe.Write.Get(), TConsoleOutput::TMode::Screen);
+    Out.WriteLine("c");
+    Out.WriteKept();
+    Out.Finish();
+    EXPECT_EQ(Pipe.Drain(), "c\n");
+}
+
 // A new pseudo-terminal; Slave is opened without becoming a controlling terminal.
 struct TPseudoTerminal {
     TPseudoTerminal() {

@@ -1,5 +1,6 @@
 // Tests of the terminal driver on a pseudo-terminal that a forked child takes as its
-// controlling terminal: refusal, take-over and restore on every way out, input, resize, suspend.
+// controlling terminal: refusal, take-over and restore on every way out (the console's kept lines
+// after it), input, resize, suspend.
 #include "platform/terminal_driver.h"
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/console_output.h"
 #include "platform/fatal.h"
 #include "platform/file_descriptor.h"
 #include "platform/key_codes.h"
@@ -283,13 +285,16 @@ TEST(TerminalDriverTest, TakesOverAndRestoresOnShutdown) {
     EXPECT_TRUE(Child.ModesAsAtStart());
 }
 
-// Every way out without Shutdown: the child dies or exits with the given status.
-TEST(TerminalDriverTest, RestoresOnEveryWayOut) {
+// Every way out: the child dies or exits with the given status. Standard output is the terminal
+// too, so the console keeps its two lines until the terminal has been restored.
+TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
     struct {
         const char* Name;
-        std::function<void(TPtyChild&)> Trigger;  // after the child reported "ready"
+        std::function<void(TPtyChild&)> Trigger;  // after the child reported "kept"
         std::function<bool(int Status)> Ended;
         std::string Message = "";  // the fatal line, after the restore
+        // The driver was shut down on the way, so the lines come on exit, after the fatal line.
+        bool LinesLast = false;
     } const Cases[] = {
         {"SIGTERM", [](TPtyChild& C) { C.Signal(SIGTERM); },
          [](int S) { return KilledBy(S, SIGTERM); }},
@@ -303,15 +308,23 @@ TEST(TerminalDriverTest, RestoresOnEveryWayOut) {
         {"a fatal error", [](TPtyChild& C) { C.Type("f"); }, [](int S) { return ExitedWith(S, 2); },
          "broken"},
         {"exit", [](TPtyChild& C) { C.Type("e"); }, [](int S) { return ExitedWith(S, 0); }},
+        // It unwinds to the child's noexcept frame, through the driver's destructor.
         {"an uncaught exception", [](TPtyChild& C) { C.Type("x"); },
-         [](int S) { return ExitedWith(S, 2); }, "uncaught exception: thrown"},
+         [](int S) { return ExitedWith(S, 2); }, "uncaught exception: thrown", true},
+        {"shutdown, then the kept lines", [](TPtyChild& C) { C.Type("q"); },
+         [](int S) { return ExitedWith(S, 0); }},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TPtyChild Child(
             [](int ReportFd) {
                 InstallFatalHandlers();
+                SetAfterRestoreHook(FinishConsole);
+                ::dup2(STDERR_FILENO, STDOUT_FILENO);
                 std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+                Console().WriteLine("first \x01");
+                Console().WriteLine("second");
+                Report(ReportFd, "kept");
                 for (;;) {
                     TInputRecord Record;
                     if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key)
@@ -330,20 +343,49 @@ TEST(TerminalDriverTest, RestoresOnEveryWayOut) {
                             std::exit(0);
                         case 'x':
                             throw std::runtime_error("thrown");
+                        case 'q':
+                            Driver->Shutdown();
+                            Console().WriteKept();
+                            return;
                     }
                 }
             },
             {});
         ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_EQ(Child.NextReport(), "kept");
         ASSERT_TRUE(Child.SawOnScreen(StartModes));
         Case.Trigger(Child);
         EXPECT_TRUE(Case.Ended(Child.Wait()));
         std::string Message = Case.Message.empty()
                                   ? ""
                                   : program_invocation_short_name + (": " + Case.Message) + "\r\n";
-        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes + Message);
+        const std::string Lines = "first ☺\r\nsecond\r\n";
+        EXPECT_EQ(Child.ScreenSinceLastMatch(),
+                  ExitModes + (Case.LinesLast ? Message + Lines : Lines + Message));
         EXPECT_TRUE(Child.ModesAsAtStart());
     }
+}
+
+// Standard output is a pipe: each line goes out at once and never again.
+TEST(TerminalDriverTest, StreamedLinesAreNotWrittenAgainOnASignal) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            SetAfterRestoreHook(FinishConsole);
+            ::dup2(ReportFd, STDOUT_FILENO);
+            std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+            Console().WriteLine("first");
+            Console().WriteLine("second");
+            for (;;) ::pause();
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    EXPECT_EQ(Child.NextReport(), "first");
+    EXPECT_EQ(Child.NextReport(), "second");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Signal(SIGTERM);
+    EXPECT_TRUE(KilledBy(Child.Wait(), SIGTERM));
+    EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes);
+    EXPECT_EQ(Child.NextReport(), "");  // the end of the pipe, no line again
 }
 
 TEST(TerminalDriverTest, DecodesInputAndTimesOutALoneEscape) {
