@@ -160,7 +160,7 @@ TEST(DialogData, SubviewRecordsAreSlicesOfTheCallersBufferInInsertionOrder) {
     EXPECT_EQ(First->Data, "abc");
     EXPECT_EQ(Counter->Value, 41);
     EXPECT_EQ(Second->Data, "xy");
-    EXPECT_EQ(Rec.Counter, 42) << "the subview wrote into the caller's record";
+    EXPECT_EQ(int32_t{Rec.Counter}, 42) << "the subview wrote into the caller's record";
 
     First->Data = "hello";
     Counter->Value = 7;
@@ -170,7 +170,7 @@ TEST(DialogData, SubviewRecordsAreSlicesOfTheCallersBufferInInsertionOrder) {
     D->GetData(&Out);
     EXPECT_EQ(Out.FirstLength, 5);
     EXPECT_EQ(std::string(Out.First, 5), "hello");
-    EXPECT_EQ(Out.Counter, 7);
+    EXPECT_EQ(int32_t{Out.Counter}, 7);  // packed: compare a copy
     EXPECT_EQ(Out.SecondLength, 1);
     EXPECT_EQ(std::string(Out.Second, 3), std::string({'z', '\0', '\0'}));
 }
