@@ -318,8 +318,10 @@ uint64_t TTerminalDriver::NowMs() {
 void TTerminalDriver::Shutdown() {
     if (!Active) return;
     Active = false;
+    // The handlers stay until the terminal is back and the after-restore work is done, so a
+    // signal meanwhile still restores, and loses nothing.
+    LeaveForGood();
     RestoreHandlers();
-    LeaveModes();
     SetRestoreHook(nullptr);
     Owner.Wake = -1;
     Owner.Tty = -1;

@@ -292,9 +292,7 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
         const char* Name;
         std::function<void(TPtyChild&)> Trigger;  // after the child reported "kept"
         std::function<bool(int Status)> Ended;
-        std::string Message = "";  // the fatal line, after the restore
-        // The driver was shut down on the way, so the lines come on exit, after the fatal line.
-        bool LinesLast = false;
+        std::string Message = "";  // the fatal line, after the restore and the lines
     } const Cases[] = {
         {"SIGTERM", [](TPtyChild& C) { C.Signal(SIGTERM); },
          [](int S) { return KilledBy(S, SIGTERM); }},
@@ -310,7 +308,7 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
         {"exit", [](TPtyChild& C) { C.Type("e"); }, [](int S) { return ExitedWith(S, 0); }},
         // It unwinds to the child's noexcept frame, through the driver's destructor.
         {"an uncaught exception", [](TPtyChild& C) { C.Type("x"); },
-         [](int S) { return ExitedWith(S, 2); }, "uncaught exception: thrown", true},
+         [](int S) { return ExitedWith(S, 2); }, "uncaught exception: thrown"},
         {"shutdown, then the kept lines", [](TPtyChild& C) { C.Type("q"); },
          [](int S) { return ExitedWith(S, 0); }},
     };
@@ -361,7 +359,7 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
                                   : program_invocation_short_name + (": " + Case.Message) + "\r\n";
         const std::string Lines = "first ☺\r\nsecond\r\n";
         EXPECT_EQ(Child.ScreenSinceLastMatch(),
-                  ExitModes + (Case.LinesLast ? Message + Lines : Lines + Message));
+                  ExitModes + Lines + Message);
         EXPECT_TRUE(Child.ModesAsAtStart());
     }
 }
