@@ -103,7 +103,7 @@ start_screen_app() {
     E2E_LAST=$name
     E2E_SCREENS+=("$name")
     # shellcheck disable=SC2016  # expanded by the inner shell
-    screen -c /dev/null -dmS "$name" \
+    screen -c /dev/null -ln -dmS "$name" \
         sh -c 'TERM=screen "$@" >"$0.out" 2>"$0.err"; echo $? >"$0.status"' \
         "$E2E_WORK/$name" "$@"
 }
@@ -119,7 +119,7 @@ stuff() {
 hardcopy() {
     local file=$E2E_WORK/$1.hardcopy tries
     rm -f "$file"
-    gs "$1" -X hardcopy "$file" || return 1
+    gs "$1" -X hardcopy "$file" >/dev/null || return 1
     for ((tries = 0; tries < 100; tries++)); do
         if [ -f "$file" ] && [ "$(wc -l <"$file")" -eq "$E2E_SCREEN_ROWS" ]; then
             LC_ALL=C tr '\000-\011\013-\037\177-\377' '?' <"$file"
