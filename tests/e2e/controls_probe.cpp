@@ -1,6 +1,5 @@
 // A dialog with an input line, a three-column sorted list and two buttons on the real terminal;
 // prints "<ok|cancel>|<input text>|<focused item>" to standard output when it closes.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,10 +10,8 @@
 #include "framework/dialogs/list_box.h"
 #include "framework/objects/collection.h"
 #include "framework/objects/strings.h"
-#include "framework/program/desktop.h"
 #include "framework/program/program.h"
-#include "platform/fatal.h"
-#include "platform/terminal_driver.h"
+#include "tests/e2e/probe_main.h"
 
 namespace {
 
@@ -68,26 +65,8 @@ struct TProbeDialog {
 }  // namespace
 
 int main() {
-    InstallFatalHandlers();
-    std::string Error;
-    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
-    if (!Driver) {
-        std::fprintf(stderr, "controls_probe: %s\n", Error.c_str());
-        return 1;
-    }
-    SetScreenDriver(Driver.get());
-
-    std::string Line;
-    {
-        TApplication App;
-        App.InitViews();
-        App.DrawView();
+    return tui::probe::Run("controls_probe", [] {
         TProbeDialog Probe;
-        Line = Probe.Report(Desktop->ExecView(Probe.Dialog.get()));
-    }
-
-    SetScreenDriver(nullptr);
-    Driver->Shutdown();
-    std::printf("%s\n", Line.c_str());
-    return 0;
+        return Probe.Report(Desktop->ExecView(Probe.Dialog.get())) + "\n";
+    });
 }

@@ -1,18 +1,14 @@
 // A dialog with an input line and a pick button beside it on the real terminal; when it closes
 // with OK, prints "<input line text>|<picked item's text>" to standard output.
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/input_line.h"
 #include "framework/objects/strings.h"
-#include "framework/program/desktop.h"
 #include "framework/program/program.h"
 #include "picklist/pick_button.h"
-#include "platform/fatal.h"
-#include "platform/terminal_driver.h"
+#include "tests/e2e/probe_main.h"
 
 namespace {
 
@@ -56,27 +52,11 @@ struct TProbeDialog {
 }  // namespace
 
 int main() {
-    InstallFatalHandlers();
-    std::string Error;
-    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
-    if (!Driver) {
-        std::fprintf(stderr, "pick_button_probe: %s\n", Error.c_str());
-        return 1;
-    }
-    SetScreenDriver(Driver.get());
-
-    std::string Line;
-    {
-        TApplication App;
-        App.InitViews();
-        App.DrawView();
+    return tui::probe::Run("pick_button_probe", [] {
         TProbeDialog Probe;
-        if (Desktop->ExecView(Probe.Dialog) == cmOK) Line = Probe.Report();
+        std::string Line;
+        if (Desktop->ExecView(Probe.Dialog) == cmOK) Line = Probe.Report() + "\n";
         delete Probe.Dialog;
-    }
-
-    SetScreenDriver(nullptr);
-    Driver->Shutdown();
-    if (!Line.empty()) std::printf("%s\n", Line.c_str());
-    return 0;
+        return Line;
+    });
 }

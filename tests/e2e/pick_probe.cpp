@@ -1,16 +1,13 @@
 // A dialog with a multi-select pick list box of 12 items in 3 columns on the real terminal;
 // once the dialog closes the marked items' texts are printed to standard output, one a line.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/dialogs/dialog.h"
-#include "framework/program/desktop.h"
 #include "framework/program/program.h"
 #include "picklist/pick_list_box.h"
-#include "platform/fatal.h"
-#include "platform/terminal_driver.h"
+#include "tests/e2e/probe_main.h"
 
 namespace {
 
@@ -48,24 +45,4 @@ std::string RunDialog() {
 
 }  // namespace
 
-int main() {
-    std::string Error;
-    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
-    if (!Driver) {
-        std::fprintf(stderr, "pick_probe: %s\n", Error.c_str());
-        return 1;
-    }
-    InstallFatalHandlers();
-    SetScreenDriver(Driver.get());
-    std::string Marked;
-    {
-        TApplication App;
-        App.InitViews();
-        App.DrawView();
-        Marked = RunDialog();
-    }
-    SetScreenDriver(nullptr);
-    Driver->Shutdown();
-    std::fputs(Marked.c_str(), stdout);
-    return 0;
-}
+int main() { return tui::probe::Run("pick_probe", RunDialog); }
