@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/os_services.h"
+#include "tests/support/temp_directory.h"
 
 namespace tui {
 namespace {
@@ -60,32 +61,7 @@ void ExpectFreshList(const TCollection& List, uint16_t DataSize) {
 }
 
 // Runs each test inside a fresh temporary directory and returns to the old one afterwards.
-class FileListTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        OldDir = fs::current_path();
-        std::string Pattern = (fs::temp_directory_path() / "data_sources_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-        Dir = Pattern;
-        fs::current_path(Dir);
-    }
-    void TearDown() override {
-        fs::current_path(OldDir);
-        std::error_code Ignored;
-        fs::permissions(Dir, fs::perms::owner_all, Ignored);
-        fs::remove_all(Dir, Ignored);
-    }
-
-    static void MakeFile(const std::string& Name, const std::string& Content = "") {
-        int Fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(Fd, 0) << Name;
-        ASSERT_EQ(::write(Fd, Content.data(), Content.size()), ssize_t(Content.size()));
-        ::close(Fd);
-    }
-
-    fs::path OldDir;
-    fs::path Dir;
-};
+using FileListTest = test::TTempDirectoryTest;
 
 TEST_F(FileListTest, ListsVisibleOrdinaryFilesInTextOrderWithTheirValues) {
     for (const char* Name : {"readme.txt", "README.TXT", "MAKEFILE", "a.b.c", "x.", ".hidden",
@@ -116,18 +92,7 @@ TEST_F(FileListTest, ListsVisibleOrdinaryFilesInTextOrderWithTheirValues) {
     ExpectFreshList(*List, SearchRecSize);
 }
 
-// Seconds since the epoch of a local calendar time.
-time_t LocalTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
-    std::tm Local{};
-    Local.tm_year = Year - 1900;
-    Local.tm_mon = Month - 1;
-    Local.tm_mday = Day;
-    Local.tm_hour = Hour;
-    Local.tm_min = Minute;
-    Local.tm_sec = Second;
-    Local.tm_isdst = -1;
-    return std::mktime(&Local);
-}
+using test::LocalTime;
 
 TEST_F(FileListTest, PayloadIsTheDirectorySearchRecord) {
     MakeFile("README.TXT", "hello");

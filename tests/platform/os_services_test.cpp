@@ -1,11 +1,9 @@
 // Tests of the Linux services on real temporary directories, and of the scoped override.
 #include "platform/os_services.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,39 +14,15 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/temp_directory.h"
+
 namespace tui {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs each test inside a fresh temporary directory and returns to the old one afterwards.
-class DirectoryTest : public ::testing::Test {
+class DirectoryTest : public test::TTempDirectoryTest {
 protected:
-    void SetUp() override {
-        OldDir = fs::current_path();
-        std::string Pattern = (fs::temp_directory_path() / "os_services_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-        Dir = Pattern;
-        fs::current_path(Dir);
-    }
-    void TearDown() override {
-        fs::current_path(OldDir);
-        std::error_code Ignored;
-        fs::remove_all(Dir, Ignored);
-    }
-
-    static void MakeFile(const std::string& Name, const std::string& Content = "") {
-        int Fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(Fd, 0) << Name;
-        ASSERT_EQ(::write(Fd, Content.data(), Content.size()), ssize_t(Content.size()));
-        ::close(Fd);
-    }
-
-    static void SetModified(const std::string& Name, time_t When) {
-        timeval Times[2] = {{When, 0}, {When, 0}};
-        ASSERT_EQ(::utimes(Name.c_str(), Times), 0) << Name;
-    }
-
     static std::vector<TFileEntry> SortedListing() {
         std::vector<TFileEntry> Files = Os().ListDirectory();
         std::sort(Files.begin(), Files.end(),
@@ -61,23 +35,9 @@ protected:
         for (const TFileEntry& File : Files) Names.push_back(File.Name);
         return Names;
     }
-
-    fs::path OldDir;
-    fs::path Dir;
 };
 
-// Seconds since the epoch of a local calendar time.
-time_t LocalTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
-    std::tm Local{};
-    Local.tm_year = Year - 1900;
-    Local.tm_mon = Month - 1;
-    Local.tm_mday = Day;
-    Local.tm_hour = Hour;
-    Local.tm_min = Minute;
-    Local.tm_sec = Second;
-    Local.tm_isdst = -1;
-    return std::mktime(&Local);
-}
+using test::LocalTime;
 
 TEST_F(DirectoryTest, OffersOnlyVisibleOrdinaryFilesAndLinksToThem) {
     MakeFile("plain");
