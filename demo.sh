@@ -3,15 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v g++ >/dev/null || missing+=(g++)
-command -v ninja >/dev/null || missing+=(ninja-build)
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "missing packages: sudo apt-get install ${missing[*]}" >&2
-    exit 1
-fi
+source tools/require.sh
+require cmake g++
 
-cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUI_BUILD_TESTS=OFF >/dev/null
-cmake --build build-demo --target picklist-demo
+cmake -S . -B build-demo "$(generator)" -DCMAKE_BUILD_TYPE=Release -DTUI_BUILD_TESTS=OFF >/dev/null
+cmake --build build-demo --target picklist-demo --parallel "$(nproc)"
 exec ./build-demo/app/picklist-demo "$@"

@@ -4,18 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v g++ >/dev/null || missing+=(g++)
-command -v ninja >/dev/null || missing+=(ninja-build)
-command -v tmux >/dev/null || missing+=(tmux)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-[ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "missing packages: sudo apt-get install ${missing[*]}" >&2
-    exit 1
-fi
+source tools/require.sh
+require cmake g++ tmux /usr/include/gtest/gtest.h:libgtest-dev \
+    /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
 
 dir=build
 options=(-DTUI_BUILD_TESTS=ON -DTUI_BUILD_BENCH=ON -DTUI_BUILD_FUZZ=ON -DTUI_WERROR=ON)
@@ -26,6 +17,6 @@ else
     options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 
-cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$dir"
+cmake -S . -B "$dir" "$(generator)" "${options[@]}" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
