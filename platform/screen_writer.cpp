@@ -168,8 +168,8 @@ void TScreenWriter::SetAttr(uint8_t Wanted, std::string& Out) {
     const bool ForegroundChanges = Attr < 0 || ((Next ^ Attr) & 0x0F) != 0;
     const bool BackgroundChanges = Attr < 0 || ((Next ^ Attr) & 0xF0) != 0;
     Out += "\x1b[";
+    if (Attr < 0) Out += "0;";  // the terminal's state is unknown: reset everything else too
     if (ForegroundChanges && BackgroundChanges) {
-        Out += "0;";
         AppendNumber(Out, ForegroundParam(Next));
         Out += ';';
         AppendNumber(Out, BackgroundParam(Next));
