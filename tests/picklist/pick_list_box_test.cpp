@@ -97,6 +97,9 @@ protected:
         for (int I = 0; I < int(S.size()); ++I) ItemOf(Box->List, I)->Selected = S[I] == 'x';
     }
     TPoint ScreenOf(int Row) const { return Box->MakeGlobal(TPoint{2, Row}); }
+    static uint16_t TypedKey(char Ch) {
+        return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
+    }
 
     TTestApp<> T;
     TRecordingDialog* Dialog = nullptr;
@@ -219,6 +222,18 @@ TEST_F(PickListBoxTest, SpaceTogglesAndMovesDownUntilTheLastItem) {
     EXPECT_TRUE(Dialog->Seen.empty());
 }
 
+// The move to the next item keeps the type-ahead position: after "a" and Space, "d" extends
+// the search to "AD" instead of starting a new one at "D".
+TEST_F(PickListBoxTest, SpaceKeepsTheTypeAheadPosition) {
+    Show({"ABLE", "ACE", "ADD"}, true);
+    Press(TypedKey('a'));
+    Press(kbSpace);
+    ASSERT_EQ(Box->Focused, 1);
+    Press(TypedKey('d'));
+    EXPECT_EQ(Box->Focused, 2);
+    EXPECT_EQ(Marks(), "x--");
+}
+
 TEST_F(PickListBoxTest, ModifiedSpaceMarksOrClearsAllWithoutMoving) {
     struct TCase {
         const char* Name;
@@ -316,7 +331,7 @@ TEST_F(PickListBoxTest, TypeAhead) {
         SCOPED_TRACE(C.Name);
         Show(C.Texts, C.Multi);
         SetMarks(C.Marks);
-        Press(uint16_t(ScanCodeOf(uint8_t(C.Typed)) << 8 | uint8_t(C.Typed)));
+        Press(TypedKey(C.Typed));
         EXPECT_EQ(Box->Focused, C.ExpectedFocus);
         EXPECT_EQ(Marks(), C.Marks);
     }
@@ -325,6 +340,8 @@ TEST_F(PickListBoxTest, TypeAhead) {
 TEST_F(PickListBoxTest, FocusReportOnlyOnChanges) {
     Build(true);
     Show({"a", "b", "c", "d", "e"}, false, 2);
+    TEvent Ignored = TEvent::Message(evBroadcast, cmCommandSetChanged);
+    Box->HandleEvent(Ignored);  // SetData's Selection counts as reported
     T.Pump();
     EXPECT_TRUE(Dialog->Seen.empty());
     Press(kbDown);
