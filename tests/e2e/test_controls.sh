@@ -8,7 +8,7 @@ set -euo pipefail
 
 PROBE="$2/controls_probe"
 require_tmux
-[ -x "$PROBE" ] || { echo "FAIL: no probe at $PROBE"; exit 1; }
+require_program "$PROBE"
 start_server
 
 # The list as the probe fills it, in order, and where it stands on the 80 x 25 screen: the
@@ -21,7 +21,7 @@ LIST_ROWS=6
 # focused_item NAME: the text drawn white on green (the focused item of a focused list) in the
 # list's rows, padding trimmed; empty while the list does not have the focus.
 focused_item() {
-    t capture-pane -p -e -t "$1" | awk -v first="$((LIST_Y + 1))" \
+    capture "$1" -e | awk -v first="$((LIST_Y + 1))" \
         -v last="$((LIST_Y + LIST_ROWS))" '
         {
             n = split($0, parts, "\033\\[")
@@ -51,21 +51,6 @@ focus_is() { [ "$(focused_item "$1")" = "$2" ]; }
 row_shows() { grep -qF -- "$3" <<<"$(row "$1" "$2")"; }
 cursor_at() { [ "$(pane "$1" '#{cursor_x},#{cursor_y}')" = "$2,$3" ]; }
 
-# locate NAME TEXT: prints "X Y" of the first cell of TEXT on the screen; fails when it is not
-# there.
-locate() {
-    local y=0 line
-    while IFS= read -r line; do
-        if [[ $line == *"$2"* ]]; then
-            local before=${line%%"$2"*}
-            echo "${#before} $y"
-            return 0
-        fi
-        y=$((y + 1))
-    done <<<"$(capture "$1")"
-    return 1
-}
-
 # list_row TOP R: row R of the list while TOP is the first item shown. The columns hold
 # TOP + R, TOP + R + 6 and TOP + R + 12, each a blank, 16 cells of text and a divider (the last
 # column's divider is cut off by the right edge).
@@ -93,15 +78,6 @@ press() {
     send_keys "$1" "$2"
     wait_until "$2 should focus '$3'" focus_is "$1" "$3"
     echo "ok: $2 focuses $3"
-}
-
-# expect_result NAME LINE: the probe ended well and printed LINE.
-expect_result() {
-    wait_for_exit "$1"
-    local out
-    out=$(cat "$E2E_WORK/$1.out")
-    [ "$out" = "$2" ] || fail "the probe printed '$out', not '$2'"
-    echo "ok: the probe printed '$2'"
 }
 
 # What the dialog shows at the start: frame, list, buttons and the scroll bar.

@@ -10,7 +10,7 @@ set -euo pipefail
 
 PROGRAM=$(realpath "$1")
 require_tmux
-[ -x "$PROGRAM" ] || { echo "FAIL: no program at $PROGRAM"; exit 1; }
+require_program "$PROGRAM"
 start_server
 
 # The directory the program lists: three ordinary files (one read-only) and what it leaves out.
@@ -30,7 +30,7 @@ DRIVE_ROW=9
 LINE_X=24
 
 row_has() { grep -qF -- "$3" <<<"$(row "$1" "$2")"; }
-marks_are() { [ "$(capture demo | grep -o '√' | wc -l)" -eq "$1" ]; }
+marks_are() { [ "$(count_on_screen demo '√')" -eq "$1" ]; }
 no_dialog() { ! screen_has demo " Test "; }
 not() { ! "$@"; }
 alternate_off() { [ "$(pane "$1" '#{alternate_on}')" = 0 ]; }

@@ -9,7 +9,7 @@ set -euo pipefail
 
 PROGRAM=$1
 require_tmux
-[ -x "$PROGRAM" ] || { echo "FAIL: no program at $PROGRAM"; exit 1; }
+require_program "$PROGRAM"
 start_server
 
 TIME_RE='^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$'
@@ -37,7 +37,7 @@ box_shown() {
 }
 box_gone() { ! screen_has "$1" "Test1" && desktop_row "$1" 2 80; }
 # The menu bar without a highlighted (green) entry.
-bar_idle() { ! t capture-pane -e -p -t "$1" | sed -n 1p | grep -qF $'\e[42m'; }
+bar_idle() { [[ $(capture "$1" -e | sed -n 1p) != *$'\e[42m'* ]]; }
 
 # The main screen at 80 x 25: the menu bar with the clock, which changes, the desktop pattern,
 # the status line with the free-memory figure.
