@@ -22,7 +22,7 @@ struct TPickItem {
 };
 using PPickItem = TPickItem*;
 
-// A new item owning copies of the strings (cut to 255) and of the payload.
+// A new item owning copies of the strings (cut to 255) and of the payload (cut to 65535 bytes).
 PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
                       std::span<const uint8_t> AData = {});
 // Releases the strings, the payload and the record. Accepts null.
