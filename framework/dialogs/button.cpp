@@ -17,12 +17,6 @@ constexpr char ShadowTop = '\xDC';     // ▄
 constexpr char ShadowSide = '\xDB';    // █
 constexpr char ShadowBottom = '\xDF';  // ▀
 
-// The upper-case shortcut letter of a "~"-marked title, or 0.
-char ShortcutOf(std::string_view Title) {
-    size_t At = Title.find('~');
-    return At + 1 < Title.size() ? UpCase(Title[At + 1]) : 0;
-}
-
 }  // namespace
 
 TButton::TButton(const TRect& Bounds, std::string_view ATitle, uint16_t ACommand, uint8_t AFlags)
@@ -134,7 +128,7 @@ bool TButton::InFace(TPoint Where) const {
 }
 
 bool TButton::IsShortcut(const TEvent& Event) const {
-    char Key = ShortcutOf(Title);
+    char Key = HotKey(Title);
     if (Key == 0) return false;
     if (Event.KeyCode == GetAltCode(Key)) return true;
     return Owner && Owner->Phase == phPostProcess && UpCase(char(Event.CharCode())) == Key;

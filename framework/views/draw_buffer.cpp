@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "framework/events/event.h"
+
 namespace tui {
 
 void TDrawBuffer::MoveChar(int Indent, char Ch, uint8_t Attr, int Count) {
@@ -53,6 +55,12 @@ void TDrawBuffer::PutAttribute(int Indent, uint8_t Attr) {
 
 int CStrLen(std::string_view Str) {
     return static_cast<int>(Str.size() - std::count(Str.begin(), Str.end(), '~'));
+}
+
+char HotKey(std::string_view Str) {
+    size_t At = Str.find('~');
+    if (At == std::string_view::npos || At + 1 >= Str.size()) return 0;
+    return UpCase(Str[At + 1]);
 }
 
 }  // namespace tui

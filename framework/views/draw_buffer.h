@@ -37,5 +37,7 @@ private:
 
 // The cell width of a "~"-marked text (the tildes take no room).
 int CStrLen(std::string_view Str);
+// The upper-cased (a..z) letter after the first "~" of a marked text, or 0 when it has none.
+char HotKey(std::string_view Str);
 
 }  // namespace tui

@@ -130,6 +130,20 @@ TEST(ButtonKeys, ShortcutsSpaceAndEnter) {
     }
 }
 
+TEST(ButtonKeys, ATitleWithoutTildeHasNoShortcut) {
+    for (uint16_t Key : {uint16_t(kbAltY), CharKey('y'), CharKey('Y')}) {
+        SCOPED_TRACE(Key);
+        TDialogScreen S;
+        auto Dialog = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Keys");
+        auto* Yes = new TButton(TRect(2, 3, 12, 5), "Yes", cmYes, bfNormal);
+        Dialog->Insert(Yes);
+        Dialog->Insert(new TButton(TRect(14, 3, 24, 5), "~N~o", cmNo, bfNormal));
+        Yes->Select();
+        S.Key(Key);
+        EXPECT_EQ(S.Exec(Dialog.get(), kbEsc), cmCancel);
+    }
+}
+
 TEST(ButtonKeys, BroadcastButtonBroadcastsItsCommand) {
     TDialogScreen S;
     auto* D = new TDialog(TRect(0, 0, 20, 6), "B");
