@@ -216,7 +216,7 @@ bool TProgram::TranslateInput(const TInputRecord& In, TEvent& Event) {
             Event.Wheel = M.What == TMouseRecord::WheelUp ? mwUp : mwDown;
             break;
         }
-        Event.Buttons = Event.What == evMouseDown ? M.Button : MouseButtons;
+        Event.Buttons = MouseButtons;  // every button held, the one just pressed included
         if (Event.What == evMouseMove && Where == MouseWhere) return false;
         MouseWhere = Where;
         return true;

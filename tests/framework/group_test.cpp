@@ -180,3 +180,46 @@ TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresFocus) {
 
 }  // namespace
 }  // namespace tui
+
+namespace tui {
+namespace {
+
+// Records the mouse events that reach it.
+class TMouseLog : public TView {
+public:
+    TMouseLog() : TView(TRect(0, 0, 10, 5)) { EventMask |= evMouse; }
+    void HandleEvent(TEvent& Event) override {
+        if (Event.What & evMouse) Seen.push_back(Event);
+        ClearEvent(Event);
+    }
+    std::vector<TEvent> Seen;
+};
+
+TEST(ProgramMouse, ButtonsHoldEveryButtonThatIsDown) {
+    TTestApp<> T;
+    auto* Log = new TMouseLog;
+    Desktop->Insert(Log);
+    T.Driver.PushMouse(TMouseRecord::Press, 2, 2, mbLeftButton);
+    T.Driver.PushMouse(TMouseRecord::Press, 2, 2, mbRightButton);
+    T.Driver.PushMouse(TMouseRecord::Release, 2, 2, mbRightButton);
+    T.Driver.PushMouse(TMouseRecord::Release, 2, 2, mbLeftButton);
+    T.Pump();
+    const struct {
+        uint16_t What;
+        uint8_t Buttons;
+    } Expected[] = {
+        {evMouseDown, mbLeftButton},
+        {evMouseDown, mbLeftButton | mbRightButton},  // not "the right button alone"
+        {evMouseUp, mbLeftButton},
+        {evMouseUp, 0},
+    };
+    ASSERT_EQ(Log->Seen.size(), std::size(Expected));
+    for (size_t I = 0; I < std::size(Expected); ++I) {
+        SCOPED_TRACE(Log->Seen[I]);
+        EXPECT_EQ(Log->Seen[I].What, Expected[I].What);
+        EXPECT_EQ(Log->Seen[I].Buttons, Expected[I].Buttons);
+    }
+}
+
+}  // namespace
+}  // namespace tui
