@@ -50,6 +50,7 @@ std::vector<uint8_t> Payload(const TPickItem& Item) {
 // Every item as a builder leaves it: unmarked, and the collection trimmed to its items.
 void ExpectFreshList(const TCollection& List, uint16_t DataSize) {
     EXPECT_EQ(List.Limit, List.Count);
+    EXPECT_EQ(List.Delta, 5);
     EXPECT_FALSE(static_cast<const TSortedCollection&>(List).Duplicates);
     List.ForEach([&](void* P) {
         const TPickItem& Item = *static_cast<PPickItem>(P);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/demo_dialogs.h"
+#include "framework/menus/menu_view.h"
+#include "framework/menus/status_line.h"
 #include "platform/os_services.h"
 #include "tests/support/test_app.h"
 
@@ -71,6 +74,49 @@ TEST_F(DemoAppTest, MainScreen) {
     EXPECT_EQ(T.Attrs(12), std::string(80, 'd'));
     EXPECT_EQ(T.Row(24), " Alt-X Exit " + std::string(59, ' ') + "   123456");
     EXPECT_EQ(T.Attrs(24), "nsssssnnnnnn" + std::string(68, 'n'));
+}
+
+// A menu tree as lines: text, key label, key code, command and help context of each entry.
+void DescribeMenu(PMenu Menu, const std::string& Indent, std::vector<std::string>& Lines) {
+    for (PMenuItem P = Menu->Items; P; P = P->Next) {
+        if (P->Name.empty()) {
+            Lines.push_back(Indent + "---");
+            continue;
+        }
+        char Line[96];
+        std::snprintf(Line, sizeof Line, "\"%s\" \"%s\" %04X cm %u hc %u", P->Name.c_str(),
+                      P->Param.c_str(), P->KeyCode, P->Command, P->HelpCtx);
+        Lines.push_back(Indent + Line);
+        if (P->SubMenu) DescribeMenu(P->SubMenu, Indent + "  ", Lines);
+    }
+}
+
+TEST_F(DemoAppTest, MenuAndStatusRecordsAndTheViewsFromBackToFront) {
+    std::vector<std::string> Menu;
+    DescribeMenu(MenuBar->Menu, "", Menu);
+    EXPECT_EQ(Menu, (std::vector<std::string>{
+                        "\"~T~ests\" \"\" 0000 cm 0 hc 0",
+                        "  \"~T~est1\" \"F3\" 3D00 cm 100 hc 0",
+                        "  \"~T~est2\" \"F4\" 3E00 cm 101 hc 0",
+                        "  ---",
+                        "  \"E~x~it\" \"Alt-X\" 2D00 cm 1 hc 0",
+                    }));
+    std::vector<std::string> Status;
+    for (PStatusDef D = StatusLine->Defs; D; D = D->Next) {
+        Status.push_back("def " + std::to_string(D->Min) + "-" + std::to_string(D->Max));
+        for (PStatusItem K = D->Items; K; K = K->Next) {
+            char Line[64];
+            std::snprintf(Line, sizeof Line, "  \"%s\" %04X cm %u", K->Text.c_str(), K->KeyCode,
+                          K->Command);
+            Status.push_back(Line);
+        }
+    }
+    EXPECT_EQ(Status, (std::vector<std::string>{"def 0-65535", "  \"\" 4400 cm 3",
+                                                "  \"~Alt-X~ Exit\" 2D00 cm 1"}));
+    EXPECT_EQ(MenuBar->GetBounds(), TRect(0, 0, 80, 1));
+    EXPECT_EQ(StatusLine->GetBounds(), TRect(0, 24, 80, 25));
+    EXPECT_EQ(T.App->SubViews(), (std::vector<PView>{Desktop, StatusLine, MenuBar, T.App->Clock,
+                                                     T.App->Heap}));
 }
 
 TEST_F(DemoAppTest, TheTestsMenuOpensFromF10AltTAndAClick) {

@@ -6,12 +6,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/console_screen.h"
+#include "app/data_sources.h"
+#include "framework/dialogs/button.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/input_line.h"
+#include "framework/views/frame.h"
+#include "framework/views/scroll_bar.h"
 #include "platform/console_output.h"
 #include "platform/file_descriptor.h"
+#include "picklist/pick_button.h"
+#include "picklist/pick_list_box.h"
 #include "platform/os_services.h"
 #include "tests/support/test_app.h"
 
@@ -60,6 +70,56 @@ TKeys Pick(int N) {
 const TKeys Ok = {{kbEnter}};
 const TKeys Tab = {{kbTab}};
 
+// Runs OnIdle once at the first idle pass (the queued input is used up then).
+class TProbeApp : public TApplication {
+public:
+    void Idle() override {
+        TApplication::Idle();
+        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
+    }
+    std::function<void()> OnIdle;
+};
+
+std::string BoundsText(const TView& V) {
+    const TRect R = V.GetBounds();
+    return std::to_string(R.A.X) + "," + std::to_string(R.A.Y) + "," + std::to_string(R.B.X) +
+           "," + std::to_string(R.B.Y);
+}
+
+const char* BuilderName(TListBuilder Builder) {
+    if (Builder == BuildFileList) return "files";
+    if (Builder == BuildDriveList) return "drives";
+    return Builder ? "other" : "none";
+}
+
+// A subview of D: its kind, bounds and settings; "*" marks D's current view.
+std::string Describe(const TGroup& D, PView V) {
+    std::string Text = BoundsText(*V);
+    auto Index = [&D](const TView* P) { return std::to_string(D.IndexOf(P)); };
+    if (dynamic_cast<PFrame>(V)) {
+        Text = "frame " + Text;
+    } else if (auto* Bar = dynamic_cast<PScrollBar>(V)) {
+        Text = "scroll bar " + Text + ((Bar->Options & ofPostProcess) ? " keys" : "");
+    } else if (auto* Line = dynamic_cast<PInputLine>(V)) {
+        Text = "input line " + Text + " max " + std::to_string(Line->MaxLen);
+    } else if (auto* Pick = dynamic_cast<PPickButton>(V)) {
+        const TPickListRec& S = Pick->Source;
+        Text = "pick button " + Text + " \"" + Pick->Title + "\" link " + Index(Pick->Link) + " " +
+               BuilderName(S.Builder) + (S.List ? " list" : "") + " sel " +
+               std::to_string(S.Selection) + (S.MultiSelect ? " multi" : "");
+    } else if (auto* List = dynamic_cast<PPickListBox>(V)) {
+        Text = "pick list box " + Text + " cols " + std::to_string(List->NumCols) + " bar " +
+               Index(List->VScrollBar) + (List->NotifyFocus ? " notify" : "") +
+               (List->MultiSelect ? " multi" : "") + " range " + std::to_string(List->Range);
+    } else if (auto* Button = dynamic_cast<PButton>(V)) {
+        Text = "button " + Text + " \"" + Button->Title + "\" cm " +
+               std::to_string(Button->Command) + " flags " + std::to_string(Button->Flags);
+    } else {
+        Text = "view " + Text;
+    }
+    return (V == D.Current ? "* " : "  ") + Text;
+}
+
 // Runs a test procedure on a headless application with the console on a pipe; Esc is pressed
 // whenever the keys are used up, so every dialog ends.
 class DemoDialogsTest : public ::testing::Test {
@@ -100,7 +160,7 @@ protected:
 
     TFakeOs Fake;
     TScopedOsServices UseFake{Fake};
-    test::TTestApp<> T;
+    test::TTestApp<TProbeApp> T;
     TFileDescriptor ReadEnd;
     TFileDescriptor WriteEnd;
 };
@@ -110,6 +170,48 @@ struct TCase {
     TKeys Keys;
     std::string Output;
 };
+
+TEST_F(DemoDialogsTest, TheDialogsAreCentredWithTheirViewsInOrderAndTheFirstFocused) {
+    struct TLayout {
+        std::string Dialog;
+        std::vector<std::string> Views;
+    };
+    const struct {
+        void (*Procedure)();
+        TLayout Expected;
+    } Cases[] = {
+        {Test1,
+         {"\"Test\" 22,4,57,18 centred",
+          {"  frame 0,0,35,14",
+           "* input line 2,2,15,3 max 79",
+           "  pick button 17,2,20,3 \"Test\" link 1 files sel 0",
+           "  input line 2,4,15,5 max 79",
+           "  pick button 17,4,20,5 \"Test\" link 3 drives sel 0",
+           "  button 23,11,33,13 \"Cancel\" cm 11 flags 0",
+           "  button 2,11,12,13 \"O~K~\" cm 10 flags 1"}}},
+        {Test2,
+         {"\"Test\" 10,2,69,21 centred",
+          {"  frame 0,0,59,19",
+           "  scroll bar 58,1,59,18 keys",
+           "* pick list box 2,1,56,15 cols 3 bar 1 multi range 7",
+           "  button 47,16,57,18 \"Cancel\" cm 11 flags 0",
+           "  button 2,16,12,18 \"O~K~\" cm 10 flags 1"}}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Expected.Dialog);
+        TLayout Seen;
+        T.App->OnIdle = [&Seen] {
+            auto* D = dynamic_cast<PDialog>(Desktop->Current);
+            if (!D) return;
+            Seen.Dialog = "\"" + D->Title + "\" " + BoundsText(*D) +
+                          ((D->Options & ofCentered) == ofCentered ? " centred" : "");
+            for (PView V : D->SubViews()) Seen.Views.push_back(Describe(*D, V));
+        };
+        EXPECT_EQ(Run(C.Procedure, {}), "") << "closed by Esc";
+        EXPECT_EQ(Seen.Dialog, C.Expected.Dialog);
+        EXPECT_EQ(Seen.Views, C.Expected.Views);
+    }
+}
 
 TEST_F(DemoDialogsTest, Test1WritesTheFileRowAlwaysAndTheDriveRowWhenOneWasPicked) {
     const TCase Cases[] = {

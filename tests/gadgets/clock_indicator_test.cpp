@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/os_services.h"
 #include "tests/support/test_app.h"
@@ -55,15 +57,19 @@ TEST(ClockFormat, TwoDigitsEachSeparatedByColons) {
 }
 
 TEST_F(ClockTest, BlankUntilTheFirstUpdateWhichShowsTheTime) {
+    const TDateTime& S = Clock->ShownTime;
+    auto Words = [&S] {
+        return std::vector<uint16_t>{S.Year, S.Month, S.Day, S.Hour, S.Minute, S.Second};
+    };
+    EXPECT_EQ(Words(), std::vector<uint16_t>(6, 0xFFFF));
+    EXPECT_EQ(Clock->Interval, 1);
     EXPECT_EQ(Shown(), std::string(9, ' '));
     EXPECT_EQ(T.Attrs(0).substr(71), std::string(9, 'n'));
     Fake.Now = {9, 5, 3, 0};
     Clock->Update();
     EXPECT_EQ(Shown(), "09:05:03 ");
     EXPECT_EQ(T.Attrs(0).substr(71), std::string(9, 'n'));
-    const TDateTime& S = Clock->ShownTime;
-    EXPECT_EQ((std::vector<uint16_t>{S.Year, S.Month, S.Day, S.Hour, S.Minute, S.Second}),
-              (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0xFFFF, 9, 5, 3}));
+    EXPECT_EQ(Words(), (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0xFFFF, 9, 5, 3}));
 }
 
 TEST_F(ClockTest, RedrawsOncePerChangeOfTheSecondsOnly) {
