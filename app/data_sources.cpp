@@ -18,6 +18,7 @@ namespace {
 constexpr int ListLimit = 50;
 constexpr int ListDelta = 5;
 constexpr char LastListedDrive = 'Y';
+constexpr uint8_t faDirectory = 16;
 
 // The part of a converted name that its Text shows, after the leading space.
 std::string_view TextPart(std::string_view Name) {
@@ -88,6 +89,7 @@ bool DriveValid(char Letter) {
 
 PCollection BuildFileList() {
     std::vector<TFileEntry> Files = Os().ListDirectory();
+    std::erase_if(Files, [](const TFileEntry& File) { return (File.Attr & faDirectory) != 0; });
     for (TFileEntry& File : Files) File.Name = FileNameToCp437(File.Name);
     // In Text order, so that each insert lands at the end; equal Texts by their whole name.
     std::sort(Files.begin(), Files.end(), [](const TFileEntry& A, const TFileEntry& B) {

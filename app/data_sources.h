@@ -33,10 +33,10 @@ bool DriveValid(char Letter);
 
 // List builders: each returns a new TPickCollection that the caller takes over.
 //
-// One item per ordinary file of the current directory: Text " " + the name in code page 437
-// (cut to 255), Value the name before its first "." (null without one). Texts that still
-// meet after the cut get a counter suffix ("~1", ...) in place of their last characters, so
-// every file is listed once.
+// One item per ordinary file of the current directory (an entry with the directory bit is
+// skipped): Text " " + the name in code page 437 (cut to 255), Value the name before its
+// first "." (null without one). Texts that still meet after the cut get a counter suffix
+// ("~1", ...) in place of their last characters, so every file is listed once.
 PCollection BuildFileList();
 // "A:\" and "B:\", then "C:\" upward while the drive is valid; Z is never listed.
 PCollection BuildDriveList();

@@ -207,6 +207,21 @@ TEST_F(FileListTest, AnUnreadableDirectoryGivesAnEmptyList) {
     EXPECT_EQ(List->Count, 0);
 }
 
+// The directory holds what Files says.
+class TFakeListing : public TOsServices {
+public:
+    std::vector<TFileEntry> ListDirectory() override { return Files; }
+    std::vector<TFileEntry> Files;
+};
+
+TEST(FileListFromServicesTest, EntriesWithTheDirectoryBitAreSkipped) {
+    TFakeListing Listing;
+    Listing.Files = {{"DOCS", 16}, {"A.TXT", 32}, {"OLD.D", 16 | 32}, {"B.TXT", 33}};
+    TScopedOsServices Use(Listing);
+    TListPtr List(BuildFileList());
+    EXPECT_EQ(Texts(*List), (std::vector<std::string>{" A.TXT", " B.TXT"}));
+}
+
 // Drives present are the letters of Present; every query is recorded.
 class TFakeDrives : public TOsServices {
 public:
