@@ -5,6 +5,15 @@
 
 namespace tui {
 
+namespace {
+
+// A view that may become the current one: selectable, visible and enabled.
+bool CanSelect(const TView* V) {
+    return (V->Options & ofSelectable) && (V->State & sfVisible) && !(V->State & sfDisabled);
+}
+
+}  // namespace
+
 TGroup::TGroup(const TRect& Bounds) : TView(Bounds) {
     Options |= ofSelectable;
     EventMask = 0xFFFF;
@@ -158,7 +167,7 @@ void TGroup::InsertAt(PView P, size_t Index) {
     Views.insert(Views.begin() + Index, P);
     P->Owner = this;
     if (State & sfActive) P->SetState(sfActive, true);
-    if (P->Options & ofSelectable) SetCurrent(P);
+    if (CanSelect(P)) SetCurrent(P);
     if (P->State & sfVisible) {
         if (P->State & sfShadow) DrawView(); else P->DrawView();
     }
@@ -177,9 +186,8 @@ void TGroup::Remove(PView P) {
 
 void TGroup::ResetCurrent() {
     for (auto It = Views.rbegin(); It != Views.rend(); ++It) {
-        PView V = *It;
-        if ((V->Options & ofSelectable) && (V->State & sfVisible) && !(V->State & sfDisabled)) {
-            SetCurrent(V);
+        if (CanSelect(*It)) {
+            SetCurrent(*It);
             return;
         }
     }
@@ -207,9 +215,8 @@ void TGroup::SelectNext(bool Forwards) {
     size_t Start = Current ? IndexOf(Current) : (Forwards ? 0 : N - 1);
     for (size_t Step = 1; Step <= N; ++Step) {
         size_t I = Forwards ? (Start + N - Step) % N : (Start + Step) % N;
-        PView V = Views[I];
-        if ((V->Options & ofSelectable) && (V->State & sfVisible) && !(V->State & sfDisabled)) {
-            V->Select();
+        if (CanSelect(Views[I])) {
+            Views[I]->Select();
             return;
         }
     }

@@ -33,7 +33,7 @@ public:
     uint16_t GetHelpCtx() override;
 
     // Takes over P and puts it in front of the earlier subviews (centred when ofCenterX /
-    // ofCenterY ask); a selectable view becomes the current one.
+    // ofCenterY ask); a selectable view becomes the current one unless hidden or disabled.
     void Insert(PView P);
     // Inserts P just behind Behind (null: at the back).
     void InsertBefore(PView P, PView Behind);

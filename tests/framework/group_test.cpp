@@ -106,6 +106,24 @@ TEST(GroupFocus, InsertSelectsAndSelectNextFollowsInsertionOrder) {
     EXPECT_FALSE(A->GetState(sfSelected));
 }
 
+TEST(GroupFocus, HiddenAndDisabledViewsNeverTakeTheFocus) {
+    for (uint16_t Off : {uint16_t(sfDisabled), uint16_t(sfVisible)}) {
+        SCOPED_TRACE(Off);
+        std::vector<std::string> Log;
+        TGroup G(TRect(0, 0, 10, 10));
+        auto* A = new TProbe("a", Log, ofSelectable);
+        auto* B = new TProbe("b", Log, ofSelectable);
+        auto* Off1 = new TProbe("off", Log, ofSelectable);
+        Off1->State ^= Off;  // disabled, or hidden
+        for (PView V : {PView(A), PView(B), PView(Off1)}) G.Insert(V);
+        EXPECT_EQ(G.Current, B) << "inserted last, but not selectable now";
+        G.SelectNext(false);
+        EXPECT_EQ(G.Current, A);
+        G.SelectNext(true);
+        EXPECT_EQ(G.Current, B);
+    }
+}
+
 // A view whose record is four bytes; SetData adds one to what it finds there.
 class TCounterView : public TView {
 public:
