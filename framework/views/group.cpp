@@ -74,7 +74,8 @@ void TGroup::HandleEvent(TEvent& Event) {
 void TGroup::SetState(uint16_t AState, bool Enable) {
     TView::SetState(AState, Enable);
     if (AState & (sfActive | sfDragging)) {
-        for (PView V : std::vector<PView>(Views)) V->SetState(AState & (sfActive | sfDragging), Enable);
+        for (PView V : std::vector<PView>(Views))
+            V->SetState(AState & (sfActive | sfDragging), Enable);
     }
     if ((AState & sfFocused) && Current) Current->SetState(sfFocused, Enable);
 }
@@ -151,7 +152,9 @@ size_t TGroup::IndexOf(const TView* P) const {
     return size_t(std::find(Views.begin(), Views.end(), P) - Views.begin());
 }
 
-void TGroup::Insert(PView P) { InsertAt(P, Views.size()); }
+void TGroup::Insert(PView P) {
+    InsertAt(P, Views.size());
+}
 
 void TGroup::InsertBefore(PView P, PView Behind) {
     size_t I = IndexOf(Behind);
@@ -169,7 +172,10 @@ void TGroup::InsertAt(PView P, size_t Index) {
     if (State & sfActive) P->SetState(sfActive, true);
     if (CanSelect(P)) SetCurrent(P);
     if (P->State & sfVisible) {
-        if (P->State & sfShadow) DrawView(); else P->DrawView();
+        if (P->State & sfShadow)
+            DrawView();
+        else
+            P->DrawView();
     }
 }
 
@@ -253,7 +259,9 @@ PView TGroup::ViewAt(TPoint Local) const {
     return nullptr;
 }
 
-void TGroup::Redraw() { DrawView(); }
+void TGroup::Redraw() {
+    DrawView();
+}
 
 void TScreenBuffer::Resize(int ACols, int ARows) {
     Cols = std::max(ACols, 0);

@@ -118,8 +118,12 @@ public:
     // cells where the view is visible (inside its owners, not under views in front).
     void DrawView();
     bool Exposed() const;
+    // True when the cell at Local is on the screen and not covered by a view in front.
+    bool CellVisible(TPoint Local) const;
     void WriteBuf(int X, int Y, int W, int H, const TScreenCell* Buf);
-    void WriteBuf(int X, int Y, int W, int H, const TDrawBuffer& Buf) { WriteBuf(X, Y, W, H, Buf.Data()); }
+    void WriteBuf(int X, int Y, int W, int H, const TDrawBuffer& Buf) {
+        WriteBuf(X, Y, W, H, Buf.Data());
+    }
     // Writes the same W cells of Buf on each of H rows.
     void WriteLine(int X, int Y, int W, int H, const TDrawBuffer& Buf);
     void WriteChar(int X, int Y, char Ch, uint8_t Color, int Count);
@@ -180,9 +184,6 @@ public:
     uint16_t State = sfVisible;
     uint16_t Options = 0;
     uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
-
-    // True when the cell at Local is on the screen and not covered by a view in front.
-    bool CellVisible(TPoint Local) const;
 
 private:
     void WriteCells(int X, int Y, int Count, const TScreenCell* Cells);

@@ -97,8 +97,8 @@ TEST(ProgramMouse, TwoPressesOfOneButtonOnOneCellInTimeMakeADoubleClick) {
         {"too late", {{0, 5, 1, false}, {DoubleClickMs + 1, 5, 1, false}}},
         {"another cell", {{0, 5, 1, false}, {10, 6, 1, false}}},
         {"another button", {{0, 5, 1, false}, {10, 5, 2, false}}},
-        {"a third press starts again", {{0, 5, 1, false}, {10, 5, 1, true}, {10, 5, 1, false},
-                                        {10, 5, 1, true}}},
+        {"a third press starts again",
+         {{0, 5, 1, false}, {10, 5, 1, true}, {10, 5, 1, false}, {10, 5, 1, true}}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
