@@ -74,12 +74,9 @@ void TSortedListBox::Draw() {
 }
 
 void TSortedListBox::HandleEvent(TEvent& Event) {
-    if (Event.What == evKeyDown) {
-        ShiftState = Event.Shift;
-        if (TypeAhead(Event)) {
-            ClearEvent(Event);
-            return;
-        }
+    if (Event.What == evKeyDown && TypeAhead(Event)) {
+        ClearEvent(Event);
+        return;
     }
     int Old = Focused;
     TListBox::HandleEvent(Event);

@@ -63,8 +63,7 @@ public:
     // sorted collection whose items are PStrings that are their own keys.
     virtual void* GetKey(std::string& S);
 
-    uint8_t ShiftState = 0;  // the modifiers (kbShift, kbCtrlShift, kbAltShift) of the last key
-    int SearchPos = -1;      // index of the last matched character of the focused text; -1: none
+    int SearchPos = -1;  // index of the last matched character of the focused text; -1: none
 
 private:
     // One type-ahead step for a key; true when the key is consumed.
