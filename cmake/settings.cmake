@@ -6,6 +6,11 @@ function(tui_settings target)
   endif()
 endfunction()
 
+# Under libFuzzer the code under test needs the coverage and sanitizer instrumentation too.
+if(TUI_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(TUI_SANITIZE ON)
+endif()
 if(TUI_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
