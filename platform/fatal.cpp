@@ -30,7 +30,8 @@ void WriteFatalLine(std::string_view Message) {
     auto Append = [&](std::string_view Text) {
         for (char Ch : Text) {
             if (Length == sizeof(Line) - 1) return;
-            Line[Length++] = static_cast<unsigned char>(Ch) < 0x20 ? ' ' : Ch;
+            const auto Byte = static_cast<unsigned char>(Ch);
+            Line[Length++] = Byte < 0x20 || Byte == 0x7F ? ' ' : Ch;
         }
     };
     Append(program_invocation_short_name);

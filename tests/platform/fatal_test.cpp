@@ -31,8 +31,8 @@ void* volatile Sink = nullptr;
 TEST(FatalErrorDeathTest, PrintsOneLineAndExitsWithCodeTwo) {
     EXPECT_EXIT(FatalError("collection index error"), ::testing::ExitedWithCode(2),
                 OnlyLines("collection index error"));
-    EXPECT_EXIT(FatalError("line\nbreak\x1b[0m"), ::testing::ExitedWithCode(2),
-                OnlyLines("line break .0m"));
+    EXPECT_EXIT(FatalError("line\nbreak\x1b[0m\x7f"), ::testing::ExitedWithCode(2),
+                OnlyLines("line break .0m "));
 }
 
 TEST(FatalErrorDeathTest, RunsTheRestoreHookFirstAndOnce) {
