@@ -1,6 +1,9 @@
-// Helpers for control tests: a spy on broadcasts and an application that holds the mouse.
+// Helpers for control tests: a spy on broadcasts, a view with a data record, and an
+// application that holds the mouse.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "framework/events/event.h"
@@ -30,6 +33,21 @@ public:
         void* InfoPtr;
     };
     std::vector<TSeen> Seen;
+};
+
+// A view whose record is a 4-byte counter: SetData takes it and writes it back increased, so
+// a test sees whether the view got the caller's record by reference.
+class TCounterView : public TView {
+public:
+    TCounterView() : TView(TRect(0, 0, 1, 1)) {}
+    size_t DataSize() override { return sizeof(Value); }
+    void GetData(void* Rec) override { std::memcpy(Rec, &Value, sizeof(Value)); }
+    void SetData(void* Rec) override {
+        std::memcpy(&Value, Rec, sizeof(Value));
+        int32_t Next = Value + 1;
+        std::memcpy(Rec, &Next, sizeof(Next));
+    }
+    int32_t Value = 0;
 };
 
 // An application that can keep the left button down: Hold presses at From, moves to To and

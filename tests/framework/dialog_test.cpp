@@ -6,11 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
 
 namespace tui {
 namespace {
 
+using test::TCounterView;
 using test::TDialogScreen;
 using test::TSampleDialog;
 
@@ -117,20 +119,6 @@ TEST(DialogModal, RunsFromTheDesktopWhileIdleKeepsRunning) {
     EXPECT_TRUE(SeenModal);
     EXPECT_GT(S.App->IdleCount, 0);
 }
-
-// A view whose record is a 4-byte counter: SetData takes it and writes it back increased.
-class TCounterView : public TView {
-public:
-    TCounterView() : TView(TRect(0, 0, 1, 1)) {}
-    size_t DataSize() override { return sizeof(Value); }
-    void GetData(void* Rec) override { std::memcpy(Rec, &Value, sizeof(Value)); }
-    void SetData(void* Rec) override {
-        std::memcpy(&Value, Rec, sizeof(Value));
-        int32_t Next = Value + 1;
-        std::memcpy(Rec, &Next, sizeof(Next));
-    }
-    int32_t Value = 0;
-};
 
 // The record of two input lines (MaxLen 5 and 3) with a counter view between them.
 #pragma pack(push, 1)

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/framework/control_test_support.h"
+#include "tests/framework/dialog_test_support.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
 namespace {
 
+using test::TCounterView;
 using test::TTestApp;
 
 // Records the phase in which it saw each event, and clears the events it is told to.
@@ -124,20 +126,6 @@ TEST(GroupFocus, HiddenAndDisabledViewsNeverTakeTheFocus) {
     }
 }
 
-// A view whose record is four bytes; SetData adds one to what it finds there.
-class TCounterView : public TView {
-public:
-    TCounterView() : TView(TRect(0, 0, 1, 1)) {}
-    size_t DataSize() override { return 4; }
-    void GetData(void* Rec) override { std::memcpy(Rec, &Value, 4); }
-    void SetData(void* Rec) override {
-        std::memcpy(&Value, Rec, 4);
-        int32_t Next = Value + 1;
-        std::memcpy(Rec, &Next, 4);
-    }
-    int32_t Value = 0;
-};
-
 TEST(GroupData, SubviewRecordsFollowOneAnotherInInsertionOrder) {
     TGroup G(TRect(0, 0, 10, 10));
     auto* First = new TCounterView;
@@ -174,17 +162,8 @@ public:
     }
 };
 
-class TIdleCounter : public TApplication {
-public:
-    void Idle() override {
-        TApplication::Idle();
-        ++IdleCalls;
-    }
-    int IdleCalls = 0;
-};
-
 TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresFocus) {
-    TTestApp<TIdleCounter> T;
+    TTestApp<test::TIdleApp> T;
     PView Before = Desktop->Current;
     auto* Dialog = new TModalProbe;
     T.Driver.AdvanceMs(1);
@@ -192,51 +171,8 @@ TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresFocus) {
     EXPECT_EQ(Result, cmOK);
     EXPECT_EQ(Dialog->Owner, nullptr) << "removed again";
     EXPECT_EQ(Desktop->Current, Before);
-    EXPECT_GT(T.App->IdleCalls, 0) << "Idle runs while the modal loop waits";
+    EXPECT_GT(T.App->IdleCount, 0) << "Idle runs while the modal loop waits";
     delete Dialog;
-}
-
-}  // namespace
-}  // namespace tui
-
-namespace tui {
-namespace {
-
-// Records the mouse events that reach it.
-class TMouseLog : public TView {
-public:
-    TMouseLog() : TView(TRect(0, 0, 10, 5)) { EventMask |= evMouse; }
-    void HandleEvent(TEvent& Event) override {
-        if (Event.What & evMouse) Seen.push_back(Event);
-        ClearEvent(Event);
-    }
-    std::vector<TEvent> Seen;
-};
-
-TEST(ProgramMouse, ButtonsHoldEveryButtonThatIsDown) {
-    TTestApp<> T;
-    auto* Log = new TMouseLog;
-    Desktop->Insert(Log);
-    T.Driver.PushMouse(TMouseRecord::Press, 2, 2, mbLeftButton);
-    T.Driver.PushMouse(TMouseRecord::Press, 2, 2, mbRightButton);
-    T.Driver.PushMouse(TMouseRecord::Release, 2, 2, mbRightButton);
-    T.Driver.PushMouse(TMouseRecord::Release, 2, 2, mbLeftButton);
-    T.Pump();
-    const struct {
-        uint16_t What;
-        uint8_t Buttons;
-    } Expected[] = {
-        {evMouseDown, mbLeftButton},
-        {evMouseDown, mbLeftButton | mbRightButton},  // not "the right button alone"
-        {evMouseUp, mbLeftButton},
-        {evMouseUp, 0},
-    };
-    ASSERT_EQ(Log->Seen.size(), std::size(Expected));
-    for (size_t I = 0; I < std::size(Expected); ++I) {
-        SCOPED_TRACE(Log->Seen[I]);
-        EXPECT_EQ(Log->Seen[I].What, Expected[I].What);
-        EXPECT_EQ(Log->Seen[I].Buttons, Expected[I].Buttons);
-    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "framework/program/desktop.h"
 #include "platform/headless_driver.h"
+#include "tests/framework/dialog_test_support.h"
+#include "tests/support/test_app.h"
 
 namespace tui {
 namespace {
@@ -23,19 +25,10 @@ public:
     std::vector<int> Timeouts;
 };
 
-class TCountingApp : public TApplication {
-public:
-    void Idle() override {
-        TApplication::Idle();
-        ++IdleCalls;
-    }
-    int IdleCalls = 0;
-};
-
 struct TProgramFixture {
     TProgramFixture() : Previous(ScreenDriver()) {
         SetScreenDriver(&Driver);
-        App = new TCountingApp;
+        App = new test::TIdleApp;
         App->InitViews();
     }
     ~TProgramFixture() {
@@ -50,7 +43,7 @@ struct TProgramFixture {
 
     TPollLog Driver;
     TDriver* Previous;
-    TCountingApp* App;
+    test::TIdleApp* App;
 };
 
 TEST(ProgramEvents, ThePendingEventComesFirstThenInputThenIdle) {
@@ -64,9 +57,9 @@ TEST(ProgramEvents, ThePendingEventComesFirstThenInputThenIdle) {
     TEvent Second = F.Next();
     EXPECT_EQ(Second.What, evKeyDown);
     EXPECT_EQ(Second.KeyCode, kbF3);
-    EXPECT_EQ(F.App->IdleCalls, 0) << "no idle pass while input is waiting";
+    EXPECT_EQ(F.App->IdleCount, 0) << "no idle pass while input is waiting";
     EXPECT_EQ(F.Next().What, evNothing);
-    EXPECT_EQ(F.App->IdleCalls, 1);
+    EXPECT_EQ(F.App->IdleCount, 1);
 }
 
 TEST(ProgramEvents, AnIdleLoopSleepsInThePollButWakesAFewTimesASecond) {
@@ -78,7 +71,7 @@ TEST(ProgramEvents, AnIdleLoopSleepsInThePollButWakesAFewTimesASecond) {
         EXPECT_GT(F.Driver.Timeouts[I + 1], 0) << "then a sleep, not a spin";
         EXPECT_LE(F.Driver.Timeouts[I + 1], IdleWakeMs);
     }
-    EXPECT_EQ(F.App->IdleCalls, 5);
+    EXPECT_EQ(F.App->IdleCount, 5);
     EXPECT_GE(F.Driver.NowMs(), uint64_t(5 * IdleWakeMs) / 2);
 }
 
@@ -137,6 +130,43 @@ TEST(ProgramMouse, AHeldButtonRepeatsAtTheRepeatRateWithoutSpinning) {
     F.Driver.PushMouse(TMouseRecord::Release, 4, 2, mbLeftButton);
     EXPECT_EQ(F.Next().What, evMouseUp);
     for (int I = 0; I < 20; ++I) EXPECT_NE(F.Next().What, evMouseAuto);
+}
+
+// Records the mouse events that reach it.
+class TMouseLog : public TView {
+public:
+    TMouseLog() : TView(TRect(0, 0, 10, 5)) { EventMask |= evMouse; }
+    void HandleEvent(TEvent& Event) override {
+        if (Event.What & evMouse) Seen.push_back(Event);
+        ClearEvent(Event);
+    }
+    std::vector<TEvent> Seen;
+};
+
+TEST(ProgramMouse, ButtonsHoldEveryButtonThatIsDown) {
+    test::TTestApp<> T;
+    auto* Log = new TMouseLog;
+    Desktop->Insert(Log);
+    T.Driver.PushMouse(TMouseRecord::Press, 2, 2, mbLeftButton);
+    T.Driver.PushMouse(TMouseRecord::Press, 2, 2, mbRightButton);
+    T.Driver.PushMouse(TMouseRecord::Release, 2, 2, mbRightButton);
+    T.Driver.PushMouse(TMouseRecord::Release, 2, 2, mbLeftButton);
+    T.Pump();
+    const struct {
+        uint16_t What;
+        uint8_t Buttons;
+    } Expected[] = {
+        {evMouseDown, mbLeftButton},
+        {evMouseDown, mbLeftButton | mbRightButton},  // not "the right button alone"
+        {evMouseUp, mbLeftButton},
+        {evMouseUp, 0},
+    };
+    ASSERT_EQ(Log->Seen.size(), std::size(Expected));
+    for (size_t I = 0; I < std::size(Expected); ++I) {
+        SCOPED_TRACE(Log->Seen[I]);
+        EXPECT_EQ(Log->Seen[I].What, Expected[I].What);
+        EXPECT_EQ(Log->Seen[I].Buttons, Expected[I].Buttons);
+    }
 }
 
 // Valid only when told so; reports its destruction.
