@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/console_output.h"
 #include "platform/fatal.h"
@@ -119,6 +121,8 @@ public:
         std::fflush(nullptr);  // a child that exits normally must not repeat buffered output
         Pid = ::fork();
         if (Pid == 0) {
+            const rlimit NoCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &NoCore);  // the crash cases leave no core files
             ::close(Pipe[0]);
             ::setsid();
             if (Setup.Controlling) ::ioctl(Slave, TIOCSCTTY, 0);
@@ -288,18 +292,13 @@ TEST(TerminalDriverTest, TakesOverAndRestoresOnShutdown) {
 // Every way out: the child dies or exits with the given status. Standard output is the terminal
 // too, so the console keeps its two lines until the terminal has been restored.
 TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
-    struct {
-        const char* Name;
+    struct TCase {
+        std::string Name;
         std::function<void(TPtyChild&)> Trigger;  // after the child reported "kept"
         std::function<bool(int Status)> Ended;
         std::string Message = "";  // the fatal line, after the restore and the lines
-    } const Cases[] = {
-        {"SIGTERM", [](TPtyChild& C) { C.Signal(SIGTERM); },
-         [](int S) { return KilledBy(S, SIGTERM); }},
-        {"SIGINT", [](TPtyChild& C) { C.Signal(SIGINT); },
-         [](int S) { return KilledBy(S, SIGINT); }},
-        {"SIGHUP", [](TPtyChild& C) { C.Signal(SIGHUP); },
-         [](int S) { return KilledBy(S, SIGHUP); }},
+    };
+    std::vector<TCase> Cases = {
         {"a crash", [](TPtyChild& C) { C.Type("c"); }, [](int S) { return KilledBy(S, SIGSEGV); }},
         {"a stack overflow", [](TPtyChild& C) { C.Type("s"); },
          [](int S) { return KilledBy(S, SIGSEGV); }},
@@ -312,7 +311,13 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
         {"shutdown, then the kept lines", [](TPtyChild& C) { C.Type("q"); },
          [](int S) { return ExitedWith(S, 0); }},
     };
-    for (const auto& Case : Cases) {
+    for (int Signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPIPE}) {
+        Cases.push_back({std::string("kill with ") + ::sigabbrev_np(Signal),
+                         [Signal](TPtyChild& C) { C.Signal(Signal); },
+                         [Signal](int S) { return KilledBy(S, Signal); }});
+    }
+    for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TPtyChild Child(
             [](int ReportFd) {
