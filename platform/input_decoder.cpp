@@ -464,7 +464,6 @@ void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out)
     if (Csi.Broken) return;
     if (Csi.Prefix == '?') {
         Kitty = Kitty || Csi.Final == 'u';
-        DeviceAttributes = DeviceAttributes || Csi.Final == 'c';
     } else if (Csi.Prefix == '<') {
         if (Csi.Final == 'M' || Csi.Final == 'm') {
             PushMouse(Out,

@@ -33,8 +33,6 @@ public:
 
     // The terminal answered the keyboard-protocol query (CSI ? flags u).
     bool KittyReported() const { return Kitty; }
-    // The terminal answered the primary device attributes query (CSI ? ... c).
-    bool DeviceAttributesReported() const { return DeviceAttributes; }
 
 private:
     size_t Step(std::string_view In, std::vector<TInputRecord>& Out);
@@ -51,7 +49,6 @@ private:
     bool Pasting = false;       // between the bracketed-paste start and end markers
     bool PasteAfterCr = false;  // the last pasted byte was CR, so a following LF adds no Enter
     bool Kitty = false;
-    bool DeviceAttributes = false;
 };
 
 }  // namespace tui

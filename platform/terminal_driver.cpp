@@ -30,7 +30,8 @@ namespace {
 constexpr std::string_view Modes =
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
     "\x1b[>4;2m";
-// Asks for the keyboard protocol; the device attributes answer ends the wait for it.
+// Asks for the keyboard protocol, then for the device attributes, which every terminal answers
+// (after the protocol's answer, where it speaks the protocol).
 constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[c";
 // Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
 constexpr std::string_view KeyboardPush = "\x1b[>29u";

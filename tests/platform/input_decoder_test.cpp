@@ -201,7 +201,6 @@ TEST(InputDecoder, ReportsTheTerminalsAnswers) {
     TInputDecoder D;
     EXPECT_FALSE(D.KittyReported());
     Decode(D, "\x1b[?62;22c");
-    EXPECT_TRUE(D.DeviceAttributesReported());
     EXPECT_FALSE(D.KittyReported());
     Decode(D, "\x1b[?0u");
     EXPECT_TRUE(D.KittyReported());
