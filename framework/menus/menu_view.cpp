@@ -13,12 +13,6 @@ namespace {
 
 bool IsSeparator(PMenuItem Item) { return Item->Name.empty(); }
 
-// The upper-cased letter after the first "~" of Name, or 0.
-char ShortcutOf(std::string_view Name) {
-    size_t I = Name.find('~');
-    return I != std::string_view::npos && I + 1 < Name.size() ? UpCase(Name[I + 1]) : 0;
-}
-
 // Sets Disabled on the command items of the tree from the command set; true when any changed.
 bool UpdateDisabled(PMenu Menu) {
     bool Changed = false;
@@ -100,7 +94,7 @@ uint16_t TMenuView::GetHelpCtx() {
 PMenuItem TMenuView::FindItem(char Ch) const {
     if (Ch == 0) return nullptr;
     for (PMenuItem P : Selectable(Menu)) {
-        if (ShortcutOf(P->Name) == UpCase(Ch)) return P;
+        if (HotKey(P->Name) == UpCase(Ch)) return P;
     }
     return nullptr;
 }
