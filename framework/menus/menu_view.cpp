@@ -94,7 +94,7 @@ uint16_t TMenuView::GetHelpCtx() {
 PMenuItem TMenuView::FindItem(char Ch) const {
     if (Ch == 0) return nullptr;
     for (PMenuItem P : Selectable(Menu)) {
-        if (HotKey(P->Name) == UpCase(Ch)) return P;
+        if (tui::HotKey(P->Name) == UpCase(Ch)) return P;
     }
     return nullptr;
 }
