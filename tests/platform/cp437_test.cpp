@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
 #include <set>
 #include <string>
 
@@ -40,6 +42,17 @@ TEST(Cp437, EveryCodeHasItsOwnPrintableGlyph) {
         EXPECT_EQ(Decoded.Length, Utf8.size());
     }
     EXPECT_EQ(Cp437GlyphUtf8(0), " ");
+}
+
+TEST(Cp437, EveryGlyphTakesOneColumn) {
+    const char* Previous = std::setlocale(LC_CTYPE, nullptr);
+    const std::string Saved = Previous != nullptr ? Previous : "C";
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    for (int Code = 0; Code < 256; ++Code) {
+        SCOPED_TRACE(Code);
+        EXPECT_EQ(::wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(Code)))), 1);
+    }
+    std::setlocale(LC_CTYPE, Saved.c_str());
 }
 
 TEST(Cp437, UnicodeOutsideTheCodePageHasNoCode) {
