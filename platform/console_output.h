@@ -77,9 +77,9 @@ public:
     // Writes the kept lines to Fd and forgets them. Only once the user interface has left
     // the terminal, so that the lines land in its scrollback.
     void WriteKept();
-    // Async-signal-safe, for a way out that does not come back (a signal handler, a fatal
-    // error) once the terminal has been restored: writes the kept lines unless an earlier
-    // Finish did; from then on no kept line is written.
+    // Async-signal-safe, for the terminal driver's restore (its shutdown, a signal handler, a
+    // fatal error): writes the kept lines unless an earlier Finish did; from then on no kept
+    // line is written.
     void Finish();
     // Not owned; null detaches.
     void SetScreen(TConsoleScreen* AScreen) { Screen = AScreen; }

@@ -18,9 +18,9 @@
 
 namespace tui {
 
-// Runs after the restore on a way out that does not come back: inside the handler of a
-// termination or crash signal (so it must be async-signal-safe) and in FatalError. Stays set
-// from one driver to the next; null removes it.
+// Runs after the restore by Shutdown (and the destructor), FatalError and the handler of a
+// termination or crash signal (so it must be async-signal-safe); not after the restore from
+// exit. Stays set from one driver to the next; null removes it.
 void SetAfterRestoreHook(TRestoreHook Hook);
 
 // Only one can own the terminal at a time. The terminal is restored by Shutdown, the
