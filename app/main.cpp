@@ -6,19 +6,18 @@
 
 #include "app/console_screen.h"
 #include "app/demo_app.h"
-#include "platform/console_output.h"
 #include "platform/fatal.h"
 #include "platform/terminal_driver.h"
 
 int main() {
     using namespace tui;
+    InstallFatalHandlers();
     std::string Error;
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
     if (!Driver) {
         std::fprintf(stderr, "picklist-demo: %s\n", Error.c_str());
         return 1;
     }
-    InstallFatalHandlers();
     SetScreenDriver(Driver.get());
     AttachConsoleToApplication();
 
@@ -29,8 +28,8 @@ int main() {
     DemoApp.reset();
 
     SetScreenDriver(nullptr);
+    // Restores the terminal; result lines painted on the screen then go to it again, into
+    // its scrollback.
     Driver->Shutdown();
-    // Result lines painted on the screen go to the terminal again, into its scrollback.
-    Console().WriteKept();
     return 0;
 }
