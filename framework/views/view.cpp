@@ -57,6 +57,9 @@ void TView::ChangeBounds(const TRect& Bounds) {
 
 void TView::CalcBounds(TRect& Bounds, TPoint Delta) {
     Bounds = GetBounds();
+    // A view that does not follow its owner keeps its size too: cutting it to a smaller owner
+    // would lose its lower and right parts for good once the owner grows again.
+    if (GrowMode == 0) return;
     auto Grow = [this](int& I, int S, int D) {
         if ((GrowMode & gfGrowRel) && S != D) {
             I = (I * S + ((S - D) >> 1)) / (S - D);

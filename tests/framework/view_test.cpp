@@ -111,6 +111,24 @@ TEST(ViewGeometry, GlobalAndLocalCoordinatesFollowTheOwners) {
     EXPECT_FALSE(V->MouseInView({16, 8}));
 }
 
+TEST(ViewGeometry, AnOwnerResizeMovesGrowingViewsAndLeavesFixedOnesWhole) {
+    TGroup Root(TRect(0, 0, 80, 25));
+    auto* Fixed = new TView(TRect(20, 4, 55, 18));  // GrowMode 0, like a dialog
+    auto* Growing = new TView(TRect(0, 1, 80, 24));
+    Growing->GrowMode = gfGrowHiX | gfGrowHiY;
+    auto* Corner = new TView(TRect(71, 24, 80, 25));
+    Corner->GrowMode = gfGrowAll;
+    for (PView V : {PView(Fixed), Growing, Corner}) Root.Insert(V);
+    Root.ChangeBounds(TRect(0, 0, 40, 12));
+    EXPECT_EQ(Fixed->GetBounds(), TRect(20, 4, 55, 18)) << "not cut to the smaller owner";
+    EXPECT_EQ(Growing->GetBounds(), TRect(0, 1, 40, 11));
+    EXPECT_EQ(Corner->GetBounds(), TRect(31, 11, 40, 12));
+    Root.ChangeBounds(TRect(0, 0, 80, 25));
+    EXPECT_EQ(Fixed->GetBounds(), TRect(20, 4, 55, 18));
+    EXPECT_EQ(Growing->GetBounds(), TRect(0, 1, 80, 24));
+    EXPECT_EQ(Corner->GetBounds(), TRect(71, 24, 80, 25));
+}
+
 TEST(ViewCursor, TheFocusedViewsCursorReachesTheDriverOnlyWhereVisible) {
     test::TTestApp<> T(20, 6);
     auto* V = new TView(TRect(2, 1, 8, 2));
