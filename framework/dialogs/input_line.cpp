@@ -183,21 +183,22 @@ bool TInputLine::EditKey(const TEvent& Event) {
 }
 
 void TInputLine::TrackMouse(TEvent& Event) {
-    if (Event.Double) {
-        SelectAll(true);
-        return;
-    }
     const TPoint Press = MakeLocal(Event.Where);
     const int Step = (Press.X == 0 && CanScroll(-1))           ? -1
                      : (Press.X == Size.X - 1 && CanScroll(1)) ? 1
                                                                : 0;
     if (Step != 0) {
-        // Each press and auto-repeat on an arrow scrolls by one character.
+        // Each press and auto-repeat on an arrow scrolls by one character, also when quick
+        // presses count as a double click.
         do {
             if (MakeLocal(Event.Where) == Press) {
                 MoveCursor(Step < 0 ? FirstPos - 1 : FirstPos + TextWidth(), false);
             }
         } while (MouseEvent(Event, evMouseAuto));
+        return;
+    }
+    if (Event.Double) {
+        SelectAll(true);
         return;
     }
     // Beyond either end of the text cells the drag scrolls.

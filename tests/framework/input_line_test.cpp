@@ -213,6 +213,20 @@ TEST(InputLineMouse, DoubleClickSelectsAllAndArrowsScroll) {
     EXPECT_EQ(F.Line->SelEnd, 14);
 }
 
+TEST(InputLineMouse, QuickClicksOnAnArrowEachScrollByOne) {
+    TDialogScreen S;
+    TEditFixture F(S, 20);
+    Play(S, {T("abcdefghijklmn"), K(kbHome)});
+    for (int I = 0; I < 3; ++I) S.Click(10, 2);  // the right arrow, within the double-click time
+    S.Pump();
+    EXPECT_EQ(F.Line->FirstPos, 3);
+    EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd);
+    for (int I = 0; I < 2; ++I) S.Click(1, 2);  // the left arrow
+    S.Pump();
+    EXPECT_EQ(F.Line->FirstPos, 1);
+    EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd);
+}
+
 TEST(InputLineData, RecordIsALengthByteAndMaxLenCharacters) {
     TInputLine Line(TRect(0, 0, 10, 1), 5);
     ASSERT_EQ(Line.DataSize(), 6u);
