@@ -57,9 +57,6 @@ void TView::ChangeBounds(const TRect& Bounds) {
 
 void TView::CalcBounds(TRect& Bounds, TPoint Delta) {
     Bounds = GetBounds();
-    // A view that does not follow its owner keeps its size too: cutting it to a smaller owner
-    // would lose its lower and right parts for good once the owner grows again.
-    if (GrowMode == 0) return;
     auto Grow = [this](int& I, int S, int D) {
         if ((GrowMode & gfGrowRel) && S != D) {
             I = (I * S + ((S - D) >> 1)) / (S - D);
@@ -79,9 +76,11 @@ void TView::CalcBounds(TRect& Bounds, TPoint Delta) {
     Bounds.B.Y = Bounds.A.Y + std::clamp(Bounds.B.Y - Bounds.A.Y, Min.Y, Max.Y);
 }
 
+// No upper limit: a view cut to a smaller owner would stay cut once the owner grows again;
+// one larger than its owner is clipped when drawn.
 void TView::SizeLimits(TPoint& Min, TPoint& Max) {
     Min = {0, 0};
-    Max = Owner ? Owner->Size : TPoint{INT_MAX, INT_MAX};
+    Max = {INT_MAX, INT_MAX};
 }
 
 size_t TView::DataSize() { return 0; }
