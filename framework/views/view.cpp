@@ -70,17 +70,14 @@ void TView::CalcBounds(TRect& Bounds, TPoint Delta) {
         if (GrowMode & gfGrowLoY) Grow(Bounds.A.Y, Owner->Size.Y, Delta.Y);
         if (GrowMode & gfGrowHiY) Grow(Bounds.B.Y, Owner->Size.Y, Delta.Y);
     }
-    TPoint Min, Max;
-    SizeLimits(Min, Max);
-    Bounds.B.X = Bounds.A.X + std::clamp(Bounds.B.X - Bounds.A.X, Min.X, Max.X);
-    Bounds.B.Y = Bounds.A.Y + std::clamp(Bounds.B.Y - Bounds.A.Y, Min.Y, Max.Y);
+    // No size limits here: a view cut to a tiny owner would stay cut once the owner grows
+    // again. A view larger than its owner is clipped when drawn; one whose edges crossed
+    // (the desktop on a one-row screen) draws nothing until they part again.
 }
 
-// No upper limit: a view cut to a smaller owner would stay cut once the owner grows again;
-// one larger than its owner is clipped when drawn.
 void TView::SizeLimits(TPoint& Min, TPoint& Max) {
     Min = {0, 0};
-    Max = {INT_MAX, INT_MAX};
+    Max = Owner ? Owner->Size : TPoint{INT_MAX, INT_MAX};
 }
 
 size_t TView::DataSize() { return 0; }

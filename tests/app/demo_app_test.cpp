@@ -222,8 +222,9 @@ TEST_F(DemoAppLargeTest, GadgetsStayNineColumnsAtTheRightEdgeAlsoAfterAResize) {
         int Cols;
         int Rows;
     };
-    // A terminal narrower than a gadget must not leave them cut once it is wide again.
-    for (TSize S : {TSize{120, 50}, TSize{100, 30}, TSize{8, 3}, TSize{130, 60}}) {
+    // A terminal narrower than a gadget or only one row high must leave no trace once it is
+    // large again.
+    for (TSize S : {TSize{120, 50}, TSize{100, 30}, TSize{8, 3}, TSize{1, 1}, TSize{130, 60}}) {
         SCOPED_TRACE(std::to_string(S.Cols) + "x" + std::to_string(S.Rows));
         if (S.Cols != T.App->Size.X) {
             T.Driver.Resize(S.Cols, S.Rows);
@@ -232,8 +233,8 @@ TEST_F(DemoAppLargeTest, GadgetsStayNineColumnsAtTheRightEdgeAlsoAfterAResize) {
         T.App->Idle();
         EXPECT_EQ(T.App->Clock->GetBounds(), TRect(S.Cols - 9, 0, S.Cols, 1));
         EXPECT_EQ(T.App->Heap->GetBounds(), TRect(S.Cols - 9, S.Rows - 1, S.Cols, S.Rows));
-        if (S.Cols < 9) continue;
         EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, S.Cols, S.Rows - 1));
+        if (S.Cols < 9) continue;
         EXPECT_EQ(T.Row(0).substr(size_t(S.Cols) - 9), "09:05:03 ");
         std::string Bottom = T.Row(S.Rows - 1);
         EXPECT_EQ(Bottom.substr(size_t(S.Cols) - 9), "   123456");
