@@ -25,11 +25,6 @@ TPickListBox::TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyF
                            PScrollBar AScrollBar)
     : TSortedListBox(Bounds, ANumCols, AScrollBar), NotifyFocus(ANotifyFocus) {}
 
-TPickListBox::~TPickListBox() {
-    delete List;
-    List = nullptr;
-}
-
 size_t TPickListBox::DataSize() {
     return sizeof(TPickListRec);
 }

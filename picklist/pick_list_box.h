@@ -38,8 +38,6 @@ public:
     // ANotifyFocus: every change of the focused item is broadcast to the owner as
     // cmItemFocused (InfoPtr the item). AScrollBar is not owned.
     TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus, PScrollBar AScrollBar);
-    // Destroys the collection and its items.
-    ~TPickListBox() override;
 
     // sizeof(TPickListRec).
     size_t DataSize() override;
