@@ -15,6 +15,22 @@ void DisposeData(TPickItem& Item) {
     Item.DataSize = 0;
 }
 
+// Releases the strings and the payload of Item, leaving the record.
+void DisposeFields(TPickItem& Item) {
+    DisposeStr(Item.Text);
+    DisposeStr(Item.Value);
+    DisposeData(Item);
+}
+
+// Gives Item, which holds no payload, its own copy of Size bytes at Data.
+void CopyData(TPickItem& Item, const void* Data, uint16_t Size) {
+    if (Size == 0) return;
+    auto* Block = new uint8_t[Size];
+    std::memcpy(Block, Data, Size);
+    Item.Data = Block;
+    Item.DataSize = Size;
+}
+
 // Shows a string in quotes with bytes outside printable ASCII as \xNN.
 void PrintStr(std::ostream& Os, const char* P) {
     if (!P) {
@@ -39,36 +55,23 @@ PPickItem NewPickItem(std::string_view AText, std::string_view AValue,
     auto* Item = new TPickItem{};
     Item->Text = NewStr(AText);
     Item->Value = NewStr(AValue);
-    if (!AData.empty()) {
-        Item->DataSize = static_cast<uint16_t>(std::min<size_t>(AData.size(), UINT16_MAX));
-        auto* Block = new uint8_t[Item->DataSize];
-        std::memcpy(Block, AData.data(), Item->DataSize);
-        Item->Data = Block;
-    }
+    CopyData(*Item, AData.data(),
+             static_cast<uint16_t>(std::min<size_t>(AData.size(), UINT16_MAX)));
     return Item;
 }
 
 void DisposePickItem(PPickItem Item) {
     if (!Item) return;
-    DisposeStr(Item->Text);
-    DisposeStr(Item->Value);
-    DisposeData(*Item);
+    DisposeFields(*Item);
     delete Item;
 }
 
 void CopyPickItem(TPickItem& Dest, const TPickItem& Source) {
     if (&Dest == &Source) return;
-    DisposeStr(Dest.Text);
-    DisposeStr(Dest.Value);
-    DisposeData(Dest);
+    DisposeFields(Dest);
     Dest.Text = NewStr(StrView(Source.Text));
     Dest.Value = NewStr(StrView(Source.Value));
-    if (Source.DataSize > 0) {
-        auto* Block = new uint8_t[Source.DataSize];
-        std::memcpy(Block, Source.Data, Source.DataSize);
-        Dest.Data = Block;
-        Dest.DataSize = Source.DataSize;
-    }
+    CopyData(Dest, Source.Data, Source.DataSize);
     Dest.Selected = Source.Selected;
 }
 
@@ -114,16 +117,10 @@ void TPickCollection::PutItem(TStream& S, void* P) {
 }
 
 int TPickCollection::Compare(void* Key1, void* Key2) {
-    std::string_view A = StrView(*static_cast<PString*>(Key1));
-    std::string_view B = StrView(*static_cast<PString*>(Key2));
-    size_t Common = std::min(A.size(), B.size());
-    for (size_t I = 0; I < Common; ++I) {
-        auto CA = static_cast<unsigned char>(A[I]);
-        auto CB = static_cast<unsigned char>(B[I]);
-        if (CA != CB) return CA < CB ? -1 : 1;
-    }
-    if (A.size() == B.size()) return 0;
-    return A.size() < B.size() ? -1 : 1;
+    // Character traits order char as unsigned char, a proper prefix first.
+    const int Order = StrView(*static_cast<PString*>(Key1))
+                          .compare(StrView(*static_cast<PString*>(Key2)));
+    return (Order > 0) - (Order < 0);
 }
 
 }  // namespace tui
