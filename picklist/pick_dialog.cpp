@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 
 #include "framework/dialogs/button.h"
@@ -101,25 +100,19 @@ void TPickDialog::InsertHeader(std::string_view AHeader, uint16_t NumCols) {
 }
 
 void TPickDialog::InsertButtons(uint16_t AButtons) {
-    std::array<std::unique_ptr<TButton>, EditButtons.size()> Held;
-    size_t Count = 0;
-    int Spread = -2;  // 14 per button, less 2
-    for (const TEditButton& B : EditButtons) {
-        if (B.Bit != 1 && !(AButtons & B.Bit)) continue;
-        Held[Count++] =
-            std::make_unique<TButton>(TRect(0, 0, ButtonWidth, 2), B.Title, B.Command, bfNormal);
-        Spread += ButtonWidth + ButtonGap;
-    }
+    auto Shown = [AButtons](const TEditButton& B) { return B.Bit == 1 || (AButtons & B.Bit); };
+    constexpr int Step = ButtonWidth + ButtonGap;
+    // Step per button, less 2.
+    const int Spread = int(std::count_if(EditButtons.begin(), EditButtons.end(), Shown)) * Step - 2;
     const int Y = Size.Y - 3;
     Insert(new TButton(TRect(2, Y, 2 + ButtonWidth, Y + 2), "~S~elect", cmSelectItem, bfDefault));
     // Halved as an unsigned 16-bit difference: a dialog narrower than the row puts the edit
     // buttons far to the right, out of sight.
     int X = uint16_t(Size.X - Spread) >> 1;
-    for (size_t I = 0; I < Count; ++I) {
-        PButton B = Held[I].release();
-        Insert(B);
-        B->MoveTo(X, Y);
-        X += B->Size.X + ButtonGap;
+    for (const TEditButton& B : EditButtons) {
+        if (!Shown(B)) continue;
+        Insert(new TButton(TRect(X, Y, X + ButtonWidth, Y + 2), B.Title, B.Command, bfNormal));
+        X += Step;
     }
     Insert(new TButton(TRect(Size.X - 12, Y, Size.X - 2, Y + 2), "Cancel", cmCancel, bfNormal));
 }
