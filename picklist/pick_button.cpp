@@ -110,8 +110,7 @@ void TPickButton::HandleEvent(TEvent& Event) {
 }
 
 void TPickButton::GetPicked(TPickItem& Picked) {
-    Picked = TPickItem{};
-    if (Item) Picked = *Item;
+    Picked = *Item;
 }
 
 bool TPickButton::Activates(const TEvent& Event) const {

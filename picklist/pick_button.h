@@ -58,9 +58,9 @@ public:
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& Event) override;
 
-    // Zeros Picked, then copies Item's fields over it. The strings and the payload stay the
-    // button's: valid until the next choice or the button's end; the caller must not release
-    // them.
+    // Copies Item's fields into Picked (zeros before any choice). The strings and the payload
+    // stay the button's: valid until the next choice or the button's end; the caller must not
+    // release them.
     virtual void GetPicked(TPickItem& Picked);
 
     PInputLine Link;
