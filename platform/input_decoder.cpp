@@ -125,24 +125,28 @@ void PushKey(std::vector<TInputRecord>& Out, const TStroke& S) {
     }
 }
 
-// A byte below 0x80 other than ESC as a key: control bytes are their Ctrl keys.
-TStroke StrokeOfByte(uint8_t Byte) {
-    switch (Byte) {
-        case 0x00:
-            return {' ', TNamedKey::None, kbCtrlShift};
+// The key of its own that a control code stands for, as a byte or as a reported key number.
+TNamedKey ControlKey(int Code) {
+    switch (Code) {
         case 0x08:
         case 0x7F:
-            return Named(TNamedKey::Back);
+            return TNamedKey::Back;
         case 0x09:
-            return Named(TNamedKey::Tab);
-        case 0x0A:
+            return TNamedKey::Tab;
         case 0x0D:
-            return Named(TNamedKey::Enter);
+            return TNamedKey::Enter;
         case 0x1B:
-            return Named(TNamedKey::Escape);
+            return TNamedKey::Escape;
         default:
-            break;
+            return TNamedKey::None;
     }
+}
+
+// A byte below 0x80 as a key: control bytes are their Ctrl keys.
+TStroke StrokeOfByte(uint8_t Byte) {
+    if (Byte == 0x00) return {' ', TNamedKey::None, kbCtrlShift};
+    if (Byte == 0x0A) return Named(TNamedKey::Enter);
+    if (const TNamedKey Key = ControlKey(Byte); Key != TNamedKey::None) return Named(Key);
     if (Byte < 0x1B) return {static_cast<char32_t>(Byte | 0x60), TNamedKey::None, kbCtrlShift};
     if (Byte < 0x20) return {static_cast<char32_t>(Byte | 0x40), TNamedKey::None, kbCtrlShift};
     return {Byte};
@@ -163,19 +167,7 @@ constexpr TStroke KeypadKeys[] = {
 // The key of a Unicode key number of a CSI u or modifyOtherKeys report; none for modifier
 // keys, other private-use keys and control characters without a key of their own.
 std::optional<TStroke> StrokeOfKeyNumber(int Number) {
-    switch (Number) {
-        case 8:
-        case 127:
-            return Named(TNamedKey::Back);
-        case 9:
-            return Named(TNamedKey::Tab);
-        case 13:
-            return Named(TNamedKey::Enter);
-        case 27:
-            return Named(TNamedKey::Escape);
-        default:
-            break;
-    }
+    if (const TNamedKey Key = ControlKey(Number); Key != TNamedKey::None) return Named(Key);
     const auto Ch = static_cast<char32_t>(Number);
     if (Ch >= KeypadFirst && Ch - KeypadFirst < std::size(KeypadKeys)) {
         return KeypadKeys[Ch - KeypadFirst];
