@@ -44,6 +44,18 @@ size_t NextLength(uint32_t& State) {
     return 1 + (State >> 16) % 16;
 }
 
+// Feeds Bytes to Decoder in chunks of NextLength; AfterChunk(Length) runs after each chunk.
+template <class TAfterChunk>
+void FeedInChunks(TInputDecoder& Decoder, std::string_view Bytes, uint32_t& State, TRecords& Out,
+                  TAfterChunk AfterChunk) {
+    for (size_t At = 0; At < Bytes.size();) {
+        const size_t Length = NextLength(State);
+        Decoder.Feed(Bytes.substr(At, Length), Out);
+        At += Length;
+        AfterChunk(Length);
+    }
+}
+
 }  // namespace
 
 // The first byte seeds the splits; the rest is the terminal's output.
@@ -63,26 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     uint32_t State = Data[0];
     TInputDecoder Split;
     TRecords SplitOut;
-    for (size_t At = 0; At < Bytes.size();) {
-        const size_t Length = NextLength(State);
-        Split.Feed(Bytes.substr(At, Length), SplitOut);
-        At += Length;
-    }
+    FeedInChunks(Split, Bytes, State, SplitOut, [](size_t) {});
     Split.Timeout(SplitOut);
     Check(SplitOut == WholeOut);
 
     // Quiet gaps between chunks only have to give sane records.
     TInputDecoder Gaps;
     TRecords GapsOut;
-    for (size_t At = 0; At < Bytes.size();) {
-        const size_t Length = NextLength(State);
-        Gaps.Feed(Bytes.substr(At, Length), GapsOut);
-        At += Length;
-        if (Length % 3 == 0) {
-            Gaps.Timeout(GapsOut);
-            Check(!Gaps.Pending());
-        }
-    }
+    FeedInChunks(Gaps, Bytes, State, GapsOut, [&Gaps, &GapsOut](size_t Length) {
+        if (Length % 3 != 0) return;
+        Gaps.Timeout(GapsOut);
+        Check(!Gaps.Pending());
+    });
     Gaps.Timeout(GapsOut);
     CheckSane(GapsOut);
     return 0;
