@@ -95,6 +95,11 @@ void EchoInput(TTerminalDriver& Driver, int ReportFd) {
     }
 }
 
+// A child body: opens the driver and echoes its input until q.
+void OpenAndEcho(int ReportFd) {
+    if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
+}
+
 // A child process on its own pseudo-terminal. The parent plays the terminal on the master
 // side and reads the child's reports from a pipe.
 class TPtyChild {
@@ -392,11 +397,7 @@ TEST(TerminalDriverTest, StreamedLinesAreNotWrittenAgainOnASignal) {
 }
 
 TEST(TerminalDriverTest, DecodesInputAndTimesOutALoneEscape) {
-    TPtyChild Child(
-        [](int ReportFd) {
-            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
-        },
-        {});
+    TPtyChild Child(OpenAndEcho, {});
     ASSERT_EQ(Child.NextReport(), "ready");
     Child.Type("\x1b[Aa");
     EXPECT_EQ(Child.NextReport(), "key 4800 00");
@@ -430,11 +431,7 @@ TEST(TerminalDriverTest, TakesALargePasteWhole) {
 }
 
 TEST(TerminalDriverTest, ReportsAResizeWithTheNewSize) {
-    TPtyChild Child(
-        [](int ReportFd) {
-            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
-        },
-        {});
+    TPtyChild Child(OpenAndEcho, {});
     ASSERT_EQ(Child.NextReport(), "ready");
     Child.Resize(120, 50);
     EXPECT_EQ(Child.NextReport(), "resize 120 50");
@@ -445,11 +442,7 @@ TEST(TerminalDriverTest, ReportsAResizeWithTheNewSize) {
 }
 
 TEST(TerminalDriverTest, SuspendsRestoredAndResumesWithARedraw) {
-    TPtyChild Child(
-        [](int ReportFd) {
-            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
-        },
-        {});
+    TPtyChild Child(OpenAndEcho, {});
     ASSERT_EQ(Child.NextReport(), "ready");
     ASSERT_TRUE(Child.SawOnScreen(StartModes));
     Child.Signal(SIGTSTP);
@@ -467,11 +460,7 @@ TEST(TerminalDriverTest, SuspendsRestoredAndResumesWithARedraw) {
 }
 
 TEST(TerminalDriverTest, PushesKeyboardFlagsWhenTheTerminalSpeaksTheProtocol) {
-    TPtyChild Child(
-        [](int ReportFd) {
-            if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
-        },
-        {});
+    TPtyChild Child(OpenAndEcho, {});
     ASSERT_EQ(Child.NextReport(), "ready");
     ASSERT_TRUE(Child.SawOnScreen(StartModes));
     Child.Type("\x1b[?0u\x1b[?62;22c");
