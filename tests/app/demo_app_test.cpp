@@ -14,6 +14,7 @@
 #include "framework/menus/menu_view.h"
 #include "framework/menus/status_line.h"
 #include "platform/os_services.h"
+#include "tests/app/probe_app.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -23,16 +24,6 @@ class TFakeOs : public TOsServices {
 public:
     TTimeOfDay TimeOfDay() override { return {9, 5, 3, 0}; }
     int64_t FreeHeap() override { return 123456; }
-};
-
-// Runs OnIdle once at the first idle pass (the queued input is used up then).
-class TProbeApp : public TDemoApp {
-public:
-    void Idle() override {
-        TDemoApp::Idle();
-        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
-    }
-    std::function<void()> OnIdle;
 };
 
 // How often each test procedure ran, and how many views the application held then.
@@ -60,7 +51,7 @@ protected:
             ++Calls.Test2;
             Calls.AppViews = Application->SubViews().size();
         }};
-    test::TTestApp<TProbeApp> T;
+    test::TTestApp<TProbeApp<TDemoApp>> T;
 };
 
 const std::string Desktop80(80, '\xB0');

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/console_screen.h"
@@ -23,6 +21,7 @@
 #include "picklist/pick_button.h"
 #include "picklist/pick_list_box.h"
 #include "platform/os_services.h"
+#include "tests/app/probe_app.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -69,16 +68,6 @@ TKeys Pick(int N) {
 
 const TKeys Ok = {{kbEnter}};
 const TKeys Tab = {{kbTab}};
-
-// Runs OnIdle once at the first idle pass (the queued input is used up then).
-class TProbeApp : public TApplication {
-public:
-    void Idle() override {
-        TApplication::Idle();
-        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
-    }
-    std::function<void()> OnIdle;
-};
 
 std::string BoundsText(const TView& V) {
     const TRect R = V.GetBounds();
@@ -160,7 +149,7 @@ protected:
 
     TFakeOs Fake;
     TScopedOsServices UseFake{Fake};
-    test::TTestApp<TProbeApp> T;
+    test::TTestApp<TProbeApp<TApplication>> T;
     TFileDescriptor ReadEnd;
     TFileDescriptor WriteEnd;
 };
