@@ -1,5 +1,6 @@
 // A dialog with an input line and a pick button beside it on the real terminal; when it closes
 // with OK, prints "<input line text>|<picked item's text>" to standard output.
+#include <memory>
 #include <string>
 
 #include "framework/dialogs/button.h"
@@ -44,7 +45,7 @@ struct TProbeDialog {
         return Input->Data + "|" + std::string(StrView(Picked.Text));
     }
 
-    PDialog Dialog;  // owned by the desktop while it runs, then by main
+    std::unique_ptr<TDialog> Dialog;  // lent to the desktop while it runs
     PInputLine Input;
     PPickButton Button;
 };
@@ -55,8 +56,7 @@ int main() {
     return tui::probe::Run("pick_button_probe", [] {
         TProbeDialog Probe;
         std::string Line;
-        if (Desktop->ExecView(Probe.Dialog) == cmOK) Line = Probe.Report() + "\n";
-        delete Probe.Dialog;
+        if (Desktop->ExecView(Probe.Dialog.get()) == cmOK) Line = Probe.Report() + "\n";
         return Line;
     });
 }

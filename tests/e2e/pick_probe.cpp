@@ -1,6 +1,7 @@
 // A dialog with a multi-select pick list box of 12 items in 3 columns on the real terminal;
 // once the dialog closes the marked items' texts are printed to standard output, one a line.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,21 +26,20 @@ PCollection BuildItems() {
 
 // Runs the dialog until Esc and returns the marked texts, one a line.
 std::string RunDialog() {
-    auto* Dialog = new TDialog(TRect(0, 0, 50, 8), "Marks");
+    auto Dialog = std::make_unique<TDialog>(TRect(0, 0, 50, 8), "Marks");
     Dialog->Options |= ofCentered;
     auto* Box = new TPickListBox(TRect(2, 2, 48, 6), 3, false, nullptr);
     Dialog->Insert(Box);
     TPickListRec Rec{nullptr, 0, true, BuildItems};
     Dialog->SetData(&Rec);
 
-    Desktop->ExecView(Dialog);
+    Desktop->ExecView(Dialog.get());
     Dialog->GetData(&Rec);
     std::string Marked;
     Rec.List->ForEach([&Marked](void* P) {
         auto* Item = static_cast<PPickItem>(P);
         if (Item->Selected) Marked.append(StrView(Item->Text)).append("\n");
     });
-    delete Dialog;
     return Marked;
 }
 
