@@ -10,7 +10,6 @@
 //
 // Usage: bench_file_list_bench
 #include <dirent.h>
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "app/data_sources.h"
+#include "bench/bench_files.h"
 
 namespace tui {
 namespace {
@@ -43,24 +43,6 @@ std::string NameOf(long I) {
     const auto Scattered = static_cast<unsigned>(I * 2654435761u);
     std::snprintf(Buffer, sizeof(Buffer), "F%08X_%ld%s", Scattered, I, Extensions[I % 6]);
     return Buffer;
-}
-
-void MakeFiles(const fs::path& Dir, long Count) {
-    fs::create_directories(Dir);
-    const int DirFd = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DirFd < 0) {
-        std::perror("open");
-        std::exit(1);
-    }
-    for (long I = 0; I < Count; ++I) {
-        const int Fd = ::openat(DirFd, NameOf(I).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (Fd < 0) {
-            std::perror("create");
-            std::exit(1);
-        }
-        ::close(Fd);
-    }
-    ::close(DirFd);
 }
 
 // The plain listing: names of the entries that stat calls regular files, sorted.
@@ -139,19 +121,9 @@ double PeakBytesPerFile(const std::string& Self, const char* Which, const fs::pa
 }
 
 long SizeCap() {
-    const char* Cap = std::getenv("TUI_BENCH_MAX_FILES");
-    return Cap != nullptr && std::atol(Cap) > 0 ? std::atol(Cap) : Sizes[std::size(Sizes) - 1];
+    const long Cap = MaxFilesFromEnvironment();
+    return Cap > 0 ? Cap : Sizes[std::size(Sizes) - 1];
 }
-
-// Removes the folder of the directories on every way out of main.
-struct TRemoveAtEnd {
-    fs::path Root;
-    ~TRemoveAtEnd() {
-        std::error_code Ignored;
-        fs::current_path(fs::temp_directory_path(), Ignored);
-        fs::remove_all(Root, Ignored);
-    }
-};
 
 int Run() {
     std::error_code Error;
@@ -181,7 +153,8 @@ int Run() {
     for (long N : Counts) {
         const fs::path Dir = fs::path(Pattern) / std::to_string(N);
         const auto Made = TClock::now();
-        MakeFiles(Dir, N);
+        fs::create_directories(Dir);
+        MakeEmptyFiles(Dir, N, NameOf);
         std::fprintf(stderr, "made %ld files in %.1f s\n", N,
                      std::chrono::duration<double>(TClock::now() - Made).count());
 

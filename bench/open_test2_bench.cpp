@@ -6,8 +6,6 @@
 // ratio against BuildFileList measured in the same run (target: at most 1.2).
 //
 // Usage: bench_open_test2_bench
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +18,7 @@
 
 #include "app/data_sources.h"
 #include "app/demo_app.h"
+#include "bench/bench_files.h"
 #include "platform/headless_driver.h"
 
 namespace tui {
@@ -91,42 +90,19 @@ double BuildFileListSeconds() {
     return std::chrono::duration<double>(TClock::now() - Start).count();
 }
 
-void MakeFiles(const fs::path& Dir, long Count) {
-    const int DirFd = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DirFd < 0) {
-        std::perror("open");
-        std::exit(1);
-    }
-    for (long I = 0; I < Count; ++I) {
-        char Name[40];  // scattered names, a third without an extension
-        std::snprintf(Name, sizeof(Name), "F%07lu_%ld%s",
-                      static_cast<unsigned long>(I) * 2654435761u % 1'000'003, I,
-                      I % 3 == 0 ? "" : ".TXT");
-        const int Fd = ::openat(DirFd, Name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (Fd < 0) {
-            std::perror("create");
-            std::exit(1);
-        }
-        ::close(Fd);
-    }
-    ::close(DirFd);
+// Scattered names, a third without an extension.
+std::string NameOf(long I) {
+    char Name[40];
+    std::snprintf(Name, sizeof(Name), "F%07lu_%ld%s",
+                  static_cast<unsigned long>(I) * 2654435761u % 1'000'003, I,
+                  I % 3 == 0 ? "" : ".TXT");
+    return Name;
 }
 
 long FileCount() {
-    const char* Cap = std::getenv("TUI_BENCH_MAX_FILES");
-    const long N = Cap != nullptr ? std::atol(Cap) : 0;
+    const long N = MaxFilesFromEnvironment();
     return N > 0 ? std::min(N, DefaultFiles) : DefaultFiles;
 }
-
-// Leaves and removes the directory on every way out of Run.
-struct TRemoveAtEnd {
-    fs::path Dir;
-    ~TRemoveAtEnd() {
-        std::error_code Ignored;
-        fs::current_path(fs::temp_directory_path(), Ignored);
-        fs::remove_all(Dir, Ignored);
-    }
-};
 
 int Run() {
     std::string Pattern = (fs::temp_directory_path() / "open_test2_bench_XXXXXX").string();
@@ -136,7 +112,7 @@ int Run() {
     }
     TRemoveAtEnd Cleanup{Pattern};
     const long Files = FileCount();
-    MakeFiles(Pattern, Files);
+    MakeEmptyFiles(Pattern, Files, NameOf);
     fs::current_path(Pattern);
 
 #ifndef __OPTIMIZE__
