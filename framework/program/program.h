@@ -56,7 +56,6 @@ public:
 private:
     bool ReadInput(TEvent& Event, int TimeoutMs);
     bool TranslateInput(const TInputRecord& In, TEvent& Event);
-    void PlaceCursor();
     int PollTimeout() const;
 
     TEvent Pending;
