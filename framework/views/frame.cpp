@@ -90,7 +90,7 @@ void TFrame::HandleEvent(TEvent& Event) {
 
 void TFrame::SetState(uint16_t AState, bool Enable) {
     TView::SetState(AState, Enable);
-    if (AState & (sfActive | sfDragging)) DrawView();
+    if (AState & sfActive) DrawView();
 }
 
 bool TFrame::CloseIconShown() const {
