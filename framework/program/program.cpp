@@ -154,6 +154,7 @@ void TProgram::SetScreenSize(int Cols, int Rows) {
     if (Cols == Screen.Cols && Rows == Screen.Rows) return;
     Screen.Resize(Cols, Rows);
     ChangeBounds(TRect(0, 0, Cols, Rows));
+    DrawView();
 }
 
 int TProgram::PollTimeout() const {

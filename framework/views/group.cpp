@@ -30,7 +30,7 @@ TGroup::~TGroup() {
 }
 
 void TGroup::Draw() {
-    for (PView V : std::vector<PView>(Views)) {
+    for (PView V : Views) {
         if (V->State & sfVisible) V->Draw();
     }
 }
@@ -91,7 +91,6 @@ void TGroup::ChangeBounds(const TRect& Bounds) {
             V->ChangeBounds(R);
         }
     }
-    DrawView();
 }
 
 size_t TGroup::DataSize() {

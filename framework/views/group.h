@@ -22,6 +22,7 @@ public:
     // broadcasts go to every subview.
     void HandleEvent(TEvent& Event) override;
     void SetState(uint16_t AState, bool Enable) override;
+    // Moves the subviews by their grow modes when the size changed; draws nothing.
     void ChangeBounds(const TRect& Bounds) override;
     // The subviews' records laid one after another in insertion order.
     size_t DataSize() override;

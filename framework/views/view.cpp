@@ -52,7 +52,6 @@ void TView::SetState(uint16_t AState, bool Enable) {
 void TView::ChangeBounds(const TRect& Bounds) {
     Origin = Bounds.A;
     Size = Bounds.B - Bounds.A;
-    DrawView();
 }
 
 void TView::CalcBounds(TRect& Bounds, TPoint Delta) {
@@ -237,7 +236,8 @@ void TView::Locate(const TRect& Bounds) {
     R.B.Y = R.A.Y + std::clamp(R.B.Y - R.A.Y, Min.Y, Max.Y);
     if (R == GetBounds()) return;
     ChangeBounds(R);
-    if (Owner && (State & sfVisible)) DrawUnder();
+    // The owner's redraw covers both the old and the new place of the view.
+    if (Owner && (State & sfVisible)) DrawUnder(); else DrawView();
 }
 
 void TView::MoveTo(int X, int Y) { Locate(TRect(X, Y, X + Size.X, Y + Size.Y)); }

@@ -99,6 +99,7 @@ public:
     // unless ofFirstClick is set).
     virtual void HandleEvent(TEvent& Event);
     virtual void SetState(uint16_t AState, bool Enable);
+    // Sets the bounds without drawing; Locate draws afterwards.
     virtual void ChangeBounds(const TRect& Bounds);
     virtual void CalcBounds(TRect& Bounds, TPoint Delta);
     virtual void SizeLimits(TPoint& Min, TPoint& Max);

@@ -9,11 +9,12 @@
 namespace tui {
 namespace {
 
-// Fills itself with one character in colour index 1 of its palette.
+// Fills itself with one character in colour index 1 of its palette; counts its draws.
 class TFill : public TView {
 public:
     TFill(const TRect& R, char ACh, TPalette APalette = {}) : TView(R), Ch(ACh), Palette(APalette) {}
     void Draw() override {
+        ++Draws;
         TDrawBuffer B;
         B.MoveChar(0, Ch, MapColor(1), Size.X);
         WriteLine(0, 0, Size.X, Size.Y, B);
@@ -21,6 +22,7 @@ public:
     TPalette GetPalette() const override { return Palette; }
     char Ch;
     TPalette Palette;
+    int Draws = 0;
 };
 
 constexpr char RootPalette[] = "\x1E\x2F\x4E";
@@ -75,6 +77,28 @@ TEST(ViewDrawing, ShadowsDarkenWhatLiesBehindAndKeepItsCharacters) {
         EXPECT_EQ(F.Screen.At(X, 2).Attr, Shadowed ? ShadowAttr : 0x1E);
         EXPECT_EQ(F.Screen.At(X, 1).Attr, (X >= 4 && X < 6) ? ShadowAttr : F.Screen.At(X, 1).Attr);
     }
+}
+
+TEST(ViewDrawing, MovingOrResizingDrawsEachViewOnceAndLeavesNoTrace) {
+    TScreenFixture F;
+    auto* Back = new TFill(TRect(0, 0, 8, 4), '.');
+    auto* Box = new TFill(TRect(0, 0, 2, 2), 'X');
+    auto* Group = new TGroup(TRect(5, 0, 7, 2));
+    auto* Inner = new TFill(TRect(0, 0, 2, 2), 'g');
+    Inner->GrowMode = gfGrowHiX | gfGrowHiY;
+    for (PView V : {PView(Back), PView(Box), PView(Group)}) F.Root.Insert(V);
+    Group->Insert(Inner);
+    F.Root.DrawView();
+    Back->Draws = Box->Draws = Inner->Draws = 0;
+    Box->MoveTo(2, 1);
+    EXPECT_EQ(F.Row(0), ".....gg.");
+    EXPECT_EQ(F.Row(1), "..XX.gg.");
+    EXPECT_EQ(Box->Draws, 1);
+    EXPECT_EQ(Back->Draws, 1);
+    Group->GrowTo(3, 3);
+    EXPECT_EQ(F.Row(2), "..XX.ggg");
+    EXPECT_EQ(Inner->Draws, 2) << "once for the move above, once for the resize";
+    EXPECT_EQ(Box->Draws, 2);
 }
 
 TEST(ViewPalette, ColoursMapUpTheOwnerChain) {
