@@ -22,12 +22,11 @@ THeapIndicator::THeapIndicator(const TRect& Bounds) : TView(Bounds) {}
 
 void THeapIndicator::Draw() {
     ShownFree = FreeHeapNow();
-    std::string Text = std::to_string(ShownFree);
-    if (int(Text.size()) < Size.X) Text.insert(0, size_t(Size.X) - Text.size(), ' ');
+    const std::string Text = std::to_string(ShownFree);
     auto Color = uint8_t(GetColor(2));
     TDrawBuffer B;
     B.MoveChar(0, ' ', Color, Size.X);
-    B.MoveStr(0, Text, Color);
+    B.MoveStr(std::max(0, Size.X - int(Text.size())), Text, Color);
     WriteLine(0, 0, Size.X, 1, B);
 }
 
