@@ -87,7 +87,6 @@ void TInputLine::SetData(void* Rec) {
 }
 
 void TInputLine::SelectAll(bool Enable) {
-    if (Length() > MaxLen) Data.resize(size_t(MaxLen));
     SetSelection(0, Enable ? Length() : 0);
 }
 
@@ -105,15 +104,13 @@ int TInputLine::Anchor() const {
 }
 
 void TInputLine::SetSelection(int Fixed, int Pos) {
-    CurPos = std::clamp(Pos, 0, Length());
-    Fixed = std::clamp(Fixed, 0, Length());
-    SelStart = std::min(Fixed, CurPos);
-    SelEnd = std::max(Fixed, CurPos);
+    CurPos = Pos;
+    SelStart = std::min(Fixed, Pos);
+    SelEnd = std::max(Fixed, Pos);
     Update();
 }
 
 void TInputLine::MoveCursor(int Pos, bool Extend) {
-    Pos = std::clamp(Pos, 0, Length());
     SetSelection(Extend ? Anchor() : Pos, Pos);
 }
 
@@ -203,7 +200,7 @@ void TInputLine::TrackMouse(TEvent& Event) {
     }
     // Beyond either end of the text cells the drag scrolls.
     auto PosAt = [this](int X) { return FirstPos + std::clamp(X, 0, TextWidth() + 1) - 1; };
-    const int Fixed = std::clamp(PosAt(Press.X), 0, Length());
+    const int Fixed = PosAt(Press.X);
     do {
         SetSelection(Fixed, PosAt(MakeLocal(Event.Where).X));
     } while (MouseEvent(Event, evMouseMove | evMouseAuto));

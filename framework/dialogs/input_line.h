@@ -52,7 +52,7 @@ private:
     bool CanScroll(int Delta) const;
     // The selection end that stays put while the cursor extends the selection.
     int Anchor() const;
-    // Cursor at Pos, the selection from Fixed to Pos.
+    // Cursor at Pos, the selection from Fixed to Pos, both taken into the text by Update.
     void SetSelection(int Fixed, int Pos);
     void MoveCursor(int Pos, bool Extend);
     bool DeleteSelection();
