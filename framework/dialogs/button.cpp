@@ -88,20 +88,20 @@ void TButton::Press() {
 
 void TButton::DrawState(bool Down) {
     const int W = Size.X;
-    const int FaceRows = Size.Y > 1 ? Size.Y - 1 : Size.Y;
+    const int Rows = FaceRows();
     const int Indent = Down ? 1 : 0;
     const uint16_t Colors = FaceColors();
     const uint8_t Shadow = MapColor(8);
     const int TitleX = (Flags & bfLeftJust) ? 1 : std::max((W - 1 - CStrLen(Title)) / 2, 0);
     TDrawBuffer B;
-    for (int Y = 0; Y < FaceRows; ++Y) {
+    for (int Y = 0; Y < Rows; ++Y) {
         B.MoveChar(0, ' ', Shadow, W);
         B.MoveChar(Indent, ' ', uint8_t(Colors), W - 1);
-        if (Y == (FaceRows - 1) / 2) B.MoveCStr(Indent + TitleX, Title, Colors);
+        if (Y == (Rows - 1) / 2) B.MoveCStr(Indent + TitleX, Title, Colors);
         if (!Down) B.MoveChar(W - 1, Y == 0 ? ShadowTop : ShadowSide, Shadow, 1);
         WriteLine(0, Y, W, 1, B);
     }
-    if (FaceRows == Size.Y) return;
+    if (Rows == Size.Y) return;
     B.MoveChar(0, ' ', Shadow, W);
     if (!Down) B.MoveChar(1, ShadowBottom, Shadow, W - 1);
     WriteLine(0, Size.Y - 1, W, 1, B);
@@ -114,6 +114,10 @@ void TButton::MakeDefault(bool Enable) {
     DrawView();
 }
 
+int TButton::FaceRows() const {
+    return Size.Y > 1 ? Size.Y - 1 : Size.Y;
+}
+
 uint16_t TButton::FaceColors() const {
     if (State & sfDisabled) return GetColor(0x0404);
     if (State & sfFocused) return GetColor(0x0703);
@@ -122,9 +126,7 @@ uint16_t TButton::FaceColors() const {
 }
 
 bool TButton::InFace(TPoint Where) const {
-    TPoint Local = MakeLocal(Where);
-    int FaceRows = Size.Y > 1 ? Size.Y - 1 : Size.Y;
-    return TRect(0, 0, Size.X - 1, FaceRows).Contains(Local);
+    return TRect(0, 0, Size.X - 1, FaceRows()).Contains(MakeLocal(Where));
 }
 
 bool TButton::IsShortcut(const TEvent& Event) const {

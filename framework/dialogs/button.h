@@ -56,6 +56,8 @@ public:
     bool AmDefault;  // Enter presses this button
 
 private:
+    // All rows but the shadow row below (a one-row button has none).
+    int FaceRows() const;
     uint16_t FaceColors() const;
     bool InFace(TPoint Where) const;
     bool IsShortcut(const TEvent& Event) const;
