@@ -117,7 +117,7 @@ void TListViewer::FocusItem(int Item) {
     if (VScrollBar) VScrollBar->SetValue(Item);
     const int Row = Rows();
     if (Item < TopItem) {
-        TopItem = NumCols == 1 ? Item : Item - Item % Row;
+        TopItem = TopFor(Item);
     } else if (int64_t(Item) >= int64_t(TopItem) + PageSize()) {
         TopItem = NumCols == 1 ? Item - Row + 1 : Item - Item % Row - Row * (NumCols - 1);
     }
@@ -137,7 +137,7 @@ void TListViewer::FocusItemNum(int64_t Item) {
 void TListViewer::SetRange(int ARange) {
     Range = std::max(ARange, 0);
     Focused = std::clamp(Focused, 0, std::max(Range - 1, 0));
-    TopItem = std::min(TopItem, NumCols == 1 ? Focused : Focused - Focused % Rows());
+    TopItem = std::min(TopItem, TopFor(Focused));
     if (VScrollBar) VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), PageSize(), 1);
 }
 

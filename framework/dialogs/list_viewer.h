@@ -56,6 +56,8 @@ private:
     int ColWidth() const { return Size.X / NumCols + 1; }
     int Rows() const { return std::max(Size.Y, 1); }
     int PageSize() const { return Rows() * NumCols; }
+    // The TopItem that shows Item first: in the first row, or at the top of the first column.
+    int TopFor(int Item) const { return NumCols == 1 ? Item : Item - Item % Rows(); }
     // The item whose cell holds the point (view coordinates inside the view); may be >= Range.
     int64_t ItemAt(TPoint Local) const;
     // The item that key KeyCode moves the focus to (unclamped); none for other keys.
