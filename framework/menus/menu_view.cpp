@@ -233,17 +233,16 @@ void TMenuView::OpenSubMenu() {
     Opened = true;
     TMenuBox Box(SubMenuBounds(Current->SubMenu), Current->SubMenu, this);
     Root->ExecView(&Box);
-    PMenuView Child = &Box;
-    switch (Child->Exit) {
+    switch (Box.Exit) {
     case TExit::Close:
         Opened = false;
         break;
     case TExit::Forward:
-        Carried = Child->Carried;
+        Carried = Box.Carried;
         break;
     case TExit::CloseAll:
     case TExit::Choose:
-        Finish(Child->Exit, Child->Chosen);
+        Finish(Box.Exit, Box.Chosen);
         break;
     case TExit::None:
         break;
