@@ -35,16 +35,13 @@ struct TBarFixture {
     TPoint At(int Along) const {
         return Bar->MakeGlobal(Bar->Vertical() ? TPoint{0, Along} : TPoint{Along, 0});
     }
-    std::string Cells() {
+    std::string Cells() { return Read(&TScreenCell::Char); }
+    std::string Attrs() { return Read(&TScreenCell::Attr); }
+    // One field of each of the bar's 10 cells on the screen.
+    std::string Read(uint8_t TScreenCell::*Field) {
         T.App->Flush();
         std::string S;
-        for (int I = 0; I < 10; ++I) S += char(T.Driver.At(At(I).X, At(I).Y).Char);
-        return S;
-    }
-    std::string Attrs() {
-        T.App->Flush();
-        std::string S;
-        for (int I = 0; I < 10; ++I) S += char(T.Driver.At(At(I).X, At(I).Y).Attr);
+        for (int I = 0; I < 10; ++I) S += char(T.Driver.At(At(I).X, At(I).Y).*Field);
         return S;
     }
     void Click(int Along) {
