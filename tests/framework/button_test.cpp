@@ -157,13 +157,8 @@ TEST(ButtonKeys, BroadcastButtonBroadcastsItsCommand) {
     EXPECT_EQ(Spy->Count(1234, B), 1);
 }
 
-// Enables cmYes again when a test ends, whatever happened in it.
-struct TYesEnabledAfterwards {
-    ~TYesEnabledAfterwards() { TView::EnableCommand(cmYes); }
-};
-
 TEST(ButtonCommands, ADisabledCommandDimsTheButtonAndMakesItInert) {
-    TYesEnabledAfterwards Guard;
+    test::TCommandsGuard Guard;
     TDialogScreen S;
     TShortcutDialog D;  // at screen (0, 1)
     D.Dialog->Insert(new TButton(TRect(2, 5, 12, 7), "Uncovered", cmYes, bfNormal));
@@ -188,7 +183,7 @@ TEST(ButtonCommands, ADisabledCommandDimsTheButtonAndMakesItInert) {
 }
 
 TEST(ButtonCommands, AButtonMadeForADisabledCommandStartsDisabled) {
-    TYesEnabledAfterwards Guard;
+    test::TCommandsGuard Guard;
     TView::DisableCommand(cmYes);
     TButton B(TRect(0, 0, 10, 2), "~Y~es", cmYes, bfNormal);
     EXPECT_TRUE(B.GetState(sfDisabled));

@@ -1,5 +1,5 @@
-// Helpers for control tests: a spy on broadcasts, a view with a data record, and an
-// application that holds the mouse.
+// Helpers for control tests: a spy on broadcasts, a view with a data record, an application
+// that holds the mouse, and a guard of the command set.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +77,15 @@ private:
     bool Holding = false;
     uint64_t ReleaseAt = 0;
     TPoint Where;
+};
+
+// Restores the command set that a test changes.
+class TCommandsGuard {
+public:
+    ~TCommandsGuard() { TView::SetCommands(Saved); }
+
+private:
+    TCommandSet Saved = TView::GetCommands();
 };
 
 // The auto-repeat events that holding a button for Ms brings.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/menus/status_line.h"
+#include "tests/framework/control_test_support.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -143,15 +145,6 @@ std::vector<TStep> Then(std::vector<TStep> A, const std::vector<TStep>& B) {
     return A;
 }
 
-// Restores the command set that a test changes.
-class TCommandsGuard {
-public:
-    ~TCommandsGuard() { TView::SetCommands(Saved); }
-
-private:
-    TCommandSet Saved = TView::GetCommands();
-};
-
 TEST(MenuBar, IdleBarShowsEntriesWithShortcutLetters) {
     TMenuScreen S({});
     EXPECT_EQ(S.Text[0], " File  Edit " + std::string(68, ' '));
@@ -275,7 +268,7 @@ TEST(MenuBar, HotKeysIssueTheirCommandWhileNoMenuIsOpen) {
 }
 
 TEST(MenuBar, DisabledItemsAreDimmedAndInert) {
-    TCommandsGuard Guard;
+    test::TCommandsGuard Guard;
     TView::DisableCommand(cmOpen);
     {
         TMenuScreen S({Key(kbF10), Key(kbEnter), Key('o'), Key(kbDown)});

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/framework/control_test_support.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -81,12 +82,11 @@ TEST_F(StatusLineTest, KeysOfTheDefinitionInForceBecomeCommands) {
 }
 
 TEST_F(StatusLineTest, ADisabledCommandIsDimmedAndItsKeyStaysAKey) {
-    TCommandSet Saved = TView::GetCommands();
+    test::TCommandsGuard Guard;
     TView::DisableCommand(cmHelpOnly);
     T.App->Idle();
     EXPECT_EQ(T.Attrs(24, {{0x70, 'n'}, {0x74, 's'}, {0x78, 'x'}}).substr(12, 9), "xxxxxxxxx");
     EXPECT_EQ(Handle(TEvent::Key(kbF1)).What, evKeyDown);
-    TView::SetCommands(Saved);
 }
 
 TEST_F(StatusLineTest, FollowsTheHelpContextOfTheFocusedView) {
