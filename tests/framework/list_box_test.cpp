@@ -13,6 +13,7 @@
 #include "framework/objects/strings.h"
 #include "framework/program/desktop.h"
 #include "tests/framework/control_test_support.h"
+#include "tests/framework/dialog_test_support.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -50,8 +51,7 @@ public:
 };
 
 uint16_t KeyOf(char Ch) {
-    if (Ch == '\b') return kbBack;
-    return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
+    return Ch == '\b' ? uint16_t(kbBack) : test::CharKey(Ch);
 }
 
 // A dialog holding a one-column sorted list box of 5 rows.
