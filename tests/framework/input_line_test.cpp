@@ -27,7 +27,6 @@ struct TEditFixture {
         Line->Select();
     }
     std::string Cells() { return S.Text(2, 1, 10); }
-    std::string Colors() { return S.Driver.RowAttrs(2).substr(1, 10); }
 
     TDialogScreen& S;
     PInputLine Line;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/dialogs/dialog.h"
 #include "framework/program/desktop.h"
