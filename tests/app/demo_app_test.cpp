@@ -14,7 +14,6 @@
 #include "framework/menus/menu_view.h"
 #include "framework/menus/status_line.h"
 #include "platform/os_services.h"
-#include "tests/app/probe_app.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -51,7 +50,7 @@ protected:
             ++Calls.Test2;
             Calls.AppViews = Application->SubViews().size();
         }};
-    test::TTestApp<TProbeApp<TDemoApp>> T;
+    test::TTestApp<test::TProbeApp<TDemoApp>> T;
 };
 
 const std::string Desktop80(80, '\xB0');

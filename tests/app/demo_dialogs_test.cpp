@@ -21,7 +21,6 @@
 #include "picklist/pick_button.h"
 #include "picklist/pick_list_box.h"
 #include "platform/os_services.h"
-#include "tests/app/probe_app.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -149,7 +148,7 @@ protected:
 
     TFakeOs Fake;
     TScopedOsServices UseFake{Fake};
-    test::TTestApp<TProbeApp<TApplication>> T;
+    test::TTestApp<test::TProbeApp<TApplication>> T;
     TFileDescriptor ReadEnd;
     TFileDescriptor WriteEnd;
 };

@@ -1,4 +1,4 @@
-// Helpers for window and dialog tests: typed keys, an application with an idle hook, and a
+// Helpers for window and dialog tests: an application with an idle hook, a screen reader and a
 // small sample dialog.
 #pragma once
 
@@ -11,15 +11,9 @@
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/static_text.h"
 #include "platform/cp437.h"
-#include "platform/key_codes.h"
 #include "tests/support/test_app.h"
 
 namespace tui::test {
-
-// The key code of a typed printable character.
-inline uint16_t CharKey(char Ch) {
-    return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
-}
 
 // An application that counts its idle passes and runs OnIdle in each (for looking at the
 // screen, or feeding input, while a tracking loop runs).

@@ -19,9 +19,8 @@ namespace {
 enum : uint16_t { cmOpen = 200, cmCloseFile = 201, cmUndo = 202, cmDeep = 203 };
 
 // An application with two menus (the second with a nested one) and the usual status keys.
-// It logs the commands that reach it and whether a menu box was still open then, and runs
-// OnIdle once at the first idle pass (the queued input is used up then).
-class TMenuApp : public TApplication {
+// It logs the commands that reach it and whether a menu box was still open then.
+class TMenuApp : public test::TProbeApp<TApplication> {
 public:
     struct TLogEntry {
         uint16_t Command;
@@ -34,10 +33,6 @@ public:
             Log.push_back({Event.Command, BoxOpen()});
         }
         TApplication::HandleEvent(Event);
-    }
-    void Idle() override {
-        TApplication::Idle();
-        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
     }
     void InitMenuBar() override {
         TRect R = GetExtent();
@@ -66,7 +61,6 @@ public:
     }
 
     std::vector<TLogEntry> Log;
-    std::function<void()> OnIdle;
 };
 
 // One step of input.

@@ -18,7 +18,7 @@ enum : uint16_t { cmSave = 200, cmHelpOnly = 201 };
 constexpr uint16_t hcEditor = 10;
 
 // Keys for every context, and other ones while the focused view's help context is hcEditor.
-class TStatusApp : public TApplication {
+class TStatusApp : public test::TProbeApp<TApplication> {
 public:
     void InitStatusLine() override {
         TRect R = GetExtent();
@@ -36,13 +36,7 @@ public:
         if (Event.What == evCommand) Commands.push_back(Event.Command);
         TApplication::HandleEvent(Event);
     }
-    void Idle() override {
-        TApplication::Idle();
-        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
-    }
-
     std::vector<uint16_t> Commands;
-    std::function<void()> OnIdle;
 };
 
 class StatusLineTest : public ::testing::Test {

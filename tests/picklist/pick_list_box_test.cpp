@@ -97,9 +97,6 @@ protected:
         for (int I = 0; I < int(S.size()); ++I) ItemOf(Box->List, I)->Selected = S[I] == 'x';
     }
     TPoint ScreenOf(int Row) const { return Box->MakeGlobal(TPoint{2, Row}); }
-    static uint16_t TypedKey(char Ch) {
-        return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
-    }
 
     TTestApp<> T;
     TRecordingDialog* Dialog = nullptr;
@@ -226,10 +223,10 @@ TEST_F(PickListBoxTest, SpaceTogglesAndMovesDownUntilTheLastItem) {
 // the search to "AD" instead of starting a new one at "D".
 TEST_F(PickListBoxTest, SpaceKeepsTheTypeAheadPosition) {
     Show({"ABLE", "ACE", "ADD"}, true);
-    Press(TypedKey('a'));
+    Press(test::CharKey('a'));
     Press(kbSpace);
     ASSERT_EQ(Box->Focused, 1);
-    Press(TypedKey('d'));
+    Press(test::CharKey('d'));
     EXPECT_EQ(Box->Focused, 2);
     EXPECT_EQ(Marks(), "x--");
 }
@@ -331,7 +328,7 @@ TEST_F(PickListBoxTest, TypeAhead) {
         SCOPED_TRACE(C.Name);
         Show(C.Texts, C.Multi);
         SetMarks(C.Marks);
-        Press(TypedKey(C.Typed));
+        Press(test::CharKey(C.Typed));
         EXPECT_EQ(Box->Focused, C.ExpectedFocus);
         EXPECT_EQ(Marks(), C.Marks);
     }

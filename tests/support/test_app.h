@@ -1,13 +1,16 @@
 // Test fixtures: a headless screen installed as the driver, and an application on it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/program/desktop.h"
 #include "framework/program/program.h"
 #include "platform/headless_driver.h"
+#include "platform/key_codes.h"
 
 namespace tui::test {
 
@@ -37,6 +40,23 @@ public:
 
 private:
     TDriver* Previous;
+};
+
+// The key code of a typed printable character.
+inline uint16_t CharKey(char Ch) {
+    return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
+}
+
+// An application of type TBase that runs OnIdle once, at its first idle pass (when the queued
+// input is used up), for looking at the screen or feeding input while a loop runs.
+template <class TBase>
+class TProbeApp : public TBase {
+public:
+    void Idle() override {
+        TBase::Idle();
+        if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
+    }
+    std::function<void()> OnIdle;
 };
 
 // Legend characters for the attributes that tests look at.
