@@ -1,35 +1,21 @@
-// The entry point: the terminal driver, the fatal-error path, the console, then the one TDemoApp.
-#include <cstdio>
-#include <memory>
+// The entry point: the fatal-error path, the console, then the one TDemoApp, which takes the
+// terminal over while it exists.
 #include <optional>
-#include <string>
 
 #include "app/console_screen.h"
 #include "app/demo_app.h"
 #include "platform/fatal.h"
-#include "platform/terminal_driver.h"
 
 int main() {
     using namespace tui;
     InstallFatalHandlers();
-    std::string Error;
-    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
-    if (!Driver) {
-        std::fprintf(stderr, "picklist-demo: %s\n", Error.c_str());
-        return 1;
-    }
-    SetScreenDriver(Driver.get());
     AttachConsoleToApplication();
 
-    // The one application object: static storage, built once the driver is up.
+    // The one application object: static storage. Destroying it restores the terminal; result
+    // lines painted on the screen then go to it again, into its scrollback.
     static std::optional<TDemoApp> DemoApp;
     DemoApp.emplace();
     DemoApp->Run();
     DemoApp.reset();
-
-    SetScreenDriver(nullptr);
-    // Restores the terminal; result lines painted on the screen then go to it again, into
-    // its scrollback.
-    Driver->Shutdown();
     return 0;
 }

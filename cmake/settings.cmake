@@ -1,4 +1,6 @@
-# Common compile settings: warnings and sanitizers for every target of the project.
+# Common compile settings (warnings, sanitizers) and the helper that makes one module library.
+
+# Warnings for every target of the project.
 function(tui_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
   if(TUI_WERROR)
@@ -16,11 +18,32 @@ if(TUI_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A module library made of every source under its folder.
+# The public include folder of the build tree: a link to each module's folder, so that
+# "framework/..." resolves there while app/ and tests/ stay out of reach.
+set(TUI_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+
+# A module library made of every source under its folder: target tui_<name>, used as
+# tui::<name> in the build tree and in the installed package, file libpicklist_<name>.a.
 function(tui_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  add_library(tui::${name} ALIAS ${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  tui_settings(${name})
+  add_library(tui_${name} STATIC ${sources})
+  add_library(tui::${name} ALIAS tui_${name})
+  set_target_properties(tui_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME picklist_${name})
+  file(MAKE_DIRECTORY ${TUI_INCLUDE_DIR})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${TUI_INCLUDE_DIR}/${name} SYMBOLIC)
+  target_include_directories(tui_${name} PUBLIC
+    $<BUILD_INTERFACE:${TUI_INCLUDE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${PROJECT_NAME}>)
+  target_compile_features(tui_${name} PUBLIC cxx_std_20)
+  tui_settings(tui_${name})
+  set_property(GLOBAL APPEND PROPERTY TUI_MODULES ${name})
+endfunction()
+
+# Links module <module> to a system library found with pkg-config as PkgConfig::<name>, and
+# passes the need on to the installed package configuration and pkg-config files.
+function(tui_link_pkg module name pcmodule)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${pcmodule})
+  target_link_libraries(tui_${module} PUBLIC PkgConfig::${name})
+  set_property(GLOBAL APPEND PROPERTY TUI_PKG_DEPENDENCIES "${name}=${pcmodule}")
 endfunction()

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 enum : uint16_t {

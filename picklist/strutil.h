@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // The larger of A and B, compared unsigned.

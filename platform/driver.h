@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // One screen cell: a code-page 437 character and an attribute (foreground low nibble,

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // Called before the message is printed, so the terminal is back in its normal state.

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // Owns one descriptor and closes it on destruction; -1 means none. Move-only.

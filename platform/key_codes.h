@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // Key codes: scan code * 256 + character.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 struct TTimeOfDay {

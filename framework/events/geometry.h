@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 struct TPoint {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // Points to a block of exactly 1 + n bytes: the length n (1..255, unsigned) followed by the n

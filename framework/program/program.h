@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "framework/program/terminal_session.h"
 #include "framework/views/group.h"
 #include "platform/driver.h"
 
@@ -71,7 +72,10 @@ private:
 };
 using PProgram = TProgram*;
 
-class TApplication : public TProgram {
+// The program on the terminal: construct it, Run it, destroy it. Unless a screen driver is
+// installed already, the terminal is taken over before the program is built and restored
+// once it is gone (see TTerminalSession).
+class TApplication : private TTerminalSession, public TProgram {
 public:
     TApplication();
     ~TApplication() override;

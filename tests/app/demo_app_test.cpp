@@ -14,7 +14,7 @@
 #include "framework/menus/menu_view.h"
 #include "framework/menus/status_line.h"
 #include "platform/os_services.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

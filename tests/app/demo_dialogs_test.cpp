@@ -21,7 +21,7 @@
 #include "picklist/pick_button.h"
 #include "picklist/pick_list_box.h"
 #include "platform/os_services.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

@@ -65,7 +65,7 @@ struct TProbeDialog {
 }  // namespace
 
 int main() {
-    return tui::probe::Run("controls_probe", [] {
+    return tui::probe::Run([] {
         TProbeDialog Probe;
         return Probe.Report(Desktop->ExecView(Probe.Dialog.get())) + "\n";
     });

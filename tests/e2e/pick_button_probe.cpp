@@ -53,7 +53,7 @@ struct TProbeDialog {
 }  // namespace
 
 int main() {
-    return tui::probe::Run("pick_button_probe", [] {
+    return tui::probe::Run([] {
         TProbeDialog Probe;
         std::string Line;
         if (Desktop->ExecView(Probe.Dialog.get()) == cmOK) Line = Probe.Report() + "\n";

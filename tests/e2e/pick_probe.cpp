@@ -45,4 +45,4 @@ std::string RunDialog() {
 
 }  // namespace
 
-int main() { return tui::probe::Run("pick_probe", RunDialog); }
+int main() { return tui::probe::Run(RunDialog); }

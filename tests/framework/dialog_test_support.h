@@ -11,7 +11,7 @@
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/static_text.h"
 #include "platform/cp437.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui::test {
 

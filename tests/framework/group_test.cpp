@@ -8,7 +8,7 @@
 
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

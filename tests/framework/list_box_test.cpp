@@ -14,7 +14,7 @@
 #include "framework/program/desktop.h"
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "framework/menus/status_line.h"
 #include "tests/framework/control_test_support.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

@@ -9,7 +9,7 @@
 #include "framework/program/desktop.h"
 #include "platform/headless_driver.h"
 #include "tests/framework/dialog_test_support.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

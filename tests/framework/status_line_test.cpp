@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/framework/control_test_support.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

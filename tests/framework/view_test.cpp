@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/views/group.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

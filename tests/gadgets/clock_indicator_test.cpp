@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/os_services.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/dialogs/static_text.h"
 #include "framework/views/frame.h"
 #include "picklist/pick_commands.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/dialogs/dialog.h"
 #include "picklist/pick_commands.h"
 #include "tests/picklist/live_blocks.h"
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

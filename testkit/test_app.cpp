@@ -1,5 +1,5 @@
 // Test fixtures: the fallback driver and the screen installer.
-#include "tests/support/test_app.h"
+#include "testkit/test_app.h"
 
 #include "platform/fatal.h"
 
