@@ -28,6 +28,7 @@ install(FILES ${PROJECT_BINARY_DIR}/${PROJECT_NAME}Config.cmake
 
 # pkg-config: the prefix is found from the file's own place, so the files move with the tree.
 file(RELATIVE_PATH tui_pc_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" tui_pc_prefix ${tui_pc_prefix})
 set(tui_pc_requires)
 foreach(dependency ${tui_pkg_dependencies})
   string(REGEX REPLACE "^[^=]*=" "" pcmodule ${dependency})

@@ -1,11 +1,13 @@
 // Marked items: a multi-select pick dialog with column headers and a footer over a list that
-// the program builds; after Select it prints every marked item, one a line.
+// the program builds, whose Delete button drops the focused item; after Select it prints every
+// marked item, one a line.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "framework/program/desktop.h"
 #include "framework/program/program.h"
+#include "picklist/pick_commands.h"
 #include "picklist/pick_dialog.h"
 
 using namespace tui;
@@ -23,10 +25,26 @@ PCollection BuildPlanets() {
     return List;
 }
 
+// A pick dialog whose Delete button (shown whatever the button bits hold) drops the focused
+// item.
+class TPlanetDialog : public TPickDialog {
+public:
+    using TPickDialog::TPickDialog;
+
+    void EditCommand(TEvent& Event) override {
+        PCollection List = ListBox->List;
+        if (Event.Command != cmDeleteItem || !List || List->Count == 0) return;
+        List->AtFree(ListBox->Focused);
+        ListBox->SetRange(List->Count);
+        ListBox->DrawView();
+        ClearEvent(Event);
+    }
+};
+
 // The marked items after Select; none after Cancel.
 std::vector<std::string> PickPlanets() {
-    TPickDialog Dialog(TRect(0, 0, 46, 14), "Planets", "Space marks, Enter takes them",
-                       "Planet", 2, 0);
+    TPlanetDialog Dialog(TRect(0, 0, 50, 17), "Planets", "Space marks, Select takes the marked",
+                         "Planet", 2, 1);
     Dialog.Options |= ofCentered;
     TPickListRec Rec{nullptr, 0, true, BuildPlanets};
     Dialog.SetData(&Rec);
