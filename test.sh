@@ -1,22 +1,60 @@
 #!/usr/bin/env bash
-# Builds the project with its tests and runs every test (unit, screen and end-to-end).
-# Usage: ./test.sh [--sanitize]   (--sanitize: AddressSanitizer + UndefinedBehaviorSanitizer)
+# Builds the project with its tests and runs every test (unit, screen and end-to-end), or runs
+# one of the other checks that CI makes. Every leg of CI is this script with other options.
+#
+# Usage: ./test.sh [LEG] [--jobs N]
+#   (none)       the tests, built with g++
+#   --clang      the tests, built with clang++
+#   --sanitize   the tests under AddressSanitizer and UndefinedBehaviorSanitizer (g++)
+#   --format     every tracked C++ file formatted with clang-format, then git diff --exit-code
+#   --tidy       clang-tidy (.clang-tidy) over the sources of the libraries, program and examples
+#   --consumer   install into a temporary prefix; build and run consumers of the installed
+#                package (CMake and pkg-config) and of the source tree; the Debian package
+#   --docs       the API reference with Doxygen, failing on any warning
+# --jobs N (or JOBS=N in the environment) limits the parallel build and test jobs; default:
+# every core.
 set -euo pipefail
 cd "$(dirname "$0")"
-
 source tools/require.sh
-require cmake g++ tmux /usr/include/gtest/gtest.h:libgtest-dev \
-    /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
 
+leg=tests
+compiler=g++
 dir=build
 options=(-DTUI_BUILD_TESTS=ON -DTUI_BUILD_BENCH=ON -DTUI_BUILD_FUZZ=ON -DTUI_WERROR=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-    dir=build-sanitize
-    options+=(-DTUI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-else
-    options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+build_type=RelWithDebInfo
+while [ $# -gt 0 ]; do
+    case $1 in
+    --clang) compiler=clang++ dir=build-clang ;;
+    --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
+    --format | --tidy | --consumer | --docs) leg=${1#--} ;;
+    --jobs) JOBS=${2:-}; shift ;;
+    --jobs=*) JOBS=${1#--jobs=} ;;
+    *) echo "usage: ./test.sh [--clang|--sanitize|--format|--tidy|--consumer|--docs] [--jobs N]" >&2
+       exit 2 ;;
+    esac
+    shift
+done
+JOBS=$(jobs)
+export JOBS
+
+case $leg in
+format) exec tools/format.sh --check ;;
+tidy) exec tools/tidy.sh ;;
+consumer) exec tools/consumer_test.sh ;;
+docs)
+    require cmake g++ doxygen
+    cmake -S . -B build-docs "$(generator)" -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF >/dev/null
+    exec cmake --build build-docs --target docs ;;
+esac
+
+require cmake "$compiler" tmux screen /usr/include/gtest/gtest.h:libgtest-dev \
+    /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
+# Under clang the fuzz targets link libFuzzer.
+if [ "$compiler" = clang++ ] && ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+    require /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev
 fi
 
-cmake -S . -B "$dir" "$(generator)" "${options[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
+cmake -S . -B "$dir" "$(generator)" -DCMAKE_CXX_COMPILER="$compiler" \
+    -DCMAKE_BUILD_TYPE="$build_type" "${options[@]}" >/dev/null
+cmake --build "$dir" --parallel "$JOBS"
+ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600

@@ -25,7 +25,6 @@ public:
     struct TLogEntry {
         uint16_t Command;
         bool BoxOpen;
-        friend bool operator==(const TLogEntry&, const TLogEntry&) = default;
     };
 
     void HandleEvent(TEvent& Event) override {

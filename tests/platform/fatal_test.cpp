@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/file_descriptor.h"
+#include "tests/support/sanitizers.h"
 
 namespace tui {
 namespace {
@@ -48,7 +49,7 @@ TEST(FatalErrorDeathTest, RunsTheRestoreHookFirstAndOnce) {
 }
 
 TEST(FatalErrorDeathTest, ReportsOutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TUI_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator reports this itself";
 #endif
     EXPECT_EXIT(

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_directory.h"
 
 namespace tui {
@@ -202,7 +203,7 @@ TEST(TimeOfDayTest, FieldsAreInRangeAndFollowTheLocalClock) {
 void* volatile KeptBlock = nullptr;
 
 TEST(FreeHeapTest, MovesWhenMemoryIsReleased) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TUI_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
 #endif
     KeptBlock = std::malloc(100'000);

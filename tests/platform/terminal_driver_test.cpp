@@ -62,9 +62,14 @@ size_t Recurse(size_t Depth) {
     return Depth == Bottomless ? 0 : Recurse(Depth + 1) + size_t(Frame[0]);
 }
 
+// The driver of the child, also seen from here so that a leak checker at exit() or on a
+// signal, which ends the child with the driver alive, finds it reachable.
+TTerminalDriver* volatile ChildDriver = nullptr;
+
 std::unique_ptr<TTerminalDriver> OpenOrReport(int ReportFd) {
     std::string Error;
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    ChildDriver = Driver.get();
     Report(ReportFd, Driver ? "ready" : "refused " + Error);
     return Driver;
 }
