@@ -49,21 +49,25 @@ void TDemoApp::Idle() {
 void TDemoApp::InitMenuBar() {
     TRect R = GetExtent();
     R.B.Y = R.A.Y + 1;
+    // clang-format off
     MenuBar = new TMenuBar(R, NewMenu(
         NewSubMenu("~T~ests", hcNoContext, NewMenu(
             NewItem("~T~est1", "F3", kbF3, cmTest1, hcNoContext,
             NewItem("~T~est2", "F4", kbF4, cmTest2, hcNoContext,
             NewLine(
             NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcNoContext))))))));
+    // clang-format on
 }
 
 void TDemoApp::InitStatusLine() {
     TRect R = GetExtent();
     R.A.Y = R.B.Y - 1;
+    // clang-format off
     StatusLine = new TStatusLine(R,
         NewStatusDef(0, 0xFFFF,
             NewStatusKey("", kbF10, cmMenu,
             NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit))));
+    // clang-format on
 }
 
 }  // namespace tui

@@ -28,6 +28,7 @@ struct TRect {
     TRect(TPoint AA, TPoint AB) : A(AA), B(AB) {}
 
     void Assign(int AX, int AY, int BX, int BY) { *this = TRect(AX, AY, BX, BY); }
+    // clang-format off
     void Move(int DX, int DY) {
         A.X += DX; A.Y += DY; B.X += DX; B.Y += DY;
     }
@@ -42,6 +43,7 @@ struct TRect {
         A.X = std::min(A.X, R.A.X); A.Y = std::min(A.Y, R.A.Y);
         B.X = std::max(B.X, R.B.X); B.Y = std::max(B.Y, R.B.Y);
     }
+    // clang-format on
     bool Contains(TPoint P) const { return P.X >= A.X && P.X < B.X && P.Y >= A.Y && P.Y < B.Y; }
     bool Empty() const { return A.X >= B.X || A.Y >= B.Y; }
     friend bool operator==(const TRect&, const TRect&) = default;

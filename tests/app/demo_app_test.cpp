@@ -146,12 +146,14 @@ TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
         int Test2;
     };
     const TCase Cases[] = {
+        // clang-format off
         {"F3", [&] { T.Key(kbF3); }, 1, 0},
         {"F4", [&] { T.Key(kbF4); }, 0, 1},
         {"menu item Test1", [&] { T.Key(kbF10); T.Key(kbEnter); }, 1, 0},
         {"menu item Test2", [&] { T.Key(kbF10); T.Key(kbDown); T.Key(kbEnter); }, 0, 1},
         {"shortcut letter", [&] { T.Key(kbAltT); T.Key('t'); }, 1, 0},
         {"click on Test2", [&] { Click(3, 0); Click(5, 3); }, 0, 1},
+        // clang-format on
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -166,11 +168,13 @@ TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
 
 TEST(DemoApp, AltXTheExitItemAndTheStatusKeyEndRun) {
     const std::pair<const char*, std::function<void(test::TTestApp<TDemoApp>&)>> Cases[] = {
+        // clang-format off
         {"Alt-X", [](auto& T) { T.Key(kbAltX); }},
         {"Exit by letter", [](auto& T) { T.Key(kbF10); T.Key('x'); }},
         {"Exit by arrows", [](auto& T) { T.Key(kbF10); T.Key(kbUp); T.Key(kbEnter); }},
         {"Exit by mouse", [](auto& T) { T.Click(3, 0); T.Click(5, 5); }},
         {"click on Alt-X Exit", [](auto& T) { T.Click(3, 24); }},
+        // clang-format on
     };
     for (const auto& [Name, Input] : Cases) {
         SCOPED_TRACE(Name);

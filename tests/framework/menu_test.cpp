@@ -36,6 +36,7 @@ public:
     void InitMenuBar() override {
         TRect R = GetExtent();
         R.B.Y = 1;
+        // clang-format off
         MenuBar = new TMenuBar(R, NewMenu(
             NewSubMenu("~F~ile", hcNoContext, NewMenu(
                 NewItem("~O~pen", "F3", kbF3, cmOpen, hcNoContext,
@@ -46,13 +47,16 @@ public:
                 NewItem("~U~ndo", "", kbNoKey, cmUndo, hcNoContext,
                 NewSubMenu("~M~ore", hcNoContext, NewMenu(
                     NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext)))))))));
+        // clang-format on
     }
     void InitStatusLine() override {
         TRect R = GetExtent();
         R.A.Y = R.B.Y - 1;
+        // clang-format off
         StatusLine = new TStatusLine(R, NewStatusDef(0, 0xFFFF,
             NewStatusKey("", kbF10, cmMenu,
             NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit))));
+        // clang-format on
     }
 
     bool BoxOpen() const {
@@ -74,10 +78,12 @@ TStep Press(int X, int Y) { return {TStep::Press, 0, X, Y}; }
 TStep Drag(int X, int Y) { return {TStep::Drag, 0, X, Y}; }
 TStep Release(int X, int Y) { return {TStep::Release, 0, X, Y}; }
 
+// clang-format off
 const std::map<uint8_t, char> MenuLegend = {
     {0x70, 'n'}, {0x74, 's'}, {0x20, 'g'}, {0x24, 'h'}, {0x78, 'x'}, {0x28, 'X'}, {0x71, 'd'},
     {0x08, '#'},
 };
+// clang-format on
 
 // The File box (18 columns at x 0, rows 1-6) as drawn.
 const std::vector<std::string> FileBox = {
@@ -96,12 +102,14 @@ class TMenuScreen {
 public:
     explicit TMenuScreen(const std::vector<TStep>& Steps) {
         for (const TStep& S : Steps) {
+            // clang-format off
             switch (S.Kind) {
             case TStep::Key: T.Key(S.KeyCode); break;
             case TStep::Press: T.Driver.PushMouse(TMouseRecord::Press, S.X, S.Y); break;
             case TStep::Drag: T.Driver.PushMouse(TMouseRecord::Move, S.X, S.Y); break;
             case TStep::Release: T.Driver.PushMouse(TMouseRecord::Release, S.X, S.Y); break;
             }
+            // clang-format on
         }
         T.App->OnIdle = [this] {
             for (int Y = 0; Y < 25; ++Y) {

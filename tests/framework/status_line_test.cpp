@@ -23,6 +23,7 @@ public:
     void InitStatusLine() override {
         TRect R = GetExtent();
         R.A.Y = R.B.Y - 1;
+        // clang-format off
         StatusLine = new TStatusLine(R,
             NewStatusDef(hcEditor, hcEditor,
                 NewStatusKey("~F2~ Save", kbF2, cmSave,
@@ -31,6 +32,7 @@ public:
                 NewStatusKey("", kbF10, cmMenu,
                 NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
                 NewStatusKey("~F1~ Help", kbF1, cmHelpOnly))))));
+        // clang-format on
     }
     void HandleEvent(TEvent& Event) override {
         if (Event.What == evCommand) Commands.push_back(Event.Command);
