@@ -25,7 +25,8 @@ public:
 };
 
 void* AsItem(intptr_t Value) {
-    return reinterpret_cast<void*>(Value);
+    // The items are plain numbers kept in the pointer slots, never dereferenced.
+    return reinterpret_cast<void*>(Value);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // Keys 0, 2, 4, ... looked up at random, half of them absent.

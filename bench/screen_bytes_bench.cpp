@@ -16,7 +16,7 @@ namespace tui {
 namespace {
 
 constexpr size_t DownTarget = 120;
-constexpr size_t RepaintTarget = 6 * 1024;
+constexpr size_t RepaintTarget = 6 * size_t{1024};
 
 // File names of varying length.
 class TFileList : public TListViewer {

@@ -134,7 +134,7 @@ void TPickButton::Pick() {
     if (!Dialog) return;
 
     Dialog->SetData(&Rec);
-    List.release();
+    static_cast<void>(List.release());  // the list box owns it now
     if (Desktop->ExecView(Dialog.get()) != cmCancel) {
         Dialog->GetData(&Rec);
         TakeChoice(Rec);

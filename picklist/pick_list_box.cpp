@@ -75,7 +75,8 @@ bool TPickListBox::IsSelected(int Item) {
 void* TPickListBox::GetKey(std::string& S) {
     S = UpperStr(S);
     KeyText[0] = static_cast<char>(S.size());
-    std::memcpy(KeyText + 1, S.data(), S.size());
+    // A length-prefixed string, not a null-terminated one.
+    std::memcpy(KeyText + 1, S.data(), S.size());  // NOLINT(bugprone-not-null-terminated-result)
     KeySlot = S.empty() ? nullptr : KeyText;
     return &KeySlot;
 }
@@ -106,7 +107,7 @@ void TPickListBox::HandleSpace(TEvent& Event, PPickItem P) {
         if (Focused < Range - 1) {
             // The list viewer's own handler, so that the type-ahead position is kept.
             Event.KeyCode = kbDown;
-            TListViewer::HandleEvent(Event);
+            TListViewer::HandleEvent(Event);  // NOLINT(bugprone-parent-virtual-call)
         } else {
             DrawView();
         }

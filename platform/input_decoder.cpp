@@ -303,7 +303,7 @@ struct TInputDecoder::TCsi {
     int Values[MaxParams][MaxSubs];  // -1 where omitted
 
     TCsi(std::string_view Body, char AFinal) : Final(AFinal) {
-        std::fill(&Values[0][0], &Values[0][0] + MaxParams * MaxSubs, -1);
+        for (auto& Subs : Values) std::fill(std::begin(Subs), std::end(Subs), -1);
         if (!Body.empty() && Body[0] >= '<' && Body[0] <= '?') {
             Prefix = Body[0];
             Body.remove_prefix(1);

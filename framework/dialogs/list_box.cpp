@@ -96,7 +96,8 @@ void* TSortedListBox::GetKey(std::string& S) {
     if (S.empty()) return nullptr;
     size_t Len = std::min(S.size(), MaxStrLen);
     Key[0] = char(Len);
-    std::memcpy(Key + 1, S.data(), Len);
+    // A length-prefixed string, not a null-terminated one.
+    std::memcpy(Key + 1, S.data(), Len);  // NOLINT(bugprone-not-null-terminated-result)
     return Key;
 }
 
@@ -112,7 +113,7 @@ bool TSortedListBox::TypeAhead(const TEvent& Event) {
     const uint8_t Ch = Event.CharCode();
     if (Ch < ' ' || Ch == 0x7F || (Ch == ' ' && SearchPos < 0)) return false;
     const std::string Current = GetText(Focused, MaxStrLen);
-    const size_t Matched = size_t(SearchPos + 1);
+    const size_t Matched = size_t(SearchPos) + 1;  // SearchPos >= -1
     const size_t Dot = Ch == '.' ? Current.find('.', Matched) : std::string::npos;
     std::string Text = Dot != std::string::npos ? Current.substr(0, Dot + 1)
                                                 : Current.substr(0, Matched) + char(Ch);

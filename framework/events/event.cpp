@@ -28,7 +28,7 @@ uint16_t GetAltCode(char Ch) {
     unsigned char C = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(Ch)));
     if (C >= 'a' && C <= 'z') return uint16_t(ScanCodeOf(C) << 8);
     for (int I = 0; I < 10; ++I) {
-        if (AltDigits[I] == C) return uint16_t((0x78 + I) << 8);
+        if (static_cast<unsigned char>(AltDigits[I]) == C) return uint16_t((0x78 + I) << 8);
     }
     return 0;
 }

@@ -170,7 +170,10 @@ void TMenuView::KeyAction(const TEvent& Event) {
     uint16_t Key = Event.KeyCode;
     uint16_t Back = Horizontal ? kbLeft : kbUp;
     uint16_t Ahead = Horizontal ? kbRight : kbDown;
-    if (Key == kbEsc) {
+    // Esc, or Left in a box under another box, closes this one.
+    const bool Closes =
+        Key == kbEsc || (!Horizontal && Key == kbLeft && ParentMenu && !ParentMenu->Horizontal);
+    if (Closes) {
         Finish(TExit::Close);
     } else if (Key == kbEnter || (Horizontal && Key == kbDown)) {
         Activate();
@@ -182,8 +185,6 @@ void TMenuView::KeyAction(const TEvent& Event) {
         if (!Items.empty()) Highlight(Key == kbHome ? Items.front() : Items.back());
     } else if (!Horizontal && Key == kbRight && Current && Current->SubMenu) {
         OpenSubMenu();
-    } else if (!Horizontal && Key == kbLeft && ParentMenu && !ParentMenu->Horizontal) {
-        Finish(TExit::Close);
     } else {
         LetterAction(Event);
     }

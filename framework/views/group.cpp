@@ -166,7 +166,7 @@ void TGroup::InsertAt(PView P, size_t Index) {
     // (title, close icon) stays visible.
     if (P->Options & ofCenterX) P->Origin.X = std::max((Size.X - P->Size.X) / 2, 0);
     if (P->Options & ofCenterY) P->Origin.Y = std::max((Size.Y - P->Size.Y) / 2, 0);
-    Views.insert(Views.begin() + Index, P);
+    Views.insert(Views.begin() + std::ptrdiff_t(Index), P);
     P->Owner = this;
     if (State & sfActive) P->SetState(sfActive, true);
     if (CanSelect(P)) SetCurrent(P);
@@ -183,7 +183,7 @@ void TGroup::Remove(PView P) {
     if (I == Views.size()) return;
     bool WasCurrent = Current == P;
     if (WasCurrent) SetCurrent(nullptr);
-    Views.erase(Views.begin() + I);
+    Views.erase(Views.begin() + std::ptrdiff_t(I));
     P->Owner = nullptr;
     if (WasCurrent) ResetCurrent();
     if (P->State & sfVisible) DrawView();

@@ -352,7 +352,8 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
                         case 'f':
                             FatalError("broken");
                         case 'e':
-                            Driver.release();  // the exit handler is left to restore
+                            // The exit handler is left to restore.
+                            static_cast<void>(Driver.release());
                             std::exit(0);
                         case 'x':
                             throw std::runtime_error("thrown");
