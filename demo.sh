@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds the demonstration program and starts it in this terminal.
+# Builds the demonstration program and starts it in this terminal, in the folder this script
+# was called from (so the test dialogs list that folder's files). The build's output goes to
+# standard error: ./demo.sh > chosen.txt keeps only what the program writes.
+# Usage: ./demo.sh [--jobs N]   (or JOBS=N: the parallel build jobs; default every core)
 set -euo pipefail
-cd "$(dirname "$0")"
-
-source tools/require.sh
+repo=$(cd "$(dirname "$0")" && pwd)
+source "$repo/tools/require.sh"
 require cmake g++
+if [ "${1:-}" = "--jobs" ]; then JOBS=${2:-}; shift 2; fi
+JOBS=$(jobs)
 
-cmake -S . -B build-demo "$(generator)" -DCMAKE_BUILD_TYPE=Release -DTUI_BUILD_TESTS=OFF >/dev/null
-cmake --build build-demo --target picklist-demo --parallel "$(nproc)"
-exec ./build-demo/app/picklist-demo "$@"
+{
+    cmake -S "$repo" -B "$repo/build-demo" "$(generator)" -DCMAKE_BUILD_TYPE=Release \
+        -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF >/dev/null
+    cmake --build "$repo/build-demo" --target picklist-demo --parallel "$JOBS"
+} >&2
+exec "$repo/build-demo/app/picklist-demo" "$@"

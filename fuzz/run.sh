@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+source tools/require.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTUI_BUILD_FUZZ=ON -DTUI_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz
+    -DTUI_BUILD_FUZZ=ON -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_DEMO=OFF -DTUI_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build build-fuzz --parallel "$(jobs)"
 for source in fuzz/*_fuzz.cpp; do
     target=$(basename "$source" .cpp)
     name=${target%_fuzz}
