@@ -42,12 +42,13 @@ format) exec tools/format.sh --check ;;
 tidy) exec tools/tidy.sh ;;
 consumer) exec tools/consumer_test.sh ;;
 docs)
-    require cmake g++ doxygen
+    require cmake g++ doxygen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
     cmake -S . -B build-docs "$(generator)" -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF >/dev/null
     exec cmake --build build-docs --target docs ;;
 esac
 
-require cmake "$compiler" tmux screen /usr/include/gtest/gtest.h:libgtest-dev \
+require cmake "$compiler" tmux screen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev \
+    /usr/include/gtest/gtest.h:libgtest-dev \
     /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
 # Under clang the fuzz targets link libFuzzer.
 if [ "$compiler" = clang++ ] && ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then

@@ -39,11 +39,13 @@ function(tui_module name)
   set_property(GLOBAL APPEND PROPERTY TUI_MODULES ${name})
 endfunction()
 
-# Links module <module> to a system library found with pkg-config as PkgConfig::<name>, and
-# passes the need on to the installed package configuration and pkg-config files.
-function(tui_link_pkg module name pcmodule)
+# Links module <module> (privately) to a system library found with pkg-config as
+# PkgConfig::<name>, and passes the need on to the installed package configuration, the
+# pkg-config files and the Debian package (<debian>, its development package).
+function(tui_link_pkg module name pcmodule debian)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${pcmodule})
-  target_link_libraries(tui_${module} PUBLIC PkgConfig::${name})
+  target_link_libraries(tui_${module} PRIVATE PkgConfig::${name})
   set_property(GLOBAL APPEND PROPERTY TUI_PKG_DEPENDENCIES "${name}=${pcmodule}")
+  set_property(GLOBAL APPEND PROPERTY TUI_DEBIAN_DEPENDENCIES ${debian})
 endfunction()
