@@ -16,8 +16,8 @@ using tui::test::TTestApp;
 
 namespace {
 
-// A dialog at (10, 4) on the desktop with the counter at (2, 2) inside: screen column 12,
-// row 1 + 4 + 2.
+// A dialog at (10, 4) on the desktop with the counter at (2, 2) inside: screen row 1 + 4 + 2,
+// columns 12 to 25.
 class CounterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +27,13 @@ protected:
         Desktop->Insert(Dialog);
         T.Pump();
     }
-    std::string Shown() { return T.Row(7).substr(12, 14); }
+    // The counter's 14 cells, found on its row by their text (rows come back as UTF-8, so
+    // byte offsets are not columns once a frame or the desktop stands before them).
+    std::string Shown() {
+        const std::string Row = T.Row(7);
+        const size_t At = Row.find("Count: ");
+        return At == std::string::npos ? Row : Row.substr(At, 14);
+    }
 
     TTestApp<> T;
     TCounterView* Counter = nullptr;  // owned by the dialog, which the desktop owns
