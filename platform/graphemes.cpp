@@ -56,7 +56,7 @@ public:
         const utf8proc_property_t& P = *utf8proc_get_property(static_cast<int32_t>(Ch));
         const auto Category = static_cast<utf8proc_category_t>(P.category);
         if (Category == UTF8PROC_CATEGORY_CF && !(Ch == Joiner && Emoji)) return false;
-        const int W = P.charwidth;
+        const int W = int(P.charwidth);  // 0 .. 2
         if (Kept == 0) {
             Emoji = IsEmojiBase(P);
             BaseMark = IsMark(Category) || (W == 0 && Category != UTF8PROC_CATEGORY_CF);

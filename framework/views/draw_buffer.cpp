@@ -20,7 +20,7 @@ void TDrawBuffer::MoveChar(int Indent, char Ch, uint8_t Attr, int Count) {
 }
 
 int TDrawBuffer::MoveStr(int Indent, std::string_view Str, uint8_t Attr, int Limit) {
-    const int End = std::min<int64_t>(int64_t(Indent) + std::max(Limit, 0), MaxWidth);
+    const int End = int(std::min<int64_t>(int64_t(Indent) + std::max(Limit, 0), MaxWidth));
     int X = Indent;
     while (!Str.empty() && X < End) {
         const TGrapheme G = NextGrapheme(Str);
