@@ -1,4 +1,4 @@
-// Test fixtures: the fallback driver and the screen installer.
+// The test kit: the fallback driver and the screen installer.
 #include "testkit/test_app.h"
 
 #include "platform/fatal.h"

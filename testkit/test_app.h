@@ -1,4 +1,4 @@
-// Test fixtures: a headless screen installed as the driver, and an application on it.
+// The test kit: a headless screen installed as the driver, and an application fixture on it.
 #pragma once
 
 #include <functional>

@@ -16,12 +16,13 @@ namespace {
 
 constexpr uint16_t cmPickPlanets = 200;
 
-// The list the dialog shows: each item's Text is what the list box draws, its Value the data.
+// The list the dialog shows: each item's Text is what the list box draws (a check mark takes
+// the place of its first character, so it starts with a space), its Value the data.
 PCollection BuildPlanets() {
     auto* List = new TPickCollection(8, 8);
     const char* Names[] = {"Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus",
                            "Neptune"};
-    for (const char* Name : Names) List->Insert(NewPickItem(Name, Name));
+    for (const char* Name : Names) List->Insert(NewPickItem(std::string(" ") + Name, Name));
     return List;
 }
 
