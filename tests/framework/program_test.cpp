@@ -1,5 +1,5 @@
 // Program: the event source (pending event, input, idle sleep), double clicks, auto-repeat,
-// ValidView, Message and the end of Run on cmQuit.
+// ValidView, Message and the end of Run on cmQuit; an application on a driver installed before.
 #include "framework/program/program.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +225,19 @@ TEST(ProgramRun, QuitEndsTheLoop) {
     F.App->Run();
     EXPECT_EQ(F.App->EndState, cmQuit);
     EXPECT_EQ(F.Driver.PendingInput(), 1u) << "cmQuit came first and ended the loop";
+}
+
+// The terminal is taken over only when no driver is installed (end to end in tests/e2e); a
+// driver installed before is the application's screen and stays installed after it.
+TEST(ApplicationDriver, UsesTheInstalledDriverAndLeavesItInstalled) {
+    test::TTestScreen Screen(40, 10);
+    {
+        TApplication App;
+        EXPECT_EQ(ScreenDriver(), &Screen.Driver);
+        EXPECT_EQ(App.Size.X, 40);
+        EXPECT_EQ(App.Size.Y, 10);
+    }
+    EXPECT_EQ(ScreenDriver(), &Screen.Driver);
 }
 
 }  // namespace
