@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     --clang) compiler=clang++ dir=build-clang ;;
     --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
     --format | --tidy | --consumer | --docs) leg=${1#--} ;;
-    --jobs) JOBS=${2:-}; shift ;;
+    --jobs) [ $# -ge 2 ] || { echo "--jobs needs a number" >&2; exit 2; }; JOBS=$2; shift ;;
     --jobs=*) JOBS=${1#--jobs=} ;;
     *) echo "usage: ./test.sh [--clang|--sanitize|--format|--tidy|--consumer|--docs] [--jobs N]" >&2
        exit 2 ;;
