@@ -28,8 +28,8 @@ std::optional<std::string> ChooseColour() {
     Dialog->Options |= ofCentered;
     auto* Line = new TInputLine(TRect(2, 2, 20, 3), 20);
     Dialog->Insert(Line);
-    Dialog->Insert(new TPickButton(TRect(20, 2, 23, 3), {nullptr, 0, false, BuildColours},
-                                   "Colours", Line));
+    Dialog->Insert(
+        new TPickButton(TRect(20, 2, 23, 3), {nullptr, 0, false, BuildColours}, "Colours", Line));
     Dialog->Insert(new TButton(TRect(2, 5, 12, 7), "O~K~", cmOK, bfDefault));
     Dialog->Insert(new TButton(TRect(18, 5, 28, 7), "Cancel", cmCancel, bfNormal));
     Dialog->SelectNext(false);  // the focus to the input line

@@ -20,8 +20,8 @@ constexpr uint16_t cmPickPlanets = 200;
 // the place of its first character, so it starts with a space), its Value the data.
 PCollection BuildPlanets() {
     auto* List = new TPickCollection(8, 8);
-    const char* Names[] = {"Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus",
-                           "Neptune"};
+    const char* Names[] = {"Mercury", "Venus",  "Earth",  "Mars",
+                           "Jupiter", "Saturn", "Uranus", "Neptune"};
     for (const char* Name : Names) List->Insert(NewPickItem(std::string(" ") + Name, Name));
     return List;
 }

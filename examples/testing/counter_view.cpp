@@ -14,7 +14,9 @@ constexpr char CounterPalette[] = "\x06\x0C";
 
 }  // namespace
 
-TCounterView::TCounterView(const TRect& Bounds) : TView(Bounds) { Options |= ofSelectable; }
+TCounterView::TCounterView(const TRect& Bounds) : TView(Bounds) {
+    Options |= ofSelectable;
+}
 
 void TCounterView::Draw() {
     TDrawBuffer Buf;

@@ -3,7 +3,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)  // g++
 #define TUI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)       // clang++
+#elif defined(__has_feature)  // clang++
 #if __has_feature(address_sanitizer)
 #define TUI_ADDRESS_SANITIZER 1
 #endif
