@@ -1,0 +1,36 @@
+// The pick dialog of picklist on the screen of the running application: its layout and its
+// run, with what was taken.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/events/geometry.h"
+#include "picker/options.h"
+#include "picker/pick_list.h"
+
+namespace tui::picker {
+
+struct TLayout {
+    TRect Bounds;
+    int Columns;
+    friend bool operator==(const TLayout&, const TLayout&) = default;
+};
+
+// The dialog covers a screen of Screen cells. Columns 0 takes the pick button's column count
+// for Count items of LongestWidth columns, less while a column would be narrower than the
+// widest text and its margin; a given count is kept down to what leaves 3 cells a column.
+TLayout LayoutFor(TPoint Screen, int Count, int LongestWidth, int Columns);
+
+enum class TOutcome { Taken, Cancelled, Interrupted };
+
+struct TDialogResult {
+    TOutcome Outcome = TOutcome::Cancelled;
+    std::vector<uint32_t> Chosen;  // store indices, when Taken
+};
+
+// Runs the dialog modally on the desktop of the application, which must be up. Items.List
+// moves into the dialog. Ctrl+C ends it as Interrupted.
+TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options);
+
+}  // namespace tui::picker
