@@ -48,25 +48,45 @@ bool ReadItems(const TPickOptions& Options, TLineStore& Store) {
                          [&Progress](size_t Items) { Progress.Tick(Items); });
 }
 
-TDialogResult Pick(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver) {
-    SetScreenDriver(&Driver);
-    TDialogResult Result;
-    {
-        TPickApp App;
-        App.InitViews();
-        App.DrawView();
-        Result = RunPickDialog(Items, Options);
-    }
-    SetScreenDriver(nullptr);
-    Driver.Shutdown();
-    return Result;
-}
-
 // Ends the program as SIGINT would have, so that a calling shell sees the interrupt.
 [[noreturn]] void EndAsInterrupted() {
     std::signal(SIGINT, SIG_DFL);
     std::raise(SIGINT);
     std::_Exit(ExitInterrupted);
+}
+
+// Writes what was taken and closes standard output, so that a reader goes on at once.
+int Finish(const TDialogResult& Result, const TLineStore& Store, const TPickOptions& Options) {
+    switch (Result.Outcome) {
+        case TOutcome::Interrupted:
+            EndAsInterrupted();
+        case TOutcome::Cancelled:
+            return ExitCancelled;
+        case TOutcome::Taken:
+            break;
+    }
+    const std::string Out = FormOutput(Store, Result.Chosen, Options.Delimiter, Options.Print0);
+    if (!WriteAll(STDOUT_FILENO, Out) || ::close(STDOUT_FILENO) != 0) {
+        return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+    }
+    return ExitTaken;
+}
+
+// Runs the dialog on the terminal and restores the terminal before the result goes out.
+int Pick(TPickList& Items, const TLineStore& Store, const TPickOptions& Options,
+         TTerminalDriver& Driver) {
+    SetScreenDriver(&Driver);
+    int Status;
+    {
+        TPickApp App;
+        App.InitViews();
+        App.DrawView();
+        const TDialogResult Result = RunPickDialog(Items, Options);
+        Driver.Shutdown();
+        Status = Finish(Result, Store, Options);
+    }
+    SetScreenDriver(nullptr);
+    return Status;
 }
 
 }  // namespace
@@ -98,20 +118,5 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
     if (!Driver) return Complain("no terminal: " + Error);
-    const TDialogResult Result = Pick(Items, Options, *Driver);
-    Driver.reset();
-
-    switch (Result.Outcome) {
-        case TOutcome::Interrupted:
-            EndAsInterrupted();
-        case TOutcome::Cancelled:
-            return ExitCancelled;
-        case TOutcome::Taken:
-            break;
-    }
-    const std::string Out = FormOutput(Store, Result.Chosen, Options.Delimiter, Options.Print0);
-    if (!WriteAll(STDOUT_FILENO, Out)) {
-        return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
-    }
-    return ExitTaken;
+    return Pick(Items, Store, Options, *Driver);
 }

@@ -61,9 +61,9 @@ constexpr std::string_view Usage =
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
-    "Enter, Select or a double click takes the focused item. With --multi, Enter writes the\n"
-    "Values of the marked items in list order, or the focused item's Value when none is\n"
-    "marked. Letters search the list. Esc, Cancel or the close icon cancels.\n"
+    "Enter, Select or a double click takes the focused item. With --multi, Enter writes\n"
+    "the Values of the marked items in list order, or the focused item's Value when\n"
+    "none is marked. Letters search the list. Esc, Cancel or the close icon cancels.\n"
     "\n"
     "Texts longer than 255 bytes are cut for the screen; invalid UTF-8 and control\n"
     "characters are shown as \\xNN. The Value written is always the original bytes.\n"
@@ -112,7 +112,7 @@ public:
         bool OnlyItems = false;
         for (Next = 0; Next < Args.size() && !Done;) {
             std::string_view Arg = Args[Next++];
-            if (OnlyItems || Arg == "-" || Arg.size() < 2 || Arg[0] != '-') {
+            if (OnlyItems || Arg.size() < 2 || Arg[0] != '-') {
                 Options.Items.emplace_back(Arg);
             } else if (Arg == "--") {
                 OnlyItems = true;

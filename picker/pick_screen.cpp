@@ -9,7 +9,6 @@
 #include "framework/program/program.h"
 #include "picklist/pick_button.h"
 #include "picklist/pick_commands.h"
-#include "picklist/pick_dialog.h"
 #include "platform/key_codes.h"
 
 namespace tui::picker {
@@ -60,18 +59,19 @@ TLayout LayoutFor(TPoint Screen, int Count, int LongestWidth, int Columns) {
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options) {
     const TLayout Layout = LayoutFor(Desktop->Size, Items.List->Count, Items.LongestWidth,
                                      Options.Columns);
-    auto Dialog = std::make_unique<TCommandDialog>(Layout.Bounds, Options.Title, Options.Footer,
-                                                   Options.Header, uint16_t(Layout.Columns), 1);
-    HideDeleteButton(*Dialog);
-    TPickListRec Rec{Items.List.release(), Items.Focus, Options.Multi, nullptr};
-    Dialog->SetData(&Rec);
-
     TDialogResult Result;
-    const uint16_t End = Desktop->ExecView(Dialog.get());
+    Result.Dialog = std::make_unique<TCommandDialog>(Layout.Bounds, Options.Title, Options.Footer,
+                                                   Options.Header, uint16_t(Layout.Columns), 1);
+    TPickDialog& Dialog = *Result.Dialog;
+    HideDeleteButton(Dialog);
+    TPickListRec Rec{Items.List.release(), Items.Focus, Options.Multi, nullptr};
+    Dialog.SetData(&Rec);
+
+    const uint16_t End = Desktop->ExecView(&Dialog);
     if (End == cmInterrupt) {
         Result.Outcome = TOutcome::Interrupted;
     } else if (End != cmCancel) {
-        Dialog->GetData(&Rec);
+        Dialog.GetData(&Rec);
         Result.Outcome = TOutcome::Taken;
         Result.Chosen = ChosenItems(*Rec.List, Items.Lines, Options.Multi, Rec.Selection);
     }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/events/geometry.h"
 #include "picker/options.h"
 #include "picker/pick_list.h"
+#include "picklist/pick_dialog.h"
 
 namespace tui::picker {
 
@@ -27,6 +29,9 @@ enum class TOutcome { Taken, Cancelled, Interrupted };
 struct TDialogResult {
     TOutcome Outcome = TOutcome::Cancelled;
     std::vector<uint32_t> Chosen;  // store indices, when Taken
+    // The closed dialog with the list: releasing a million items takes a moment, which the
+    // caller can spend once the result is out.
+    std::unique_ptr<TPickDialog> Dialog;
 };
 
 // Runs the dialog modally on the desktop of the application, which must be up. Items.List

@@ -86,8 +86,11 @@ std::string_view ShownText(std::string_view Text, std::string& Scratch) {
     return Scratch;
 }
 
+size_t CutLength(std::string_view Shown) {
+    return Shown.size() <= MaxStrLen ? Shown.size() : FitBytes(Shown, MaxStrLen);
+}
+
 int ShownWidth(std::string_view Shown) {
-    if (Shown.size() > MaxStrLen) Shown = Shown.substr(0, FitBytes(Shown, MaxStrLen));
     return IsPlainAscii(Shown) ? int(Shown.size()) : TextWidth(Shown);
 }
 

@@ -13,7 +13,9 @@ namespace tui::picker {
 // piece that would take it beyond 255 bytes.
 std::string_view ShownText(std::string_view Text, std::string& Scratch);
 
-// The display columns of a shown text cut as a pick item cuts it.
+// The bytes of Shown that a pick item keeps: at most 255, cut between characters.
+size_t CutLength(std::string_view Shown);
+// The display columns of a shown text.
 int ShownWidth(std::string_view Shown);
 
 }  // namespace tui::picker
