@@ -19,10 +19,11 @@ struct TLayout {
     friend bool operator==(const TLayout&, const TLayout&) = default;
 };
 
-// The dialog covers a screen of Screen cells. Columns 0 takes the pick button's column count
-// for Count items of LongestWidth columns, less while a column would be narrower than the
-// widest text and its margin; a given count is kept down to what leaves 3 cells a column.
-TLayout LayoutFor(TPoint Screen, int Count, int LongestWidth, int Columns);
+// The dialog is as high as a screen of Screen cells and centred on it, with columns of the
+// widest text and 3 cells, as the pick button sizes them, but at least MinWidth wide. Columns 0
+// takes the pick button's column count for Count items of LongestWidth columns, less while
+// they would not fit the screen; a given count is kept down to what leaves 3 cells a column.
+TLayout LayoutFor(TPoint Screen, int Count, int LongestWidth, int Columns, int MinWidth);
 
 enum class TOutcome { Taken, Cancelled, Interrupted };
 

@@ -15,30 +15,35 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(PickLayout, ColumnsFollowThePickButtonRulesWithinTheScreen) {
+TEST(PickLayout, ColumnsAndWidthFollowThePickButtonRulesWithinTheScreen) {
     struct TCase {
         TPoint Screen;
-        int Count, Longest, Columns;
-        int Expected;
+        int Count, Longest, Columns, MinWidth;
+        int ExpectedColumns, ExpectedWidth;
     };
     const std::vector<TCase> Cases = {
-        {{80, 25}, 1000, 12, 0, 4},   // short texts: four columns
-        {{80, 25}, 1000, 15, 0, 3},
-        {{80, 25}, 1000, 25, 0, 2},
-        {{80, 25}, 1000, 40, 0, 1},
-        {{80, 25}, 20, 12, 0, 2},     // few items: fewer columns
-        {{40, 25}, 1000, 12, 0, 2},   // 38 / 4 columns would be too narrow for 12 + 3
-        {{20, 10}, 1000, 12, 0, 1},
-        {{80, 25}, 1000, 200, 0, 1},
-        {{80, 25}, 1000, 40, 3, 3},   // a given count stays
-        {{80, 25}, 10, 5, 99, 26},    // but leaves three cells a column
-        {{3, 3}, 10, 5, 5, 1},
+        {{80, 25}, 1000, 12, 0, 0, 4, 65},   // short texts: four columns of 15 and separators
+        {{80, 25}, 1000, 15, 0, 0, 3, 58},
+        {{80, 25}, 1000, 25, 0, 0, 2, 59},
+        {{80, 25}, 1000, 40, 0, 0, 1, 45},
+        {{80, 25}, 20, 12, 0, 0, 2, 33},     // few items: fewer columns
+        {{40, 25}, 1000, 12, 0, 0, 2, 33},   // four or three columns would not fit
+        {{20, 10}, 1000, 12, 0, 0, 1, 20},
+        {{80, 25}, 1000, 200, 0, 0, 1, 80},  // as wide as the screen at most
+        {{80, 25}, 3, 1, 0, 0, 2, 20},       // at least 20 wide
+        {{80, 25}, 1000, 2, 0, 30, 4, 30},   // or as wide as the title or footer asks
+        {{80, 25}, 1000, 40, 3, 0, 3, 80},   // a given count stays
+        {{80, 25}, 10, 5, 99, 0, 26, 80},    // but leaves three cells a column
+        {{3, 3}, 10, 5, 5, 0, 1, 3},
     };
     for (const TCase& C : Cases) {
-        const TLayout L = LayoutFor(C.Screen, C.Count, C.Longest, C.Columns);
-        EXPECT_EQ(L.Columns, C.Expected) << C.Screen.X << "x" << C.Screen.Y << " " << C.Count
-                                         << " items of " << C.Longest << ", asked " << C.Columns;
-        EXPECT_TRUE(L.Bounds == TRect(0, 0, C.Screen.X, C.Screen.Y));
+        const TLayout L = LayoutFor(C.Screen, C.Count, C.Longest, C.Columns, C.MinWidth);
+        SCOPED_TRACE(::testing::Message() << C.Screen.X << "x" << C.Screen.Y << " " << C.Count
+                                          << " items of " << C.Longest << ", asked " << C.Columns);
+        EXPECT_EQ(L.Columns, C.ExpectedColumns);
+        const int Left = (C.Screen.X - C.ExpectedWidth) / 2;
+        EXPECT_TRUE(L.Bounds == TRect(Left, 0, Left + C.ExpectedWidth, C.Screen.Y))
+            << L.Bounds.A.X << ".." << L.Bounds.B.X << " x " << L.Bounds.B.Y;
     }
 }
 
@@ -90,8 +95,9 @@ TEST_F(PickRun, KeysEndTheDialogWithTheirOutcome) {
     }
 }
 
-// The dialog covers the desktop, screen rows 1 to 23: its button row is row 21, Cancel at
-// columns 68 to 77, the close icon at columns 2 to 4 of row 1.
+// The dialog has two columns of 10 cells, so it is 23 wide, from column 28, and as high as the
+// desktop, screen rows 1 to 23: its button row is row 21, Cancel at columns 39 to 48, the
+// close icon at columns 30 to 32 of row 1.
 TEST_F(PickRun, TheCancelButtonAndTheCloseIconCancelAndDeleteIsNotShown) {
     std::string ButtonRow;
     Screen.App->OnIdle = [&] { ButtonRow = Screen.Row(21); };
@@ -101,7 +107,7 @@ TEST_F(PickRun, TheCancelButtonAndTheCloseIconCancelAndDeleteIsNotShown) {
     EXPECT_THAT(ButtonRow, ::testing::Not(::testing::HasSubstr("Delete")));
 
     // Were the clicks missed, Enter would take an item.
-    for (TPoint At : {TPoint{72, 21}, TPoint{3, 1}}) {
+    for (TPoint At : {TPoint{44, 21}, TPoint{31, 1}}) {
         Screen.Click(At.X, At.Y);
         EXPECT_EQ(Run({}, false, kbEnter).Outcome, TOutcome::Cancelled) << At.X << "," << At.Y;
     }
