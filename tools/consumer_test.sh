@@ -27,7 +27,8 @@ cmake --build build-consumer --parallel "$JOBS"
 cmake --install build-consumer --prefix "$prefix" >/dev/null
 for file in include/picklist/framework/dialogs/dialog.h include/picklist/testkit/test_app.h \
     lib/libpicklist_platform.a lib/libpicklist_testkit.a lib/cmake/picklist/picklistConfig.cmake \
-    lib/cmake/picklist/picklistConfigVersion.cmake lib/pkgconfig/picklist.pc bin/picklist-demo; do
+    lib/cmake/picklist/picklistConfigVersion.cmake lib/pkgconfig/picklist.pc bin/picklist-demo \
+    bin/picklist; do
     [ -e "$prefix/$file" ] || fail "the install lacks $file"
 done
 for folder in "$prefix"/include/*; do
@@ -64,7 +65,7 @@ cat >"$work/sub/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.20)
 project(sub LANGUAGES CXX)
 add_subdirectory("$source" picklist)
-foreach(target test_support picklist-demo tui_demo)
+foreach(target test_support picklist-demo tui_demo picklist-cmd)
   if(TARGET \${target})
     message(FATAL_ERROR "a subproject build makes \${target}")
   endif()
@@ -93,7 +94,8 @@ for file in ./usr/lib/libpicklist_platform.a ./usr/lib/libpicklist_framework.a \
     ./usr/include/picklist/picklist/pick_button.h ./usr/include/picklist/testkit/test_app.h \
     ./usr/lib/cmake/picklist/picklistConfig.cmake ./usr/lib/cmake/picklist/picklistConfigVersion.cmake \
     ./usr/lib/cmake/picklist/picklistTargets.cmake ./usr/lib/pkgconfig/picklist.pc \
-    ./usr/lib/pkgconfig/picklist-testkit.pc ./usr/bin/picklist-demo; do
+    ./usr/lib/pkgconfig/picklist-testkit.pc ./usr/bin/picklist-demo ./usr/bin/picklist \
+    ./usr/share/man/man1/picklist.1; do
     grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
 done
 if grep -E '^\./usr/include/(framework|platform|picklist|gadgets|testkit)/' "$work/contents" |
