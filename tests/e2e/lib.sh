@@ -11,13 +11,16 @@ E2E_TERMINAL=  # tmux or screen
 E2E_LAST=      # the session that fail() shows
 E2E_SCREENS=() # the GNU screen sessions to end on exit
 
-# Without tmux or GNU screen the test is skipped: exit code 77, which ctest reports as a skip.
+# The exit status of a skipped test (ctest's SKIP_RETURN_CODE, see tests/CMakeLists.txt).
+E2E_SKIPPED=77
+
+# Without tmux (or GNU screen) the test is skipped, and says so: it neither passes nor fails.
 require_tmux() {
-    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit 77; }
+    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit "$E2E_SKIPPED"; }
 }
 
 require_screen() {
-    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit 77; }
+    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit "$E2E_SKIPPED"; }
 }
 
 require_program() {
