@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // The IBM PC glyph of a code; 0 is a space, 1-31 and 127 are the PC symbols.

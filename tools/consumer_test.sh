@@ -5,7 +5,8 @@
 #     run, which runs the colour dialog of the first example on the headless screen;
 #   - a pkg-config consumer: the test example built by hand with the flags of picklist-testkit
 #     and run;
-#   - a consumer compiled as C++17: stopped by the one clear message that C++20 is needed;
+#   - every installed header compiled on its own, and compiled as C++17: stopped by the one
+#     clear message that C++20 is needed;
 #   - an add_subdirectory consumer: configures without tests, demo and install rules;
 #   - the Debian package from cpack: its contents list.
 set -euo pipefail
@@ -50,14 +51,23 @@ g++ -std=c++20 "${flags[@]}" -I examples examples/testing/*.cpp \
     -o "$work/pkg-config-tests"
 "$work/pkg-config-tests"
 
-echo "== consumer: compiled as C++17"
-printf '#include "picklist/pick_button.h"\nint main() {}\n' >"$work/old.cpp"
-if g++ -std=c++17 "${flags[@]}" -fsyntax-only "$work/old.cpp" 2>"$work/old.err"; then
-    fail "a C++17 compilation of the headers succeeded"
-fi
-first=$(grep -m1 'error' "$work/old.err" || true)
-[[ $first == *"requires C++20"* ]] || fail "the first error is not the C++20 message: $first"
-echo "ok: $first"
+echo "== consumer: every installed header alone, as C++20 and as C++17"
+# Each header compiles on its own; under C++17 the first error is the one message.
+headers=0
+while IFS= read -r header; do
+    header=${header#"$prefix/include/picklist/"}
+    echo "#include \"$header\"" >"$work/one.cpp"
+    g++ -std=c++20 "${flags[@]}" -fsyntax-only "$work/one.cpp" ||
+        fail "$header does not compile on its own"
+    if g++ -std=c++17 "${flags[@]}" -fsyntax-only "$work/one.cpp" 2>"$work/old.err"; then
+        fail "$header compiles as C++17"
+    fi
+    first=$(grep -m1 'error' "$work/old.err" || true)
+    [[ $first == *"requires C++20"* ]] || fail "$header under C++17 fails first with: $first"
+    headers=$((headers + 1))
+done < <(find "$prefix/include/picklist" -name '*.h' | sort)
+[ "$headers" -gt 0 ] || fail "no headers installed"
+echo "ok: $headers headers; under C++17: $first"
 
 echo "== consumer: add_subdirectory"
 mkdir "$work/sub"
