@@ -178,7 +178,7 @@ TEST(Graphemes, FitBytesCutsBetweenCharacters) {
         SCOPED_TRACE(C.Name);
         const size_t Bytes = FitBytes(C.Text, C.MaxBytes);
         EXPECT_EQ(Bytes, C.Bytes);
-        if (IsValidUtf8(C.Text)) EXPECT_TRUE(IsValidUtf8(C.Text.substr(0, Bytes)));
+        EXPECT_TRUE(!IsValidUtf8(C.Text) || IsValidUtf8(C.Text.substr(0, Bytes)));
     }
 }
 
