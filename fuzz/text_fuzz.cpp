@@ -2,6 +2,7 @@
 // a draw buffer and the screen writer, replayed on a model of the terminal's cursor.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -18,8 +19,10 @@ using namespace tui;
 
 using TFrame = std::vector<TScreenCell>;
 
-void Check(bool Condition) {
-    if (!Condition) std::abort();
+void Check(bool Condition, int Line = __builtin_LINE()) {
+    if (Condition) return;
+    std::fprintf(stderr, "check failed at line %d\n", Line);
+    std::abort();
 }
 
 // A code point that the screen must never receive: C0, DEL, C1, bidirectional controls and

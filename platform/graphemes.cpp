@@ -29,6 +29,13 @@ bool IsMark(utf8proc_category_t Category) {
            Category == UTF8PROC_CATEGORY_ME;
 }
 
+// A code point that attaches to the character before it (a mark, an emoji modifier).
+bool IsExtender(const utf8proc_property_t& P) {
+    return P.boundclass == UTF8PROC_BOUNDCLASS_EXTEND ||
+           P.boundclass == UTF8PROC_BOUNDCLASS_SPACINGMARK ||
+           P.boundclass == UTF8PROC_BOUNDCLASS_E_MODIFIER;
+}
+
 bool IsEmojiBase(const utf8proc_property_t& P) {
     return P.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
            P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
@@ -59,7 +66,12 @@ public:
         const int W = P.charwidth;
         if (Kept == 0) {
             Emoji = IsEmojiBase(P);
-            BaseMark = IsMark(Category) || (W == 0 && Category != UTF8PROC_CATEGORY_CF);
+            BaseMark = IsMark(Category) || IsExtender(P) ||
+                       (W == 0 && Category != UTF8PROC_CATEGORY_CF);
+            if (BaseMark) {  // drawn on a blank, which takes a column of its own
+                ++Visible;
+                ++Columns;
+            }
         }
         if (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR) ++Indicators;
         if (Ch == EmojiPresentation) Presentation = true;
@@ -160,13 +172,22 @@ void AppendDisplayCluster(std::string_view Cluster, std::string& Out) {
     }
     TClusterScan Scan;
     const size_t Start = Out.size();
+    // A joiner is written only once something follows it: at the end it would join the
+    // cluster with whatever the next cell shows.
+    std::string_view Joining;
     for (size_t At = 0; At < Cluster.size();) {
         const TCodePoint P = DecodeAt(Cluster.substr(At));
-        if (Scan.Keep(P.Ch)) {
-            if (Out.size() == Start && Scan.BaseIsMark()) Out += ' ';
-            Out.append(Cluster.substr(At, P.Length));
-        }
+        const std::string_view Bytes = Cluster.substr(At, P.Length);
         At += P.Length;
+        if (!Scan.Keep(P.Ch)) continue;
+        if (Out.size() == Start && Scan.BaseIsMark()) Out += ' ';
+        if (P.Ch == Joiner) {
+            Joining = Bytes;
+            continue;
+        }
+        Out.append(Joining);
+        Joining = {};
+        Out.append(Bytes);
     }
 }
 

@@ -53,6 +53,9 @@ TEST(Graphemes, ClustersAndTheirWidths) {
         {"controls are one column each", "\x01\x7F", {1, 1}, {1, 1}},
         {"invalid bytes are one column each", "\xFF\xE6\x97", {1, 1, 1}, {1, 1, 1}},
         {"a lone joiner", Joiner, {3}, {0}},
+        // Drawn on a blank, so that nothing attaches to the character before: the blank's
+        // column counts.
+        {"a skin tone after an invalid byte", "\xFF" + SkinTone, {1, 4}, {1, 2}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -75,7 +78,9 @@ TEST(Graphemes, SequencesOfSeveralVisiblePartsAreComplex) {
     EXPECT_TRUE(NextGrapheme(ThumbsUp + SkinTone).Complex);
     EXPECT_TRUE(NextGrapheme(Family).Complex);
     EXPECT_TRUE(NextGrapheme(FlagJp).Complex);
+    EXPECT_TRUE(NextGrapheme(SkinTone).Complex) << "a blank and the skin tone";
     EXPECT_FALSE(NextGrapheme("日").Complex);
+    EXPECT_FALSE(NextGrapheme(Acute).Complex) << "a blank and an invisible mark";
     EXPECT_FALSE(NextGrapheme("e" + Acute).Complex);
 }
 
@@ -91,7 +96,10 @@ TEST(Graphemes, DisplayTextIsValidUtf8WithoutControls) {
         {"zero-width space left out", ZeroWidthSpace + "a", "a"},
         {"joiners inside an emoji sequence stay", Family, Family},
         {"a stray joiner is left out", "a" + Joiner + "b", "ab"},
+        {"so is one that ends a sequence", "\xF0\x9F\x91\xA8" + Joiner + "\x01",
+         "\xF0\x9F\x91\xA8☺"},
         {"marks alone sit on a blank", Acute + Acute, " " + Acute + Acute},
+        {"so does a skin tone alone", "\xFF" + SkinTone, "\xEF\xBF\xBD " + SkinTone},
         {"C0 and DEL as PC symbols", "\x01\x1B\x7F", "☺←⌂"},
         {"C1 as U+FFFD", "\xC2\x85", "\xEF\xBF\xBD"},
         {"invalid bytes as U+FFFD", "a\xFF\xC3", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
