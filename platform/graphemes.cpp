@@ -24,11 +24,6 @@ bool IsControl(utf8proc_category_t Category) {
            Category == UTF8PROC_CATEGORY_ZP;
 }
 
-bool IsMark(utf8proc_category_t Category) {
-    return Category == UTF8PROC_CATEGORY_MN || Category == UTF8PROC_CATEGORY_MC ||
-           Category == UTF8PROC_CATEGORY_ME;
-}
-
 // A code point that attaches to the character before it (a mark, an emoji modifier).
 bool IsExtender(const utf8proc_property_t& P) {
     return P.boundclass == UTF8PROC_BOUNDCLASS_EXTEND ||
@@ -66,14 +61,21 @@ public:
         const int W = P.charwidth;
         if (Kept == 0) {
             Emoji = IsEmojiBase(P);
-            BaseMark = IsMark(Category) || IsExtender(P) ||
-                       (W == 0 && Category != UTF8PROC_CATEGORY_CF);
+            BaseMark = IsExtender(P);
+            // Invisible, or a vowel or trailing jamo: it would join a syllable written before it.
+            NeedsBase = !BaseMark && (W == 0 || P.boundclass == UTF8PROC_BOUNDCLASS_V ||
+                                      P.boundclass == UTF8PROC_BOUNDCLASS_T);
             if (BaseMark) {  // drawn on a blank, which takes a column of its own
                 ++Visible;
                 ++Columns;
             }
         }
         if (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR) ++Indicators;
+        // Code points that would join the cluster with a character written after it.
+        LastJoinsNext = P.boundclass == UTF8PROC_BOUNDCLASS_PREPEND ||
+                        P.boundclass == UTF8PROC_BOUNDCLASS_L ||
+                        (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR &&
+                         Indicators % 2 == 1);
         if (Ch == EmojiPresentation) Presentation = true;
         if (W > 0) ++Visible;
         Columns += W;
@@ -82,11 +84,18 @@ public:
     }
 
     bool BaseIsMark() const { return BaseMark; }
+    // Whether the cluster cannot be shown as itself, but only as U+FFFD: it starts with a code
+    // point that needs a base it does not have, or it ends with one that would join what the
+    // next cell shows (a lone regional indicator, a leading jamo, a prepended mark).
+    bool Unshowable() const { return Kept > 0 && (NeedsBase || LastJoinsNext); }
 
     TGrapheme Result(size_t Length) const {
         TGrapheme G{Length, 0, Visible > 1 || Presentation};
         if (Kept == 0) return G;
-        if (Presentation || Indicators > 1) {
+        if (Unshowable()) {
+            G.Width = 1;
+            G.Complex = false;
+        } else if (Presentation || Indicators > 1) {
             G.Width = 2;
         } else {
             G.Width = static_cast<uint8_t>(Columns <= 0 ? 1 : Columns > 2 ? 2 : Columns);
@@ -102,6 +111,8 @@ private:
     bool Emoji = false;
     bool Presentation = false;
     bool BaseMark = false;
+    bool NeedsBase = false;
+    bool LastJoinsNext = false;
 };
 
 bool IsControlPoint(char32_t Ch) {
@@ -188,6 +199,10 @@ void AppendDisplayCluster(std::string_view Cluster, std::string& Out) {
         Out.append(Joining);
         Joining = {};
         Out.append(Bytes);
+    }
+    if (Scan.Unshowable()) {
+        Out.resize(Start);
+        Out += Replacement;
     }
 }
 

@@ -100,6 +100,14 @@ TEST(Graphemes, DisplayTextIsValidUtf8WithoutControls) {
          "\xF0\x9F\x91\xA8☺"},
         {"marks alone sit on a blank", Acute + Acute, " " + Acute + Acute},
         {"so does a skin tone alone", "\xFF" + SkinTone, "\xEF\xBF\xBD " + SkinTone},
+        // Nothing written after a cluster may join it.
+        {"a lone regional indicator", FlagJp + "\xF0\x9F\x87\xAB" + ZeroWidthSpace + "x",
+         FlagJp + "\xEF\xBF\xBDx"},
+        {"a lone leading jamo", "\xE1\x84\x80" + ZeroWidthSpace + "\xEA\xB0\x80",
+         "\xEF\xBF\xBD\xEA\xB0\x80"},
+        {"a vowel jamo after a syllable", "\xEA\xB0\x80" + ZeroWidthSpace + "\xE1\x85\xA1",
+         "\xEA\xB0\x80\xEF\xBF\xBD"},
+        {"a composed syllable", "\xE1\x84\x80\xE1\x85\xA1", "\xE1\x84\x80\xE1\x85\xA1"},
         {"C0 and DEL as PC symbols", "\x01\x1B\x7F", "☺←⌂"},
         {"C1 as U+FFFD", "\xC2\x85", "\xEF\xBF\xBD"},
         {"invalid bytes as U+FFFD", "a\xFF\xC3", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -110,6 +118,7 @@ TEST(Graphemes, DisplayTextIsValidUtf8WithoutControls) {
         const std::string Shown = DisplayText(C.Text);
         EXPECT_EQ(Shown, C.Shown);
         EXPECT_TRUE(IsValidUtf8(Shown));
+        EXPECT_EQ(TextWidth(Shown), TextWidth(C.Text)) << "the same columns";
     }
 }
 
