@@ -24,6 +24,10 @@ bool IsControl(utf8proc_category_t Category) {
            Category == UTF8PROC_CATEGORY_ZP;
 }
 
+const utf8proc_property_t& PropertyOf(char32_t Ch) {
+    return *utf8proc_get_property(static_cast<int32_t>(Ch));
+}
+
 // A code point that attaches to the character before it (a mark, an emoji modifier).
 bool IsExtender(const utf8proc_property_t& P) {
     return P.boundclass == UTF8PROC_BOUNDCLASS_EXTEND ||
@@ -54,8 +58,8 @@ TCodePoint DecodeAt(std::string_view Text) {
 class TClusterScan {
 public:
     // Feeds the next code point; false when it is left out.
-    bool Keep(char32_t Ch) {
-        const utf8proc_property_t& P = *utf8proc_get_property(static_cast<int32_t>(Ch));
+    bool Keep(char32_t Ch) { return Keep(Ch, PropertyOf(Ch)); }
+    bool Keep(char32_t Ch, const utf8proc_property_t& P) {
         const auto Category = static_cast<utf8proc_category_t>(P.category);
         if (Category == UTF8PROC_CATEGORY_CF && !(Ch == Joiner && Emoji)) return false;
         const int W = P.charwidth;
@@ -119,6 +123,25 @@ bool IsControlPoint(char32_t Ch) {
     return IsControl(utf8proc_category(static_cast<int32_t>(Ch)));
 }
 
+// A visible code point that takes part in no joining rule but the ones of the marks after it
+// (most letters, ideographs and symbols): shown as itself, and a cluster of its own unless
+// what follows joins it.
+bool IsPlain(const utf8proc_property_t& P) {
+    return (P.boundclass == UTF8PROC_BOUNDCLASS_OTHER ||
+            P.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
+           P.charwidth > 0 && !IsControl(static_cast<utf8proc_category_t>(P.category)) &&
+           P.category != UTF8PROC_CATEGORY_CF;
+}
+
+// Whether the code point at the start of Rest (if any) would join a plain one before it.
+bool JoinsPlain(std::string_view Rest) {
+    if (Rest.empty() || uint8_t(Rest[0]) < 0x80) return false;
+    const TCodePoint Next = DecodeAt(Rest);
+    if (!Next.Valid) return false;
+    const utf8proc_property_t& P = PropertyOf(Next.Ch);
+    return IsExtender(P) || P.boundclass == UTF8PROC_BOUNDCLASS_ZWJ;
+}
+
 // The bytes of the cluster that starts with First (valid, no control) at the start of Text.
 size_t ClusterLength(std::string_view Text, char32_t First, size_t FirstLength) {
     int32_t State = 0;
@@ -149,7 +172,12 @@ TGrapheme NextGrapheme(std::string_view Text) {
         return {1, 1, false};
     }
     const TCodePoint C = DecodeAt(Text);
-    if (!C.Valid || IsControlPoint(C.Ch)) return {C.Length, 1, false};
+    if (!C.Valid) return {C.Length, 1, false};
+    const utf8proc_property_t& Props = PropertyOf(C.Ch);
+    if (IsControl(static_cast<utf8proc_category_t>(Props.category))) return {C.Length, 1, false};
+    if (IsPlain(Props) && !JoinsPlain(Text.substr(C.Length))) {
+        return {C.Length, uint8_t(Props.charwidth > 1 ? 2 : 1), false};
+    }
     const size_t Length = ClusterLength(Text, C.Ch, C.Length);
     TClusterScan Scan;
     for (size_t At = 0; At < Length;) {
@@ -177,8 +205,13 @@ void AppendDisplayCluster(std::string_view Cluster, std::string& Out) {
         Out += Cp437GlyphUtf8(First);
         return;
     }
-    if (IsControlPoint(C.Ch)) {
+    const utf8proc_property_t& Props = PropertyOf(C.Ch);
+    if (IsControl(static_cast<utf8proc_category_t>(Props.category))) {
         Out += Replacement;
+        return;
+    }
+    if (C.Length == Cluster.size() && IsPlain(Props)) {
+        Out += Cluster;
         return;
     }
     TClusterScan Scan;
