@@ -25,8 +25,7 @@ PCollection Names(bool Cjk, int Count) {
     static const char* const Wide[] = {"報告書", "予算案", "手紙文", "計画図"};
     auto* List = new TPickCollection(Count, 16);
     for (int I = 0; I < Count; ++I) {
-        char Number[8];
-        std::snprintf(Number, sizeof Number, "%04d", I);
+        const std::string Number = std::to_string(10000 + I).substr(1);  // four digits
         const std::string Text = std::string(Cjk ? Wide[I % 4] : Ascii[I % 4]) + Number + ".TXT";
         PPickItem P = NewPickItem(Text);
         P->Selected = I % 7 == 0;

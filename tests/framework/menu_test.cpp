@@ -304,7 +304,7 @@ TEST(MenuBox, WidthAndLabelsCountColumns) {
         NewSubMenu("日本語", hcNoContext, NewMenu(
             NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext)))));
     const TPoint Size = TMenuBox::SizeFor(Menu);
-    EXPECT_EQ(Size, TPoint(6 + 6 + 3 + 6, 4)) << "Öffnen, a gap and Strg-Ö in columns";
+    EXPECT_EQ(Size, (TPoint{6 + 6 + 3 + 6, 4})) << "Öffnen, a gap and Strg-Ö in columns";
     auto* Box = new TMenuBox(TRect(0, 0, Size.X, Size.Y), Menu, nullptr);
     Desktop->Insert(Box);
     EXPECT_EQ(T.Text(1, 0, Size.X), " ┌─────────────────┐ ");
