@@ -131,6 +131,14 @@ TEST_F(PickDialogTest, HeaderColumnsEndAtTheInteriorEdge) {
     }
 }
 
+TEST_F(PickDialogTest, HeaderTextsAreCutToTheirColumnsByWidth) {
+    // Three header columns of 7 cells: each shows the three characters that fit, and a blank.
+    auto D = Make(26, 8, "名前とサイズ", "", 3, 0);
+    Desktop->Insert(D.get());
+    EXPECT_EQ(T.Text(2, 0, 26), "║名前と  名前と  名前と  ║");
+    Desktop->Remove(D.get());
+}
+
 TEST_F(PickDialogTest, ButtonsAndReservedRows) {
     const std::string Select = "button (2,17,12,19) ~S~elect 1000 default";
     const std::string Cancel = "button (58,17,68,19) Cancel 11";
