@@ -1,5 +1,6 @@
 // Fuzz target of the text paths: arbitrary bytes as UTF-8 text through the cluster functions,
 // a draw buffer and the screen writer, replayed on a model of the terminal's cursor.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
