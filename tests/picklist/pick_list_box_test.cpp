@@ -387,7 +387,8 @@ TEST_F(PickListBoxTest, ThreeColumnsOfCjkAndCyrillicNamesKeepTheirDividersInPlac
     Show({"README.TXT", "autoexec.bat", "Отчёт.txt", "Ёлка.doc", "Привет мир.txt",
           "Документы_за_год.xls", "日本語.txt", "中文文件名很长.doc", "한국어.hwp", "東京.jpg",
           "写真.png", "あいうえおかきくけこ.txt", "Ελληνικά.txt", "\xF0\x9F\x91\x8D.png",
-          "e\xCC\x81te\xCC\x81.txt", "\xCC\x81\xCC\x81", "\xE2\x80\x8B.txt", "\xFF" "bad.txt",
+          // \377 is the byte 0xFF (in octal, so that the b after it stays a letter).
+          "e\xCC\x81te\xCC\x81.txt", "\xCC\x81\xCC\x81", "\xE2\x80\x8B.txt", "\377bad.txt",
           "ab日本語です", "abc日本語です", "ЖЖЖЖЖЖЖЖЖЖЖЖ", "zz"},
          false);
     const TPoint Origin = Box->MakeGlobal(TPoint{0, 0});
