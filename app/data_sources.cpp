@@ -2,8 +2,11 @@
 #include "app/data_sources.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/objects/strings.h"
@@ -40,13 +43,13 @@ void PutLittleEndian32(TSearchRec& Rec, size_t Offset, uint32_t Value) {
     for (size_t I = 0; I < 4; ++I) Rec[Offset + I] = static_cast<uint8_t>(Value >> (8 * I));
 }
 
-// File's record, its Name already in code page 437.
-TSearchRec SearchRecOf(const TFileEntry& File) {
+// File's record under its Name in code page 437.
+TSearchRec SearchRecOf(const TFileEntry& File, std::string_view Name) {
     TSearchRec Rec{};
     Rec[srAttr] = File.Attr;
     PutLittleEndian32(Rec, srTime, File.Time);
     PutLittleEndian32(Rec, srSize, File.Size);
-    std::string_view Name = std::string_view(File.Name).substr(0, SearchRecNameMax);
+    Name = Name.substr(0, SearchRecNameMax);
     Rec[srName] = static_cast<uint8_t>(Name.size());
     std::copy(Name.begin(), Name.end(), Rec.begin() + srName + 1);
     return Rec;
@@ -71,6 +74,49 @@ void InsertUnique(TPickCollection& List, PPickItem Item) {
     }
 }
 
+// The file items of a listing as they come, then sorted into a list. Only the names that
+// their Text cuts are kept beside the items, for the order of Texts that meet.
+class TFileItems {
+public:
+    TFileItems() = default;
+    ~TFileItems() {
+        for (PPickItem Item : Items) DisposePickItem(Item);
+    }
+    TFileItems(const TFileItems&) = delete;
+    TFileItems& operator=(const TFileItems&) = delete;
+
+    void Add(const TFileEntry& File) {
+        std::string Name = FileNameToCp437(File.Name);
+        // The slot first, so that no item made is lost.
+        PPickItem& Item = Items.emplace_back(nullptr);
+        Item = NewFileItem(FileText(Name), FileValue(Name), SearchRecOf(File, Name));
+        if (Name.size() > TextPart(Name).size()) CutNames.emplace(Item, std::move(Name));
+    }
+
+    // The list in Text order, equal Texts by their whole names; the items are the list's.
+    PPickCollection SortedList() {
+        std::sort(Items.begin(), Items.end(), [this](PPickItem A, PPickItem B) {
+            const int Order = StrView(A->Text).compare(StrView(B->Text));
+            return Order != 0 ? Order < 0 : WholeName(A) < WholeName(B);
+        });
+        std::unique_ptr<TPickCollection> List(NewList());
+        List->SetLimit(int(Items.size()));
+        for (PPickItem& Item : Items) InsertUnique(*List, std::exchange(Item, nullptr));
+        Items.clear();
+        List->SetLimit(List->Count);
+        return List.release();
+    }
+
+private:
+    std::string_view WholeName(PPickItem Item) const {
+        auto Cut = CutNames.find(Item);
+        return Cut != CutNames.end() ? std::string_view(Cut->second) : StrView(Item->Text).substr(1);
+    }
+
+    std::vector<PPickItem> Items;
+    std::unordered_map<PPickItem, std::string> CutNames;
+};
+
 }  // namespace
 
 PPickItem NewFileItem(std::string_view AText, std::string_view AValue, const TSearchRec& Rec) {
@@ -87,21 +133,14 @@ bool DriveValid(char Letter) {
 }
 
 PCollection BuildFileList() {
-    std::vector<TFileEntry> Files = Os().ListDirectory();
-    std::erase_if(Files, [](const TFileEntry& File) { return (File.Attr & faDirectory) != 0; });
-    for (TFileEntry& File : Files) File.Name = FileNameToCp437(File.Name);
-    // In Text order, so that each insert lands at the end; equal Texts by their whole name.
-    std::sort(Files.begin(), Files.end(), [](const TFileEntry& A, const TFileEntry& B) {
-        const int Order = TextPart(A.Name).compare(TextPart(B.Name));
-        return Order != 0 ? Order < 0 : A.Name < B.Name;
+    TFileItems Items;
+    Os().ListFiles([&Items](std::span<const TFileEntry> Batch) {
+        for (const TFileEntry& File : Batch) {
+            if ((File.Attr & faDirectory) == 0) Items.Add(File);
+        }
+        return true;
     });
-    PPickCollection List = NewList();
-    for (const TFileEntry& File : Files) {
-        InsertUnique(*List,
-                     NewFileItem(FileText(File.Name), FileValue(File.Name), SearchRecOf(File)));
-    }
-    List->SetLimit(List->Count);
-    return List;
+    return Items.SortedList();
 }
 
 PCollection BuildDriveList() {

@@ -210,7 +210,7 @@ TEST_F(FileListTest, AnUnreadableDirectoryGivesAnEmptyList) {
 // The directory holds what Files says.
 class TFakeListing : public TOsServices {
 public:
-    std::vector<TFileEntry> ListDirectory() override { return Files; }
+    bool ListFiles(const TFileBatchSink& Take) override { return Take(Files); }
     std::vector<TFileEntry> Files;
 };
 

@@ -35,7 +35,7 @@ const std::vector<TFileEntry> SevenFiles = {
 // The directory holds Files; drives C, D and F are present.
 class TFakeOs : public TOsServices {
 public:
-    std::vector<TFileEntry> ListDirectory() override { return Files; }
+    bool ListFiles(const TFileBatchSink& Take) override { return Take(Files); }
     bool DriveValid(char Letter) override {
         return Letter == 'C' || Letter == 'D' || Letter == 'F';
     }
