@@ -62,25 +62,40 @@ PPickCollection NewList() {
 // Inserts Item and takes it over. While its Text is already present, the Text's last
 // characters give way to a counter suffix ("~1", "~2", ...) and the insert is retried.
 void InsertUnique(TPickCollection& List, PPickItem Item) {
+    int Before = List.Count;
+    List.Insert(Item);
+    if (List.Count != Before) return;
     const std::string Text(StrView(Item->Text));
     for (int N = 1;; ++N) {
-        const int Before = List.Count;
-        List.Insert(Item);
-        if (List.Count != Before) return;
         std::string Suffix("~");
         Suffix += std::to_string(N);
         DisposeStr(Item->Text);
         Item->Text = NewStr(Text.substr(0, MaxStrLen - Suffix.size()) + Suffix);
+        Before = List.Count;
+        List.Insert(Item);
+        if (List.Count != Before) return;
     }
 }
 
-// The file items of a listing as they come, then sorted into a list. Only the names that
-// their Text cuts are kept beside the items, for the order of Texts that meet.
+// The first eight characters of a Text after its leading space, big-endian, zeros beyond its
+// end: their order is the order of the Texts wherever they differ (no Text holds a zero).
+uint64_t TextPrefix(PString Text) {
+    const std::string_view Chars = StrView(Text).substr(1, 8);
+    uint64_t Prefix = 0;
+    for (size_t I = 0; I < 8; ++I) {
+        Prefix = Prefix << 8 | (I < Chars.size() ? uint8_t(Chars[I]) : 0);
+    }
+    return Prefix;
+}
+
+// The file items of a listing as they come, then sorted into a list. Each item is kept with
+// its Text's prefix, so that the sort seldom reaches the Texts; only the names that their
+// Text cuts are kept beside the items, for the order of Texts that meet.
 class TFileItems {
 public:
     TFileItems() = default;
     ~TFileItems() {
-        for (PPickItem Item : Items) DisposePickItem(Item);
+        for (const TKeyed& K : Items) DisposePickItem(K.Item);
     }
     TFileItems(const TFileItems&) = delete;
     TFileItems& operator=(const TFileItems&) = delete;
@@ -88,32 +103,39 @@ public:
     void Add(const TFileEntry& File) {
         std::string Name = FileNameToCp437(File.Name);
         // The slot first, so that no item made is lost.
-        PPickItem& Item = Items.emplace_back(nullptr);
-        Item = NewFileItem(FileText(Name), FileValue(Name), SearchRecOf(File, Name));
-        if (Name.size() > TextPart(Name).size()) CutNames.emplace(Item, std::move(Name));
+        TKeyed& K = Items.emplace_back();
+        K.Item = NewFileItem(FileText(Name), FileValue(Name), SearchRecOf(File, Name));
+        K.Prefix = TextPrefix(K.Item->Text);
+        if (Name.size() > TextPart(Name).size()) CutNames.emplace(K.Item, std::move(Name));
     }
 
     // The list in Text order, equal Texts by their whole names; the items are the list's.
     PPickCollection SortedList() {
-        std::sort(Items.begin(), Items.end(), [this](PPickItem A, PPickItem B) {
-            const int Order = StrView(A->Text).compare(StrView(B->Text));
-            return Order != 0 ? Order < 0 : WholeName(A) < WholeName(B);
+        std::sort(Items.begin(), Items.end(), [this](const TKeyed& A, const TKeyed& B) {
+            if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix;
+            const int Order = StrView(A.Item->Text).compare(StrView(B.Item->Text));
+            return Order != 0 ? Order < 0 : WholeName(A.Item) < WholeName(B.Item);
         });
         std::unique_ptr<TPickCollection> List(NewList());
         List->SetLimit(int(Items.size()));
-        for (PPickItem& Item : Items) InsertUnique(*List, std::exchange(Item, nullptr));
+        for (TKeyed& K : Items) InsertUnique(*List, std::exchange(K.Item, nullptr));
         Items.clear();
         List->SetLimit(List->Count);
         return List.release();
     }
 
 private:
+    struct TKeyed {
+        uint64_t Prefix = 0;
+        PPickItem Item = nullptr;
+    };
+
     std::string_view WholeName(PPickItem Item) const {
         auto Cut = CutNames.find(Item);
         return Cut != CutNames.end() ? std::string_view(Cut->second) : StrView(Item->Text).substr(1);
     }
 
-    std::vector<PPickItem> Items;
+    std::vector<TKeyed> Items;
     std::unordered_map<PPickItem, std::string> CutNames;
 };
 
