@@ -132,7 +132,8 @@ private:
 
     std::string_view WholeName(PPickItem Item) const {
         auto Cut = CutNames.find(Item);
-        return Cut != CutNames.end() ? std::string_view(Cut->second) : StrView(Item->Text).substr(1);
+        if (Cut != CutNames.end()) return Cut->second;
+        return StrView(Item->Text).substr(1);
     }
 
     std::vector<TKeyed> Items;
