@@ -45,7 +45,9 @@ int ThreadCount() {
 class ListingTest : public test::TTempDirectoryTest {
 protected:
     void MakeFiles(const std::string& Prefix, int Count) {
-        for (int I = 0; I < Count; ++I) MakeFile(Prefix + std::to_string(I), std::string(I % 7, 'x'));
+        for (int I = 0; I < Count; ++I) {
+            MakeFile(Prefix + std::to_string(I), std::string(I % 7, 'x'));
+        }
     }
 };
 
