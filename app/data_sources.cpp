@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/objects/strings.h"
+#include "framework/program/work_progress.h"
 #include "platform/cp437.h"
 #include "platform/os_services.h"
 
@@ -21,6 +22,10 @@ constexpr int ListLimit = 50;
 constexpr int ListDelta = 5;
 constexpr char LastListedDrive = 'Y';
 constexpr uint8_t faDirectory = 16;
+// What the progress box of a long listing says, before its count.
+constexpr char ReadingFiles[] = "Reading files\u2026";
+// Items inserted between two progress steps.
+constexpr size_t ProgressStride = 65536;
 
 // The part of a converted name that its Text shows, after the leading space.
 std::string_view TextPart(std::string_view Name) {
@@ -109,8 +114,11 @@ public:
         if (Name.size() > TextPart(Name).size()) CutNames.emplace(K.Item, std::move(Name));
     }
 
+    size_t Count() const { return Items.size(); }
+
     // The list in Text order, equal Texts by their whole names; the items are the list's.
-    PPickCollection SortedList() {
+    // Null when Progress stops (the items then go).
+    PPickCollection SortedList(TWorkProgress& Progress) {
         std::sort(Items.begin(), Items.end(), [this](const TKeyed& A, const TKeyed& B) {
             if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix;
             const int Order = StrView(A.Item->Text).compare(StrView(B.Item->Text));
@@ -118,7 +126,10 @@ public:
         });
         std::unique_ptr<TPickCollection> List(NewList());
         List->SetLimit(int(Items.size()));
-        for (TKeyed& K : Items) InsertUnique(*List, std::exchange(K.Item, nullptr));
+        for (size_t I = 0; I < Items.size(); ++I) {
+            if (I % ProgressStride == 0 && !Progress.Step(Items.size())) return nullptr;
+            InsertUnique(*List, std::exchange(Items[I].Item, nullptr));
+        }
         Items.clear();
         List->SetLimit(List->Count);
         return List.release();
@@ -156,14 +167,15 @@ bool DriveValid(char Letter) {
 }
 
 PCollection BuildFileList() {
+    TWorkProgress Progress(ReadingFiles);
     TFileItems Items;
-    Os().ListFiles([&Items](std::span<const TFileEntry> Batch) {
+    const bool Listed = Os().ListFiles([&](std::span<const TFileEntry> Batch) {
         for (const TFileEntry& File : Batch) {
             if ((File.Attr & faDirectory) == 0) Items.Add(File);
         }
-        return true;
+        return Progress.Step(Items.Count());
     });
-    return Items.SortedList();
+    return Listed ? Items.SortedList(Progress) : nullptr;
 }
 
 PCollection BuildDriveList() {
