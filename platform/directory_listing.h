@@ -34,7 +34,7 @@ struct TListingPlan {
 // The plan for this machine: a thread for each further core, at most MaxListingThreads.
 TListingPlan MachineListingPlan();
 // Beyond this many threads the metadata calls on one directory gain nothing more.
-constexpr int MaxListingThreads = 11;
+constexpr int MaxListingThreads = 7;
 
 // The real listing of the current directory under Plan; false when Take stopped it.
 bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
