@@ -316,7 +316,9 @@ TEST_F(DemoDialogsTest, ALongListingCountsOnScreenAndEscOpensNoDialog) {
         EXPECT_EQ(Run(C.Procedure, C.Keys), C.Output);
         EXPECT_EQ(Batches, 10) << "stopped after the batch during which Esc came";
         EXPECT_NE(Shown.find(" Reading files\u2026 9,000 "), std::string::npos) << Shown;
-        if (C.Procedure == Test2) EXPECT_FALSE(Idled) << "no dialog loop ran";
+        if (C.Procedure == Test2) {
+            EXPECT_FALSE(Idled) << "no dialog loop ran";
+        }
         for (int Y = 0; Y < 25; ++Y) EXPECT_EQ(T.Row(Y).find("Reading"), std::string::npos);
     }
 

@@ -87,7 +87,9 @@ TEST_F(ListingTest, EveryPlanListsWhatTheCallerAloneLists) {
     const bool Root = ::geteuid() == 0;  // permissions do not bind root
     EXPECT_EQ(Names.count("link-into-locked"), Root ? 1u : 0u);
     for (const TRecord& R : Alone) {
-        if (std::get<0>(R) == "unreadable") EXPECT_EQ(std::get<1>(R), 33) << "read-only";
+        if (std::get<0>(R) == "unreadable") {
+            EXPECT_EQ(std::get<1>(R), 33) << "read-only";
+        }
     }
 
     ASSERT_EQ(::chmod("locked", 0), 0);
