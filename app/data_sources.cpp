@@ -64,21 +64,24 @@ PPickCollection NewList() {
     return new TPickCollection(ListLimit, ListDelta);
 }
 
+// Inserts Item; false when its Text is already present (the item then stays the caller's).
+bool TryInsert(TPickCollection& List, PPickItem Item) {
+    const int Before = List.Count;
+    List.Insert(Item);
+    return List.Count != Before;
+}
+
 // Inserts Item and takes it over. While its Text is already present, the Text's last
 // characters give way to a counter suffix ("~1", "~2", ...) and the insert is retried.
 void InsertUnique(TPickCollection& List, PPickItem Item) {
-    int Before = List.Count;
-    List.Insert(Item);
-    if (List.Count != Before) return;
+    if (TryInsert(List, Item)) return;
     const std::string Text(StrView(Item->Text));
     for (int N = 1;; ++N) {
         std::string Suffix("~");
         Suffix += std::to_string(N);
         DisposeStr(Item->Text);
         Item->Text = NewStr(Text.substr(0, MaxStrLen - Suffix.size()) + Suffix);
-        Before = List.Count;
-        List.Insert(Item);
-        if (List.Count != Before) return;
+        if (TryInsert(List, Item)) return;
     }
 }
 
