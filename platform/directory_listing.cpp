@@ -102,8 +102,8 @@ void DescribeBatch(int DirFd, TBatch& Batch, const std::atomic<bool>& Stop) {
     Files.resize(Kept);
 }
 
-// Describes the batches queued to it on up to MaxThreads threads, starting one more with
-// each batch queued after the first; hands them back in the order they were queued.
+// Describes the batches queued to it on up to MaxThreads threads, starting one more with each
+// batch queued while an earlier one is still held; hands them back in the order queued.
 class TStatPool {
 public:
     TStatPool(int ADirFd, int AMaxThreads) : DirFd(ADirFd), MaxThreads(AMaxThreads) {}

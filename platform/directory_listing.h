@@ -24,8 +24,9 @@ using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
 
 // How the real listing shares out its work: the caller reads the names, a batch at a time,
 // and threads of a pool get each batch's metadata while it reads on; every batch is handed
-// on in the order it was read. The pool starts a thread per batch read, up to Threads, so a
-// directory of one batch starts none.
+// on in the order it was read. The pool starts one more thread, up to Threads, for each batch
+// read while an earlier one has not been handed on yet, so a directory of one batch starts
+// none; once all names are read the caller gets metadata too.
 struct TListingPlan {
     int Threads = 0;          // threads beside the caller's; 0: the caller does everything
     size_t BatchSize = 1024;  // names per batch (at least 1)
