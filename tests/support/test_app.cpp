@@ -15,7 +15,7 @@ bool TTestDriver::Poll(TInputRecord& Out, int TimeoutMs) {
     if (FallbackKey != 0 && !FallbackDue) {
         Out = TInputRecord{};
         Out.What = TInputRecord::Kind::Key;
-        Out.Key.KeyCode = FallbackKey;
+        Out.Key = {FallbackKey, 0, TKeyText::OfKeyCode(FallbackKey)};
         return true;
     }
     if (++EmptyPolls > 1000000) FatalError("test input used up: the loop under test never ends");
