@@ -10,7 +10,6 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/static_text.h"
-#include "platform/cp437.h"
 #include "tests/support/test_app.h"
 
 namespace tui::test {
@@ -33,15 +32,15 @@ class TDialogScreen : public TTestApp<TIdleApp> {
 public:
     TDialogScreen() : TTestApp<TIdleApp>(40, 12) {}
 
-    // Cells [X, X + N) of screen row Y as UTF-8 glyphs.
+    // Cells [X, X + N) of screen row Y as UTF-8 (the right half of a wide character adds none).
     std::string Text(int Y, int X, int N) {
-        return Cp437ToUtf8(Row(Y).substr(size_t(X), size_t(N)));
+        App->Flush();
+        std::string S;
+        for (int I = X; I < X + N; ++I) S += Driver.At(I, Y).Text();
+        return S;
     }
     // Their attributes as legend characters.
     std::string Colors(int Y, int X, int N) { return Attrs(Y).substr(size_t(X), size_t(N)); }
-    void Type(std::string_view Text) {
-        for (char Ch : Text) Key(CharKey(Ch));
-    }
     // A press and release at a screen cell, with a move in between when To differs.
     void Drag(TPoint From, TPoint To) {
         Driver.PushMouse(TMouseRecord::Press, From.X, From.Y);
