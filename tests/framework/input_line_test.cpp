@@ -185,8 +185,11 @@ TEST(InputLineCharacters, ScrollingCountsColumns) {
     } Cases[] = {
         {"at the start", {T(Wide), K(kbHome)}, " 中文字符►", 0, 1},
         {"at the end", {T(Wide), K(kbEnd)}, "◄字符ab   ", 6, 7},
-        {"Right past the edge scrolls by one wide character", {T(Wide), K(kbHome), K(kbRight), K(kbRight), K(kbRight), K(kbRight)},
-         "◄文字符ab ", 3, 7},
+        {"Right past the edge scrolls by one wide character",
+         {T(Wide), K(kbHome), K(kbRight), K(kbRight), K(kbRight), K(kbRight)},
+         "◄文字符ab ",
+         3,
+         7},
         {"a wide character cut by the right edge", {T("a中文字符"), K(kbHome)}, " a中文字 ►", 0, 1},
     };
     for (const auto& C : Cases) {
