@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "framework/program/desktop.h"
 #include "framework/program/program.h"
 #include "picklist/pick_dialog.h"
 #include "picklist/strutil.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -145,7 +147,8 @@ void TPickButton::TakeChoice(const TPickListRec& Rec) {
     if (!Rec.List || Rec.Selection < 0 || Rec.Selection >= Rec.List->Count) return;
     CopyPickItem(*Item, *static_cast<PPickItem>(Rec.List->At(Rec.Selection)));
     if (!Item->Value) return;
-    Link->Data = StrView(Item->Value).substr(0, size_t(Link->MaxLen));
+    const std::string_view Value = StrView(Item->Value);
+    Link->Data = Value.substr(0, FitBytes(Value, size_t(Link->MaxLen)));
     Link->SelectAll(true);
 }
 

@@ -28,7 +28,7 @@ void TInputLine::Draw() {
     const int Width = FieldWidth();
     TDrawBuffer B;
     B.MoveChar(0, ' ', Color, Size.X);
-    B.MoveStr(1, std::string_view(Data).substr(size_t(FirstPos)), Color, Width);
+    B.MoveStr(1, TextFrom(FirstPos), Color, Width);
     if (State & sfSelected) {
         const uint8_t Selected = MapColor(2);
         const int From = Columns(FirstPos, SelStart);
@@ -91,14 +91,18 @@ int TInputLine::FieldWidth() const {
     return std::max(Size.X - 2, 1);
 }
 
+std::string_view TInputLine::TextFrom(int Pos) const {
+    return std::string_view(Data).substr(size_t(std::clamp(Pos, 0, Length())));
+}
+
 int TInputLine::Columns(int From, int To) const {
-    if (From >= To) return 0;
-    return TextWidth(std::string_view(Data).substr(size_t(From), size_t(To - From)));
+    const std::string_view Rest = TextFrom(From);
+    return From < To ? TextWidth(Rest.substr(0, size_t(To - From))) : 0;
 }
 
 int TInputLine::NextPos(int Pos) const {
     if (Pos >= Length()) return Length();
-    return Pos + int(NextGrapheme(std::string_view(Data).substr(size_t(Pos))).Length);
+    return Pos + int(NextGrapheme(TextFrom(Pos)).Length);
 }
 
 int TInputLine::PrevPos(int Pos) const {
@@ -118,8 +122,7 @@ int TInputLine::BoundaryAfter(int Pos) const {
 
 int TInputLine::PosAtColumn(int Column) const {
     if (Column < 0) return PrevPos(FirstPos);
-    const std::string_view Shown = std::string_view(Data).substr(size_t(FirstPos));
-    return FirstPos + int(SkipWidth(Shown, Column));
+    return FirstPos + int(SkipWidth(TextFrom(FirstPos), Column));
 }
 
 int TInputLine::ScrollFor(int Current) const {
@@ -134,7 +137,7 @@ int TInputLine::ScrollFor(int Current) const {
         if (Lowest < 0 && CursorColumn - Column <= Width - 1) Lowest = Pos;
         if (Total - Column >= Width - 1) Highest = Pos;
         if (Pos == Length()) break;
-        const TGrapheme G = NextGrapheme(std::string_view(Data).substr(size_t(Pos)));
+        const TGrapheme G = NextGrapheme(TextFrom(Pos));
         Pos += int(G.Length);
         Column += G.Width;
     }

@@ -57,7 +57,9 @@ private:
     // The cells the text may take.
     int FieldWidth() const;
     int Length() const { return int(Data.size()); }
-    // The display columns of Data[From, To).
+    // Data from Pos (taken into the text) on.
+    std::string_view TextFrom(int Pos) const;
+    // The display columns of Data[From, To) (taken into the text).
     int Columns(int From, int To) const;
     // The start of the cluster after / before the one at Pos (clamped into the text).
     int NextPos(int Pos) const;

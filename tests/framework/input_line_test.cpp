@@ -380,6 +380,13 @@ TEST(InputLineData, SelectAllCutsATextAssignedFromOutside) {
     EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd);
     EXPECT_EQ(F.Line->CurPos, 0);
 
+    F.Line->MaxLen = 40;
+    F.Line->Data = std::string(30, 'x');
+    Play(S, {K(kbEnd)});
+    F.Line->Data = "ab";  // the positions now lie beyond the text until the next update
+    EXPECT_NO_THROW(F.Line->DrawView());
+    F.Line->MaxLen = 4;
+
     F.Line->Data = "aЖ中";  // 6 bytes: the cut falls between characters
     F.Line->SelectAll(true);
     EXPECT_EQ(F.Line->Data, "aЖ");
