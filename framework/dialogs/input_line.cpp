@@ -144,6 +144,14 @@ int TInputLine::ScrollFor(int Current) const {
     return std::max(Lowest, std::min(Boundary(Current), Highest));
 }
 
+bool TInputLine::JoinsPrevious(std::string_view Text) const {
+    if (CurPos == 0) return false;
+    const int From = PrevPos(CurPos);
+    std::string Joined = Data.substr(size_t(From), size_t(CurPos - From));
+    Joined.append(Text);
+    return NextGrapheme(Joined).Length > size_t(CurPos - From);
+}
+
 bool TInputLine::CanScroll(int Delta) const {
     return Delta < 0 ? FirstPos > 0 : Columns(FirstPos, Length()) > FieldWidth();
 }
@@ -173,7 +181,8 @@ bool TInputLine::DeleteSelection() {
 
 void TInputLine::Type(std::string_view Text) {
     DeleteSelection();
-    const int Replaced = (State & sfCursorIns) ? 0 : NextPos(CurPos) - CurPos;
+    const bool Overwrite = !(State & sfCursorIns) && !JoinsPrevious(Text);
+    const int Replaced = Overwrite ? NextPos(CurPos) - CurPos : 0;
     if (Length() - Replaced + int(Text.size()) <= MaxLen) {
         Data.replace(size_t(CurPos), size_t(Replaced), Text);
         CurPos = BoundaryAfter(CurPos + int(Text.size()));

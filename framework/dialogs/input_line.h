@@ -13,7 +13,8 @@ namespace tui {
 // the selection's ends stand between clusters, and typing inserts a key's text (see TEvent).
 // It starts at x 1 and scrolls by display columns; x 0 and the last cell show "◄" / "►" while
 // text lies beyond the left / right edge. Insert mode (sfCursorIns, the block cursor) is the
-// default; Ins toggles overwrite mode, where a typed character replaces the one at the cursor.
+// default; Ins toggles overwrite mode, where a typed character replaces the one at the cursor
+// (a combining mark is added to the character before it instead).
 // Getting the focus selects the whole text.
 //
 // MaxLen counts bytes: a typed character that does not fit whole is refused, and a text that
@@ -80,8 +81,11 @@ private:
     void SetSelection(int Fixed, int Pos);
     void MoveCursor(int Pos, bool Extend);
     bool DeleteSelection();
+    // Whether Text typed at the cursor becomes part of the character before it (a combining
+    // accent does).
+    bool JoinsPrevious(std::string_view Text) const;
     // Puts Text in at the cursor (over the selection, over the character at the cursor in
-    // overwrite mode) when it fits in MaxLen whole.
+    // overwrite mode unless Text joins the one before) when it fits in MaxLen whole.
     void Type(std::string_view Text);
     bool EditKey(const TEvent& Event);
     void TrackMouse(TEvent& Event);

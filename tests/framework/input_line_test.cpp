@@ -141,6 +141,8 @@ TEST(InputLineCharacters, EditingTakesWholeCharacters) {
          {T("a中"), Shifted(kbLeft), T("b")}, "ab", 2},
         {"overwrite replaces a whole character", {T("中b"), K(kbIns), K(kbHome), T("x")}, "xb", 1},
         {"overwrite by a longer character", {T("ab"), K(kbIns), K(kbHome), T("Ж")}, "Жb", 2},
+        {"overwrite adds an accent to the letter before",
+         {T("ex"), K(kbIns), K(kbHome), K(kbRight), T("\u0301")}, Accented + "x", 3},
         {"Ctrl+Left by words", {T("Жж 中文"), K(kbCtrlLeft), T("X")}, "Жж X中文", 6},
         {"MaxLen counts bytes", {T("中中中中中")}, "中中中中", 12},
         {"a character that does not fit is refused whole",
