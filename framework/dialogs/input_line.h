@@ -68,8 +68,9 @@ private:
     // The cluster boundary at or before Pos; at or after Pos.
     int Boundary(int Pos) const;
     int BoundaryAfter(int Pos) const;
-    // The position of the cluster that starts at or covers column Column of the field (-1:
-    // the one left of the field, Column beyond the text: the end).
+    // The boundary at column Column of the field: before the cluster that starts there, after
+    // a wide one whose right half is there (-1: the start of the cluster left of the field;
+    // beyond the text: its end).
     int PosAtColumn(int Column) const;
     // FirstPos for the cursor's position: Current kept where the cursor stays in sight and
     // the field stays filled, else moved just as far as needed.
