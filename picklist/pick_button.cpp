@@ -45,7 +45,7 @@ int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Limit) {
 int LongestTextOf(const TCollection& List) {
     int Longest = 0;
     List.ForEach([&Longest](void* P) {
-        Longest = std::max<int>(Longest, StrLen(static_cast<PPickItem>(P)->Text));
+        Longest = std::max(Longest, TextWidth(StrView(static_cast<PPickItem>(P)->Text)));
     });
     return Longest;
 }
@@ -81,7 +81,7 @@ TPickButton::TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::
                          PInputLine ALink)
     : TView(Bounds),
       Link(ALink),
-      Title(ATitle.substr(0, MaxTitleLen)),
+      Title(ATitle.substr(0, FitBytes(ATitle, MaxTitleLen))),
       Source(ASource),
       Item(new TPickItem{}) {
     Options |= ofPostProcess;
@@ -148,7 +148,7 @@ void TPickButton::TakeChoice(const TPickListRec& Rec) {
     CopyPickItem(*Item, *static_cast<PPickItem>(Rec.List->At(Rec.Selection)));
     if (!Item->Value) return;
     const std::string_view Value = StrView(Item->Value);
-    Link->Data = Value.substr(0, FitBytes(Value, size_t(Link->MaxLen)));
+    Link->Data = Value.substr(0, FitBytes(Value, size_t(std::max(Link->MaxLen, 0))));
     Link->SelectAll(true);
 }
 

@@ -55,7 +55,7 @@ void TListBox::SetData(void* Rec) {
 std::string TListBox::GetText(int Item, int MaxLen) {
     if (!List) return {};
     std::string_view S = StrView(static_cast<const char*>(List->At(Item)));
-    return std::string(S.substr(0, size_t(std::max(MaxLen, 0))));
+    return std::string(S.substr(0, FitWidth(S, MaxLen)));
 }
 
 void TListBox::NewList(PCollection AList) {

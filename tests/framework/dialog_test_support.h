@@ -32,14 +32,7 @@ class TDialogScreen : public TTestApp<TIdleApp> {
 public:
     TDialogScreen() : TTestApp<TIdleApp>(40, 12) {}
 
-    // Cells [X, X + N) of screen row Y as UTF-8 (the right half of a wide character adds none).
-    std::string Text(int Y, int X, int N) {
-        App->Flush();
-        std::string S;
-        for (int I = X; I < X + N; ++I) S += Driver.At(I, Y).Text();
-        return S;
-    }
-    // Their attributes as legend characters.
+    // The attributes of cells [X, X + N) of row Y as legend characters.
     std::string Colors(int Y, int X, int N) { return Attrs(Y).substr(size_t(X), size_t(N)); }
     // A press and release at a screen cell, with a move in between when To differs.
     void Drag(TPoint From, TPoint To) {
