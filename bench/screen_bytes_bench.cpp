@@ -17,7 +17,7 @@ namespace {
 
 constexpr double DownAverageTarget = 64;
 constexpr size_t DownWorstTarget = 100;
-constexpr size_t RepaintTarget = 6 * 1024;
+constexpr size_t RepaintTarget = 6 * size_t{1024};
 
 // File names of varying length.
 class TFileList : public TListViewer {

@@ -76,7 +76,7 @@ void TSortedListBox::Draw() {
     TListBox::Draw();
     if (SearchPos < 0) return;
     const std::string Text = GetText(Focused, MaxStrLen);
-    const std::string_view Matched = std::string_view(Text).substr(0, size_t(SearchPos + 1));
+    const std::string_view Matched = std::string_view(Text).substr(0, size_t(SearchPos) + 1);
     SetCursor(Cursor.X + TextWidth(Matched), Cursor.Y);
 }
 
@@ -112,7 +112,7 @@ bool TSortedListBox::TypeAhead(const TEvent& Event) {
     auto* Sorted = dynamic_cast<PSortedCollection>(List);
     if (Range == 0 || !Sorted) return false;
     const std::string Current = GetText(Focused, MaxStrLen);
-    const size_t Matched = std::min(size_t(SearchPos + 1), Current.size());
+    const size_t Matched = std::min(size_t(SearchPos) + 1, Current.size());
     if (Event.KeyCode == kbBack) {
         if (SearchPos < 0) return false;
         SearchPos = int(PrevGrapheme(Current, Matched)) - 1;
