@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // The bytes of every block allocated with new and not yet released, each as large as the C

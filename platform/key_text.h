@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // At most Capacity bytes of well-formed UTF-8 without control codes (C0, DEL, C1): the

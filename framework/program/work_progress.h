@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 class TDialog;
