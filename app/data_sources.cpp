@@ -2,12 +2,14 @@
 #include "app/data_sources.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/objects/strings.h"
-#include "platform/cp437.h"
+#include "platform/file_names.h"
 #include "platform/os_services.h"
 
 namespace tui {
@@ -19,34 +21,45 @@ constexpr int ListDelta = 5;
 constexpr char LastListedDrive = 'Y';
 constexpr uint8_t faDirectory = 16;
 
-// The part of a converted name that its Text shows, after the leading space.
-std::string_view TextPart(std::string_view Name) {
-    return Name.substr(0, MaxStrLen - 1);
-}
+// A file to list: its entry, the name as text (FileNameText), and the bytes of that name that
+// its Text shows after the leading space.
+struct TListedFile {
+    TFileEntry Entry;
+    size_t Shown = 0;
 
-std::string FileText(std::string_view Name) {
+    explicit TListedFile(TFileEntry&& File) : Entry(std::move(File)) {
+        Entry.Name = FileNameText(Entry.Name);
+        Shown = FitNameBytes(Entry.Name, MaxStrLen - 1);
+    }
+    std::string_view Name() const { return Entry.Name; }
+    std::string_view TextPart() const { return Name().substr(0, Shown); }
+};
+
+std::string FileText(const TListedFile& File) {
     std::string Text(" ");
-    Text += TextPart(Name);
+    Text += File.TextPart();
     return Text;
 }
 
 // The characters before the first "."; none when there is no ".".
 std::string_view FileValue(std::string_view Name) {
     size_t Dot = Name.find('.');
-    return Dot == std::string_view::npos ? std::string_view() : Name.substr(0, Dot);
+    if (Dot == std::string_view::npos) return {};
+    return Name.substr(0, FitNameBytes(Name.substr(0, Dot), MaxStrLen));
 }
 
 void PutLittleEndian32(TSearchRec& Rec, size_t Offset, uint32_t Value) {
     for (size_t I = 0; I < 4; ++I) Rec[Offset + I] = static_cast<uint8_t>(Value >> (8 * I));
 }
 
-// File's record, its Name already in code page 437.
+// File's record, its Name already text.
 TSearchRec SearchRecOf(const TFileEntry& File) {
     TSearchRec Rec{};
     Rec[srAttr] = File.Attr;
     PutLittleEndian32(Rec, srTime, File.Time);
     PutLittleEndian32(Rec, srSize, File.Size);
-    std::string_view Name = std::string_view(File.Name).substr(0, SearchRecNameMax);
+    const std::string_view Name =
+        std::string_view(File.Name).substr(0, FitNameBytes(File.Name, SearchRecNameMax));
     Rec[srName] = static_cast<uint8_t>(Name.size());
     std::copy(Name.begin(), Name.end(), Rec.begin() + srName + 1);
     return Rec;
@@ -67,7 +80,8 @@ void InsertUnique(TPickCollection& List, PPickItem Item) {
         std::string Suffix("~");
         Suffix += std::to_string(N);
         DisposeStr(Item->Text);
-        Item->Text = NewStr(Text.substr(0, MaxStrLen - Suffix.size()) + Suffix);
+        const size_t Kept = FitNameBytes(Text, MaxStrLen - Suffix.size());
+        Item->Text = NewStr(Text.substr(0, Kept) + Suffix);
     }
 }
 
@@ -87,18 +101,19 @@ bool DriveValid(char Letter) {
 }
 
 PCollection BuildFileList() {
-    std::vector<TFileEntry> Files = Os().ListDirectory();
-    std::erase_if(Files, [](const TFileEntry& File) { return (File.Attr & faDirectory) != 0; });
-    for (TFileEntry& File : Files) File.Name = FileNameToCp437(File.Name);
+    std::vector<TFileEntry> Entries = Os().ListDirectory();
+    std::erase_if(Entries, [](const TFileEntry& File) { return (File.Attr & faDirectory) != 0; });
+    std::vector<TListedFile> Files(std::make_move_iterator(Entries.begin()),
+                                   std::make_move_iterator(Entries.end()));
     // In Text order, so that each insert lands at the end; equal Texts by their whole name.
-    std::sort(Files.begin(), Files.end(), [](const TFileEntry& A, const TFileEntry& B) {
-        const int Order = TextPart(A.Name).compare(TextPart(B.Name));
-        return Order != 0 ? Order < 0 : A.Name < B.Name;
+    std::sort(Files.begin(), Files.end(), [](const TListedFile& A, const TListedFile& B) {
+        const int Order = A.TextPart().compare(B.TextPart());
+        return Order != 0 ? Order < 0 : A.Name() < B.Name();
     });
     PPickCollection List = NewList();
-    for (const TFileEntry& File : Files) {
+    for (const TListedFile& File : Files) {
         InsertUnique(*List,
-                     NewFileItem(FileText(File.Name), FileValue(File.Name), SearchRecOf(File)));
+                     NewFileItem(FileText(File), FileValue(File.Name()), SearchRecOf(File.Entry)));
     }
     List->SetLimit(List->Count);
     return List;

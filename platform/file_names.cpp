@@ -1,0 +1,121 @@
+// File names as text: escapes for what would not show truly, cuts between characters.
+#include "platform/file_names.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/cp437.h"
+#include "platform/graphemes.h"
+
+namespace tui {
+
+namespace {
+
+constexpr char32_t Joiner = 0x200D;
+
+const utf8proc_property_t& PropertyOf(char32_t Ch) {
+    return *utf8proc_get_property(static_cast<int32_t>(Ch));
+}
+
+bool IsPictographic(char32_t Ch) {
+    return PropertyOf(Ch).boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
+}
+
+// Code points that a screen would not show as themselves: controls, line and paragraph
+// separators, and format characters (bidirectional controls, invisible spaces and joiners).
+bool IsHidden(char32_t Ch) {
+    const auto Category = static_cast<utf8proc_category_t>(PropertyOf(Ch).category);
+    return Category == UTF8PROC_CATEGORY_CC || Category == UTF8PROC_CATEGORY_CF ||
+           Category == UTF8PROC_CATEGORY_ZL || Category == UTF8PROC_CATEGORY_ZP;
+}
+
+// Printable ASCII without the backslash: such a name is its own text.
+bool IsPlain(std::string_view Name) {
+    return std::all_of(Name.begin(), Name.end(),
+                       [](char C) { return C >= 0x20 && C < 0x7F && C != '\\'; });
+}
+
+void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
+    char Digits[8];
+    int Count = 0;
+    do {
+        Digits[Count++] = "0123456789ABCDEF"[Value & 0xF];
+        Value >>= 4;
+    } while (Value != 0 || Count < MinDigits);
+    while (Count > 0) Out += Digits[--Count];
+}
+
+// Whether the next code point of Rest, if any, is an emoji.
+bool PictographicNext(std::string_view Rest) {
+    if (Rest.empty()) return false;
+    const TUtf8Char C = DecodeUtf8(Rest);
+    return C.Status == TUtf8Char::Ok && IsPictographic(C.Ch);
+}
+
+// The bytes of the escape at the start of Text, which starts with a backslash.
+size_t EscapeLength(std::string_view Text) {
+    if (Text.size() >= 3 && Text[1] == 'u' && Text[2] == '{') {
+        const size_t End = Text.find('}');
+        if (End != std::string_view::npos) return End + 1;
+    }
+    if (Text.size() >= 4 && Text[1] == 'x') return 4;
+    return std::min<size_t>(2, Text.size());
+}
+
+}  // namespace
+
+std::string FileNameText(std::string_view Name) {
+    if (IsPlain(Name)) return std::string(Name);
+    std::string Out;
+    Out.reserve(Name.size() + 8);
+    // Whether the code points since the last emoji all extend it (skin tones, presentation).
+    bool InEmoji = false;
+    while (!Name.empty()) {
+        const TUtf8Char C = DecodeUtf8(Name);
+        if (C.Status != TUtf8Char::Ok) {
+            Out += "\\x";
+            AppendHex(Out, static_cast<uint8_t>(Name[0]), 2);
+            Name.remove_prefix(1);
+            InEmoji = false;
+            continue;
+        }
+        const std::string_view Bytes = Name.substr(0, C.Length);
+        Name.remove_prefix(C.Length);
+        const bool JoinsEmoji = C.Ch == Joiner && InEmoji && PictographicNext(Name);
+        if (C.Ch == '\\') {
+            Out += "\\\\";
+        } else if (IsHidden(C.Ch) && !JoinsEmoji) {
+            Out += "\\u{";
+            AppendHex(Out, C.Ch, 4);
+            Out += '}';
+        } else {
+            Out += Bytes;
+        }
+        InEmoji = IsPictographic(C.Ch) ||
+                  (InEmoji && PropertyOf(C.Ch).boundclass == UTF8PROC_BOUNDCLASS_EXTEND);
+    }
+    return Out;
+}
+
+size_t FitNameBytes(std::string_view Text, size_t MaxBytes) {
+    if (Text.size() <= MaxBytes) return Text.size();
+    size_t At = 0;
+    while (At < Text.size()) {
+        if (Text[At] == '\\') {
+            const size_t Next = At + EscapeLength(Text.substr(At));
+            if (Next > MaxBytes) break;
+            At = Next;
+            continue;
+        }
+        // Up to the next escape, which always starts a character of its own.
+        const std::string_view Plain = Text.substr(At, Text.find('\\', At) - At);
+        const size_t Fit = FitBytes(Plain, MaxBytes - At);
+        At += Fit;
+        if (Fit < Plain.size()) break;
+    }
+    return At;
+}
+
+}  // namespace tui
