@@ -74,7 +74,7 @@ public:
     TGrapheme Result(size_t Length) const {
         TGrapheme G{Length, 0, Visible > 1 || Presentation};
         if (Kept == 0) return G;
-        if (Emoji || Presentation || Indicators > 1) {
+        if (Presentation || Indicators > 1) {
             G.Width = 2;
         } else {
             G.Width = static_cast<uint8_t>(Columns <= 0 ? 1 : Columns > 2 ? 2 : Columns);

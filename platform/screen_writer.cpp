@@ -89,9 +89,7 @@ void TScreenWriter::WriteRowChanges(const TScreenCell* Old, const TScreenCell* N
                                     std::string& Out) {
     int Redo = -1;  // cells left of this are rewritten whether they changed or not
     for (int X = 0; X < ScreenCols; X += UnitWidth(New, X)) {
-        const int W = UnitWidth(New, X);
-        const bool Same = Old != nullptr && X >= Redo && std::equal(New + X, New + X + W, Old + X);
-        if (Same) continue;
+        if (Old != nullptr && X >= Redo && UnitSame(Old, New, X)) continue;
         MoveNear(New, X, Y, Out);
         WriteUnit(New, X, Out);
         // A character whose width terminals disagree about may have covered more or fewer
@@ -166,6 +164,13 @@ std::string TScreenWriter::MoveSequence(int X, int Y) const {
         Consider(FromLineStart("\r\n"));
     }
     return Best;
+}
+
+bool TScreenWriter::UnitSame(const TScreenCell* Old, const TScreenCell* New, int X) const {
+    // How a half of a wide character shows depends on its other half too.
+    const int From = X > 0 && (New[X].IsTail() || Old[X].IsTail()) ? X - 1 : X;
+    const int To = X + 1 < ScreenCols && (New[X].IsWide() || Old[X].IsWide()) ? X + 2 : X + 1;
+    return std::equal(New + From, New + To, Old + From);
 }
 
 int TScreenWriter::UnitWidth(const TScreenCell* Row, int X) const {

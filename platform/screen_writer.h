@@ -41,6 +41,8 @@ private:
     void MoveNear(const TScreenCell* Row, int X, int Y, std::string& Out);
     void MoveTo(int X, int Y, std::string& Out);
     std::string MoveSequence(int X, int Y) const;
+    // Whether the character at X shows the same in both frames.
+    bool UnitSame(const TScreenCell* Old, const TScreenCell* New, int X) const;
     // The columns of the character at X of Row: 2 for a whole wide character, else 1.
     int UnitWidth(const TScreenCell* Row, int X) const;
     // Writes the character at X of Row where the cursor stands.

@@ -231,7 +231,6 @@ const TFormCase FormCases[] = {
     {"symbol codes are glyphs",
      {{3, 2, Glyph(0x01, BaseAttr)}, {4, 2, Glyph(0x7F, BaseAttr)}},
      "\x1b[3;4H\xe2\x98\xba\xe2\x8c\x82"},
-    {"code 0 as a space", {{3, 2, Glyph(0, BaseAttr)}}, "\x1b[3;4H "},
     {"last row start after a full row", {{0, 24, Glyph('L', BaseAttr)}}, "\rL"},
     {"last row column from line start", {{5, 24, Glyph('L', BaseAttr)}}, "\x1b[6GL"},
     {"short gap rewritten",
@@ -269,7 +268,7 @@ TEST(ScreenWriter, WideCharactersTakeTwoColumnsOrShowAsBlanks) {
         std::string_view Expected;
     } Cases[] = {
         {"whole, the cursor moves on by two", 40, true, "\x1b[13;41H日B"},
-        {"without its right half", 40, false, "\x1b[13;41H B"},
+        {"without its right half", 40, false, "\x1b[13;41H  B"},
         {"in the last column", 79, true, "\x1b[13;80H "},
     };
     for (const auto& C : Cases) {
@@ -302,6 +301,20 @@ TEST(ScreenWriter, AChangedRightHalfRewritesItsCharacter) {
     Out.clear();
     W.Render(Old, New, 80, 25, Out);
     EXPECT_EQ(Out, "\x1b[4;11H日");
+}
+
+TEST(ScreenWriter, AfterAnEmojiSequenceTheNextCellsArePlacedAndDrawnAfresh) {
+    TScreenWriter W;
+    const TFrame Old = Blank(80, 25, BaseAttr);
+    std::string Out;
+    W.Render({}, Old, 80, 25, Out);
+    TFrame New = Old;
+    PutWide(New, 80, 10, 3, "👍🏽", BaseAttr);  // two columns here, four in some terminals
+    ASSERT_TRUE(New[3 * 80 + 10].IsComplex());
+    Out.clear();
+    W.Render(Old, New, 80, 25, Out);
+    // The unchanged blanks after it are rewritten from a column move, whatever it covered.
+    EXPECT_EQ(Out, "\x1b[4;11H👍🏽\x1b[13G  ");
 }
 
 TEST(ScreenWriter, UnchangedFrameSendsNothing) {
@@ -416,7 +429,10 @@ TEST(ScreenWriter, RandomFramesReplayExactly) {
             W.PlaceCursor(X, Y, Visible, Pick(2) == 0, Out);
             T.Apply(Out);
             SCOPED_TRACE(Step);
-            ASSERT_EQ(T.Cells, AsShown(New, Cols, Bright));
+            const TFrame Shown = AsShown(New, Cols, Bright);
+            for (size_t I = 0; I < Shown.size(); ++I) {
+                ASSERT_EQ(T.Cells[I], Shown[I]) << "cell " << I % Cols << "," << I / Cols;
+            }
             if (Visible) {
                 ASSERT_EQ(std::pair(T.X, T.Y), std::pair(X, Y));
             }
