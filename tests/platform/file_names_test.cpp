@@ -48,6 +48,7 @@ constexpr TNameCase NameCases[] = {
     {"日本語.txt", "日本語.txt"},
     {"👍🏽 ok", "👍🏽 ok"},              // skin tone
     {"👨‍👩‍👧.png", "👨‍👩‍👧.png"},    // joiners inside one emoji sequence stay
+    {"👩🏽‍💻", "👩🏽‍💻"},                  // also after a skin tone
     {"e\u0301t\u00E9", "e\u0301t\u00E9"},  // combining accent, precomposed é
     {"\u0301", "\u0301"},                  // a mark without a base
     {"\uFFFD", "\uFFFD"},                  // a real U+FFFD is no invalid byte
