@@ -28,7 +28,7 @@ struct TListedFile {
     size_t Shown = 0;
 
     explicit TListedFile(TFileEntry&& File) : Entry(std::move(File)) {
-        Entry.Name = FileNameText(Entry.Name);
+        if (!IsPlainFileName(Entry.Name)) Entry.Name = FileNameText(Entry.Name);
         Shown = FitNameBytes(Entry.Name, MaxStrLen - 1);
     }
     std::string_view Name() const { return Entry.Name; }

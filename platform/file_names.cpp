@@ -31,12 +31,6 @@ bool IsHidden(char32_t Ch) {
            Category == UTF8PROC_CATEGORY_ZL || Category == UTF8PROC_CATEGORY_ZP;
 }
 
-// Printable ASCII without the backslash: such a name is its own text.
-bool IsPlain(std::string_view Name) {
-    return std::all_of(Name.begin(), Name.end(),
-                       [](char C) { return C >= 0x20 && C < 0x7F && C != '\\'; });
-}
-
 void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
     char Digits[8];
     int Count = 0;
@@ -66,8 +60,13 @@ size_t EscapeLength(std::string_view Text) {
 
 }  // namespace
 
+bool IsPlainFileName(std::string_view Name) {
+    return std::all_of(Name.begin(), Name.end(),
+                       [](char C) { return C >= 0x20 && C < 0x7F && C != '\\'; });
+}
+
 std::string FileNameText(std::string_view Name) {
-    if (IsPlain(Name)) return std::string(Name);
+    if (IsPlainFileName(Name)) return std::string(Name);
     std::string Out;
     Out.reserve(Name.size() + 8);
     // Whether the code points since the last emoji all extend it (skin tones, presentation).
@@ -101,6 +100,10 @@ std::string FileNameText(std::string_view Name) {
 
 size_t FitNameBytes(std::string_view Text, size_t MaxBytes) {
     if (Text.size() <= MaxBytes) return Text.size();
+    // Plain characters up to the cut and ASCII after it: the cut is between two characters.
+    if (IsPlainFileName(Text.substr(0, MaxBytes)) && uint8_t(Text[MaxBytes]) < 0x80) {
+        return MaxBytes;
+    }
     size_t At = 0;
     while (At < Text.size()) {
         if (Text[At] == '\\') {
