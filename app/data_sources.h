@@ -38,7 +38,8 @@ bool DriveValid(char Letter);
 // would not show truly), Value that name before its first "." (null without one), and the
 // record's name field its first 12 bytes; every cut (255 bytes, 12 bytes) falls between
 // characters. Texts that still meet after the cut get a counter suffix ("~1", ...) in place of
-// their last characters, so every file is listed once.
+// their last characters, so every file is listed once. A listing that takes a while shows its
+// progress; null when Esc stopped it.
 PCollection BuildFileList();
 // "A:\" and "B:\", then "C:\" upward while the drive is valid; Z is never listed.
 PCollection BuildDriveList();

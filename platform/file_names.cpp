@@ -31,6 +31,12 @@ bool IsHidden(char32_t Ch) {
            Category == UTF8PROC_CATEGORY_ZL || Category == UTF8PROC_CATEGORY_ZP;
 }
 
+// Printable ASCII without the backslash: such a name is its own text.
+bool IsPlainFileName(std::string_view Name) {
+    return std::all_of(Name.begin(), Name.end(),
+                       [](char C) { return C >= 0x20 && C < 0x7F && C != '\\'; });
+}
+
 void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
     char Digits[8];
     int Count = 0;
@@ -59,11 +65,6 @@ size_t EscapeLength(std::string_view Text) {
 }
 
 }  // namespace
-
-bool IsPlainFileName(std::string_view Name) {
-    return std::all_of(Name.begin(), Name.end(),
-                       [](char C) { return C >= 0x20 && C < 0x7F && C != '\\'; });
-}
 
 std::string FileNameText(std::string_view Name) {
     if (IsPlainFileName(Name)) return std::string(Name);

@@ -17,9 +17,6 @@ namespace tui {
 //   a backslash                                   "\\"
 // A joiner between two emoji of one sequence stays, so that the sequence shows as one emoji.
 std::string FileNameText(std::string_view Name);
-// Whether Name is its own text: printable ASCII without a backslash (the common case, which
-// needs no conversion).
-bool IsPlainFileName(std::string_view Name);
 
 // The bytes of the longest start of Text, of at most MaxBytes, that ends between two
 // characters of a FileNameText result: between grapheme clusters, never inside an escape.
