@@ -154,13 +154,6 @@ void AppendUtf8(std::string& Out, char32_t Ch) {
     EncodeUtf8(Ch, [&Out](char32_t Byte) { Out += static_cast<char>(Byte); });
 }
 
-std::string Cp437ToUtf8(std::string_view Cp437Text) {
-    std::string Out;
-    Out.reserve(Cp437Text.size());
-    for (char C : Cp437Text) Out += Cp437GlyphUtf8(static_cast<uint8_t>(C));
-    return Out;
-}
-
 TUtf8Char DecodeUtf8(std::string_view Bytes) {
     const auto First = static_cast<uint8_t>(Bytes[0]);
     const TUtf8Lead Lead = LeadOf(First);

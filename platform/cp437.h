@@ -20,9 +20,6 @@ std::string_view Cp437GlyphUtf8(uint8_t Code);
 // Appends Ch as UTF-8; a value that is no Unicode scalar becomes U+FFFD.
 void AppendUtf8(std::string& Out, char32_t Ch);
 
-// Every code of the text as its glyph in UTF-8.
-std::string Cp437ToUtf8(std::string_view Cp437Text);
-
 // The first UTF-8 character of some bytes.
 struct TUtf8Char {
     enum TStatus : uint8_t {

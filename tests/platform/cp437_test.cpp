@@ -62,11 +62,6 @@ TEST(Cp437, UnicodeOutsideTheCodePageHasNoCode) {
     }
 }
 
-TEST(Cp437, TextToUtf8) {
-    EXPECT_EQ(Cp437ToUtf8("\xc9\xcd\xbb Ok \xfb\x01"), "╔═╗ Ok √☺");
-    EXPECT_EQ(Cp437ToUtf8(std::string("a\0b", 3)), "a b");
-}
-
 TEST(Cp437, AppendUtf8Forms) {
     const struct {
         char32_t Ch;
