@@ -47,6 +47,12 @@ void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
     while (Count > 0) Out += Digits[--Count];
 }
 
+void AppendCodePointEscape(std::string& Out, char32_t Ch) {
+    Out += "\\u{";
+    AppendHex(Out, Ch, 4);
+    Out += '}';
+}
+
 // Whether the next code point of Rest, if any, is an emoji.
 bool PictographicNext(std::string_view Rest) {
     if (Rest.empty()) return false;
@@ -64,10 +70,8 @@ size_t EscapeLength(std::string_view Text) {
     return std::min<size_t>(2, Text.size());
 }
 
-}  // namespace
-
-std::string FileNameText(std::string_view Name) {
-    if (IsPlainFileName(Name)) return std::string(Name);
+// Name with every invalid byte, backslash and hidden code point escaped.
+std::string EscapeHidden(std::string_view Name) {
     std::string Out;
     Out.reserve(Name.size() + 8);
     // Whether the code points since the last emoji all extend it (skin tones, presentation).
@@ -87,9 +91,7 @@ std::string FileNameText(std::string_view Name) {
         if (C.Ch == '\\') {
             Out += "\\\\";
         } else if (IsHidden(C.Ch) && !JoinsEmoji) {
-            Out += "\\u{";
-            AppendHex(Out, C.Ch, 4);
-            Out += '}';
+            AppendCodePointEscape(Out, C.Ch);
         } else {
             Out += Bytes;
         }
@@ -97,6 +99,48 @@ std::string FileNameText(std::string_view Name) {
                   (InEmoji && PropertyOf(C.Ch).boundclass == UTF8PROC_BOUNDCLASS_EXTEND);
     }
     return Out;
+}
+
+// Escapes the code points beyond ASCII of each cluster that the screen would not show as it
+// is (AppendDisplayCluster), with the blank before it that a list puts before a name: a base
+// that a mark needs and lacks, a regional indicator or a jamo that would join the next cell.
+// False when there was none. ASCII stays, so an escape can be read back as before.
+bool EscapeUnshowable(std::string& Text) {
+    const std::string Shown = " " + Text;
+    std::string Out;
+    std::string Display;
+    bool Changed = false;
+    ForEachGrapheme(Shown, [&](std::string_view Cluster, const TGrapheme&) {
+        Display.clear();
+        AppendDisplayCluster(Cluster, Display);
+        if (Display == Cluster) {
+            Out += Cluster;
+            return;
+        }
+        Changed = true;
+        while (!Cluster.empty()) {
+            const TUtf8Char C = DecodeUtf8(Cluster);
+            if (C.Ch < 0x80) {
+                Out += Cluster[0];
+            } else {
+                AppendCodePointEscape(Out, C.Ch);
+            }
+            Cluster.remove_prefix(C.Length);
+        }
+    });
+    if (Changed) Text = Out.substr(1);
+    return Changed;
+}
+
+}  // namespace
+
+std::string FileNameText(std::string_view Name) {
+    if (IsPlainFileName(Name)) return std::string(Name);
+    std::string Text = EscapeHidden(Name);
+    // An escape could leave a neighbour without what it joined, so until nothing is left.
+    while (EscapeUnshowable(Text)) {
+    }
+    return Text;
 }
 
 size_t FitNameBytes(std::string_view Text, size_t MaxBytes) {

@@ -16,6 +16,9 @@ namespace tui {
 //   (bidirectional controls, zero-width spaces and joiners, tags)          "\u{HHHH}"
 //   a backslash                                   "\\"
 // A joiner between two emoji of one sequence stays, so that the sequence shows as one emoji.
+// A character that the screen would show otherwise than as itself after the blank that a list
+// puts before a name (AppendDisplayCluster: a jamo without its syllable, a lone regional
+// indicator) has its code points beyond ASCII escaped as well.
 std::string FileNameText(std::string_view Name);
 
 // The bytes of the longest start of Text, of at most MaxBytes, that ends between two

@@ -71,6 +71,9 @@ constexpr TNameCase NameCases[] = {
     {"\xff", "\\xFF"},
     {"back\\slash", "back\\\\slash"},
     {"back\\u{000A}", "back\\\\u{000A}"},  // stays apart from a real line end
+    // Characters that the screen would show otherwise than as themselves.
+    {"🇯🇵 x🇦.txt", "🇯🇵 x\\u{1F1E6}.txt"},            // a flag, a lone regional indicator
+    {"\u1100\u1161 \u11A8", "\u1100\u1161 \\u{11A8}"},  // a syllable of jamo, a lone jamo
 };
 
 TEST(FileNameText, ValidNamesShowAsThemselvesAndTheRestAsEscapes) {
