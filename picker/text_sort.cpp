@@ -43,10 +43,6 @@ static_assert(sizeof(PPickItem) <= sizeof(TEntry::Key));
 constexpr size_t KeyBytes = sizeof(TEntry::Key);
 constexpr size_t MinSlice = 1 << 14;
 
-std::string_view TextAt(const TCollection& List, uint32_t Index) {
-    return StrView(static_cast<PPickItem>(List.At(int(Index)))->Text);
-}
-
 uint64_t KeyAt(std::string_view Text, size_t Depth) {
     uint64_t Key = 0;
     for (size_t I = Depth; I < Depth + KeyBytes; ++I) {
@@ -55,13 +51,27 @@ uint64_t KeyAt(std::string_view Text, size_t Depth) {
     return Key;
 }
 
+PPickItem ItemAt(const TCollection& List, uint32_t Index) {
+    return static_cast<PPickItem>(List.At(int(Index)));
+}
+
+// Sets the keys of entries First to Last. Sorted entries name their items in no order, and
+// each item and its text are apart: the items of the entries Ahead on, and then their texts,
+// are fetched while the keys before them are made.
+void SetKeysOf(std::span<TEntry> Entries, size_t First, size_t Last, const TCollection& List,
+               size_t Depth) {
+    constexpr size_t Ahead = 8;
+    for (size_t I = First; I < Last; ++I) {
+        if (I + 2 * Ahead < Last) __builtin_prefetch(ItemAt(List, Entries[I + 2 * Ahead].Index));
+        if (I + Ahead < Last) __builtin_prefetch(ItemAt(List, Entries[I + Ahead].Index)->Text);
+        Entries[I].SetKey(KeyAt(StrView(ItemAt(List, Entries[I].Index)->Text), Depth));
+    }
+}
+
 void SetKeys(std::span<TEntry> Entries, const TCollection& List, size_t Depth,
              unsigned Threads) {
-    InSlices(Entries.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
-        for (TEntry& E : Entries.subspan(First, Last - First)) {
-            E.SetKey(KeyAt(TextAt(List, E.Index), Depth));
-        }
-    });
+    InSlices(Entries.size(), Threads, MinSlice,
+             [&](size_t First, size_t Last) { SetKeysOf(Entries, First, Last, List, Depth); });
 }
 
 // Equal keys keep the old order, which is the order of equal texts.
@@ -141,7 +151,7 @@ int FirstNamed(std::span<const TEntry> Sorted, std::span<const uint32_t> Named) 
 void PlaceItems(std::span<TEntry> Sorted, TCollection& List, unsigned Threads) {
     InSlices(Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
         for (size_t I = First; I < Last; ++I) {
-            Sorted[I].SetItem(static_cast<PPickItem>(List.At(int(Sorted[I].Index))));
+            Sorted[I].SetItem(ItemAt(List, Sorted[I].Index));
         }
     });
     InSlices(Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
