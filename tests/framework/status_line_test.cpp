@@ -55,6 +55,18 @@ TEST_F(StatusLineTest, ShowsTheKeysWithTextFromColumnZero) {
     EXPECT_EQ(T.Attrs(24), "nsssssnnnnnnnssnnnnnn" + std::string(59, 'n'));
 }
 
+TEST(StatusLineWidths, KeysAreMeasuredInColumns) {
+    // "F2 Сохранить" takes 12 columns (21 bytes) and its blanks 2 more: it fits a 20-column
+    // line, and the key after it does not.
+    test::TTestApp<> T(20, 5);
+    auto* S = new TStatusLine(TRect(0, 4, 20, 5), NewStatusDef(0, 0xFFFF,
+        NewStatusKey("~F2~ Сохранить", kbF2, cmSave,
+        NewStatusKey("~F3~ 日本", kbF3, cmHelpOnly))));
+    T.App->Insert(S);
+    EXPECT_EQ(T.Text(4, 0, 20), " F2 Сохранить       ");
+    EXPECT_EQ(T.Attrs(4), "nssnnnnnnnnnnn" + std::string(6, 'n'));
+}
+
 TEST_F(StatusLineTest, KeysOfTheDefinitionInForceBecomeCommands) {
     struct TCase {
         uint16_t Key;
@@ -125,6 +137,17 @@ TEST_F(StatusLineTest, AClickIssuesTheKeyReleasedOverAndHighlightsWhilePressed) 
         EXPECT_EQ(T.App->Commands, C.Expected);
         EXPECT_EQ(T.Attrs(24).substr(0, 14), "nsssssnnnnnnns");
     }
+}
+
+// A character outside the code page comes with KeyCode 0, the code of an item without a key.
+TEST(StatusLineKeys, ACharacterWithoutClassicCodeIsNoItemsKey) {
+    test::TTestScreen Screen;
+    TStatusLine Line(TRect(0, 24, 80, 25),
+                     NewStatusDef(0, 0xFFFF, NewStatusKey("Quit", kbNoKey, cmQuit)));
+    TEvent E = test::CharEvent("Ж");
+    ASSERT_EQ(E.KeyCode, kbNoKey);
+    Line.HandleEvent(E);
+    EXPECT_EQ(E.What, evKeyDown);
 }
 
 }  // namespace

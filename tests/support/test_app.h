@@ -1,10 +1,12 @@
 // Test fixtures: a headless screen installed as the driver, and an application on it.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "framework/program/desktop.h"
@@ -42,10 +44,14 @@ private:
     TDriver* Previous;
 };
 
-// The key code of a typed printable character.
+// The key code of a typed printable ASCII character.
 inline uint16_t CharKey(char Ch) {
     return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
 }
+
+// The key event of typing one character given as UTF-8, with its text and its classic code
+// (0 for a character outside code page 437), as the input decoder makes it.
+TEvent CharEvent(std::string_view Utf8Char);
 
 // An application of type TBase that runs OnIdle once, at its first idle pass (when the queued
 // input is used up), for looking at the screen or feeding input while a loop runs.
@@ -72,10 +78,18 @@ public:
         App->DrawView();
     }
 
-    // A screen row as code-page bytes, after flushing what was drawn.
+    // A screen row as UTF-8, after flushing what was drawn.
     std::string Row(int Y) {
         App->Flush();
         return Driver.RowText(Y);
+    }
+    // Cells [X, X + N) of screen row Y as UTF-8 (the right half of a wide character adds
+    // nothing), after flushing what was drawn.
+    std::string Text(int Y, int X, int N) {
+        App->Flush();
+        std::string Out;
+        for (int I = X; I < std::min(X + N, Driver.Columns()); ++I) Out += Driver.At(I, Y).Text();
+        return Out;
     }
     // A screen row's attributes as legend characters ('?' for others).
     std::string Attrs(int Y, const std::map<uint8_t, char>& Legend = DefaultLegend()) {
@@ -83,6 +97,8 @@ public:
         return Driver.RowAttrs(Y, Legend);
     }
     void Key(uint16_t KeyCode, uint8_t Shift = 0) { Driver.PushKey(KeyCode, Shift); }
+    // Queues the keys of typing Bytes (UTF-8 text, or any terminal input) on a terminal.
+    void Type(std::string_view Bytes) { Driver.PushTyped(Bytes); }
     void Click(int X, int Y, uint8_t Button = mbLeftButton) {
         Driver.PushMouse(TMouseRecord::Press, X, Y, Button);
         Driver.PushMouse(TMouseRecord::Release, X, Y, Button);
