@@ -1,11 +1,12 @@
 // Work on threads: InParallel spreads numbered jobs over workers; ParallelSort sorts in place,
-// partitioning around sampled pivots and sorting the parts on threads of their own.
+// partitioning around sampled pivots on threads and sorting the parts on threads of their own.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <numeric>
 #include <span>
 #include <thread>
 #include <vector>
@@ -38,6 +39,42 @@ void InSlices(size_t N, unsigned Threads, size_t MinSlice, TWork&& Work) {
                [&](size_t S) { Work(N * S / Slices, N * (S + 1) / Slices); });
 }
 
+// Moves the items for which Pred holds before the others, on up to Threads threads, and returns
+// how many there are. Each thread partitions a slice; then the items on the wrong side of the
+// whole, the ones that hold in the back and the others in the front, swap places.
+template <class T, class TPred>
+size_t ParallelPartition(std::span<T> Items, TPred Pred, unsigned Threads) {
+    const size_t N = Items.size();
+    std::vector<size_t> Bounds, Holding(Threads);  // slice I is [Bounds[I], Bounds[I + 1])
+    for (size_t I = 0; I <= Threads; ++I) Bounds.push_back(N * I / Threads);
+    InParallel(Threads, Threads, [&](size_t I) {
+        const auto First = Items.begin() + Bounds[I];
+        Holding[I] = size_t(std::partition(First, Items.begin() + Bounds[I + 1], Pred) - First);
+    });
+    const size_t Total = std::accumulate(Holding.begin(), Holding.end(), size_t(0));
+    std::vector<std::span<T>> Front, Back;  // the wrong ones, in order
+    for (size_t I = 0; I < Threads; ++I) {
+        const size_t Split = Bounds[I] + Holding[I];
+        if (Split < std::min(Bounds[I + 1], Total)) {
+            Front.push_back(Items.subspan(Split, std::min(Bounds[I + 1], Total) - Split));
+        }
+        if (std::max(Bounds[I], Total) < Split) {
+            Back.push_back(Items.subspan(std::max(Bounds[I], Total),
+                                         Split - std::max(Bounds[I], Total)));
+        }
+    }
+    // As many wrong ones are in the front as in the back.
+    for (size_t F = 0, B = 0; F < Front.size();) {
+        const size_t Count = std::min(Front[F].size(), Back[B].size());
+        std::swap_ranges(Front[F].begin(), Front[F].begin() + Count, Back[B].begin());
+        Front[F] = Front[F].subspan(Count);
+        Back[B] = Back[B].subspan(Count);
+        if (Front[F].empty()) ++F;
+        if (Back[B].empty()) ++B;
+    }
+    return Total;
+}
+
 // Sorts Items by Less (a strict weak order) in place on up to Threads threads; small inputs
 // sort on the calling thread alone. Equal items may come in any order.
 template <class T, class TLess>
@@ -54,9 +91,8 @@ void ParallelSort(std::span<T> Items, TLess Less, unsigned Threads) {
     }
     std::nth_element(Samples.begin(), Samples.begin() + Samples.size() / 2, Samples.end(), Less);
     const T Pivot = Samples[Samples.size() / 2];
-    const size_t Left = size_t(std::partition(Items.begin(), Items.end(),
-                                              [&](const T& X) { return Less(X, Pivot); }) -
-                               Items.begin());
+    const size_t Left =
+        ParallelPartition(Items, [&](const T& X) { return Less(X, Pivot); }, Threads);
     // Threads in proportion to the parts, at least one each.
     const unsigned LeftThreads =
         std::clamp(unsigned(Threads * Left / Items.size()), 1u, Threads - 1);
