@@ -1,4 +1,4 @@
-// ReadBlocks: one block filling up, cut after its last separator when it goes out.
+// ReadBlocks: one block filling up, cut after its last separator when it goes out; copies.
 #include "picker/input_blocks.h"
 
 #include <poll.h>
@@ -76,6 +76,14 @@ private:
 };
 
 }  // namespace
+
+TBlock BlockOf(std::string_view Bytes) {
+    TBlock Block;
+    Block.Size = Bytes.size();
+    Block.Bytes.reset(new char[Bytes.size()]);
+    std::copy(Bytes.begin(), Bytes.end(), Block.Bytes.get());
+    return Block;
+}
 
 bool ReadBlocks(int Fd, char Separator, const std::function<void()>& Tick,
                 const std::function<void(TBlock)>& OnBlock) {

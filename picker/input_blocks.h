@@ -15,6 +15,9 @@ struct TBlock {
     std::string_view View() const { return {Bytes.get(), Size}; }
 };
 
+// A block that holds a copy of Bytes.
+TBlock BlockOf(std::string_view Bytes);
+
 // Reads Fd to its end and hands each block read to OnBlock. Every item in a block ends with
 // Separator, except the last item of the input, which may lack it. A block goes out once it is
 // full and about every TickMs while data comes, so that its items need not wait for the rest.

@@ -2,7 +2,6 @@
 // the Values taken on standard output, and an exit status for each way out.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -40,22 +39,12 @@ int Complain(const std::string& Message) {
     return ExitError;
 }
 
-// The arguments go in as one block of NUL-ended items: an argument cannot hold a NUL.
-void AddArguments(const std::vector<std::string>& Arguments, TPickListBuilder& Builder) {
-    TBlock Block;
-    for (const std::string& A : Arguments) Block.Size += A.size() + 1;
-    Block.Bytes.reset(new char[Block.Size]);
-    char* At = Block.Bytes.get();
-    for (const std::string& A : Arguments) {
-        At = std::copy(A.begin(), A.end(), At);
-        *At++ = '\0';
-    }
-    Builder.Add(std::move(Block), '\0');
-}
-
 bool ReadItems(const TPickOptions& Options, TPickListBuilder& Builder) {
     if (!Options.Items.empty()) {
-        AddArguments(Options.Items, Builder);
+        // One block of NUL-ended items: an argument cannot hold a NUL.
+        std::string Items;
+        for (const std::string& Item : Options.Items) Items.append(Item).push_back('\0');
+        Builder.Add(BlockOf(Items), '\0');
         return true;
     }
     TProgressLine Progress;

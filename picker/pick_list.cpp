@@ -42,8 +42,6 @@ TPickListBuilder::TPickListBuilder(const TItemRules& ARules)
       Named(ARules.Selected.begin(), ARules.Selected.end()),
       Workers(WorkerThreads()) {}
 
-TPickListBuilder::~TPickListBuilder() = default;
-
 void TPickListBuilder::Add(TBlock Block, char Separator) {
     TBatch& Batch = Batches.emplace_back();
     Batch.Input = std::move(Block);

@@ -44,9 +44,8 @@ struct TPickList {
 // reads on; then sorts them into the pick list.
 class TPickListBuilder {
 public:
-    // Rules must outlive the builder.
+    // What the rules refer to must outlive the builder.
     explicit TPickListBuilder(const TItemRules& ARules);
-    ~TPickListBuilder();
 
     // The items of Block, after those of the blocks added before. Each ends with Separator,
     // but the last may lack it.

@@ -29,11 +29,7 @@ TPickList ListOf(const std::vector<std::string>& Lines, const TItemRules& Rules 
         for (size_t I = First; I < std::min(First + LinesPerBlock, Lines.size()); ++I) {
             Bytes.append(Lines[I]).push_back('\n');
         }
-        TBlock Block;
-        Block.Size = Bytes.size();
-        Block.Bytes.reset(new char[Bytes.size()]);
-        std::copy(Bytes.begin(), Bytes.end(), Block.Bytes.get());
-        Builder.Add(std::move(Block), '\n');
+        Builder.Add(BlockOf(Bytes), '\n');
     }
     return Builder.Finish();
 }

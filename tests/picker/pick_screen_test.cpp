@@ -53,14 +53,9 @@ protected:
     TDialogResult Run(const std::vector<uint16_t>& Keys, bool Multi = false,
                       uint16_t Fallback = kbEsc) {
         Options.Multi = Multi;
-        const std::string_view Lines = "delta\nalpha\ncharlie\nbravo\n";
-        TBlock Block;
-        Block.Size = Lines.size();
-        Block.Bytes.reset(new char[Lines.size()]);
-        std::copy(Lines.begin(), Lines.end(), Block.Bytes.get());
         const TItemRules Rules{"", Multi, false, Options.Selected};
         TPickListBuilder Builder(Rules);
-        Builder.Add(std::move(Block), '\n');
+        Builder.Add(BlockOf("delta\nalpha\ncharlie\nbravo\n"), '\n');
         Items = Builder.Finish();
         for (uint16_t K : Keys) Screen.Key(K);
         Screen.Driver.FallbackKey = Fallback;
