@@ -39,9 +39,22 @@ void InSlices(size_t N, unsigned Threads, size_t MinSlice, TWork&& Work) {
                [&](size_t S) { Work(N * S / Slices, N * (S + 1) / Slices); });
 }
 
+// Swaps the items of Front, taken in order, with as many of Back, taken in order.
+template <class T>
+void SwapInOrder(std::vector<std::span<T>>& Front, std::vector<std::span<T>>& Back) {
+    for (size_t F = 0, B = 0; F < Front.size();) {
+        const size_t Count = std::min(Front[F].size(), Back[B].size());
+        std::swap_ranges(Front[F].begin(), Front[F].begin() + Count, Back[B].begin());
+        Front[F] = Front[F].subspan(Count);
+        Back[B] = Back[B].subspan(Count);
+        if (Front[F].empty()) ++F;
+        if (Back[B].empty()) ++B;
+    }
+}
+
 // Moves the items for which Pred holds before the others, on up to Threads threads, and returns
 // how many there are. Each thread partitions a slice; then the items on the wrong side of the
-// whole, the ones that hold in the back and the others in the front, swap places.
+// whole, the others in the front and the ones that hold in the back, swap places.
 template <class T, class TPred>
 size_t ParallelPartition(std::span<T> Items, TPred Pred, unsigned Threads) {
     const size_t N = Items.size();
@@ -52,26 +65,15 @@ size_t ParallelPartition(std::span<T> Items, TPred Pred, unsigned Threads) {
         Holding[I] = size_t(std::partition(First, Items.begin() + Bounds[I + 1], Pred) - First);
     });
     const size_t Total = std::accumulate(Holding.begin(), Holding.end(), size_t(0));
-    std::vector<std::span<T>> Front, Back;  // the wrong ones, in order
+    std::vector<std::span<T>> Front, Back;  // as many wrong ones in each
     for (size_t I = 0; I < Threads; ++I) {
         const size_t Split = Bounds[I] + Holding[I];
-        if (Split < std::min(Bounds[I + 1], Total)) {
-            Front.push_back(Items.subspan(Split, std::min(Bounds[I + 1], Total) - Split));
-        }
-        if (std::max(Bounds[I], Total) < Split) {
-            Back.push_back(Items.subspan(std::max(Bounds[I], Total),
-                                         Split - std::max(Bounds[I], Total)));
-        }
+        const size_t FrontEnd = std::min(Bounds[I + 1], Total);
+        const size_t BackStart = std::max(Bounds[I], Total);
+        if (Split < FrontEnd) Front.push_back(Items.subspan(Split, FrontEnd - Split));
+        if (BackStart < Split) Back.push_back(Items.subspan(BackStart, Split - BackStart));
     }
-    // As many wrong ones are in the front as in the back.
-    for (size_t F = 0, B = 0; F < Front.size();) {
-        const size_t Count = std::min(Front[F].size(), Back[B].size());
-        std::swap_ranges(Front[F].begin(), Front[F].begin() + Count, Back[B].begin());
-        Front[F] = Front[F].subspan(Count);
-        Back[B] = Back[B].subspan(Count);
-        if (Front[F].empty()) ++F;
-        if (Back[B].empty()) ++B;
-    }
+    SwapInOrder(Front, Back);
     return Total;
 }
 
