@@ -54,26 +54,32 @@ void TPickListBuilder::Make(TBatch& Batch, uint32_t Number, char Separator) {
     std::string Scratch;
     while (!Input.empty()) {
         const size_t End = std::min(Input.find(Separator), Input.size());
-        const TSplitItem Split = SplitItem(Input.substr(0, End), Rules.Delimiter);
+        AddItem(Batch, Number, Input.substr(0, End), Scratch);
         Input.remove_prefix(std::min(End + 1, Input.size()));
-        std::string_view Shown = ShownText(Split.Text, Scratch);
-        Shown = Shown.substr(0, CutLength(Shown));
-        if (Shown.empty()) continue;
-        Batch.LongestWidth = std::max(Batch.LongestWidth, ShownWidth(Shown));
-        PPickItem Item;
-        if (Split.Value == Shown) {
-            Item = NewPickItem(Shown);
-        } else {
-            Item = NewPickItem(Shown, {}, BytesOf({Number, uint32_t(Batch.Values.Count())}));
-            Batch.Values.Add(Split.Value);
-        }
-        const bool IsNamed = !Named.empty() && Named.contains(Split.Text);
-        if (IsNamed) Batch.Named.push_back(uint32_t(Batch.Items.size()));
-        Item->Selected = Rules.Multi && (Rules.SelectAll || IsNamed);
-        Batch.Items.push_back(Item);
     }
     Batch.Input = {};
     Made += Batch.Items.size();
+}
+
+void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view Line,
+                               std::string& Scratch) {
+    const TSplitItem Split = SplitItem(Line, Rules.Delimiter);
+    std::string_view Shown = ShownText(Split.Text, Scratch);
+    Shown = Shown.substr(0, CutLength(Shown));
+    if (Shown.empty()) return;
+    Batch.LongestWidth = std::max(Batch.LongestWidth, ShownWidth(Shown));
+    // An item whose Value is its Text needs no payload.
+    PPickItem Item;
+    if (Split.Value == Shown) {
+        Item = NewPickItem(Shown);
+    } else {
+        Item = NewPickItem(Shown, {}, BytesOf({Number, uint32_t(Batch.Values.Count())}));
+        Batch.Values.Add(Split.Value);
+    }
+    const bool IsNamed = !Named.empty() && Named.contains(Split.Text);
+    if (IsNamed) Batch.Named.push_back(uint32_t(Batch.Items.size()));
+    Item->Selected = Rules.Multi && (Rules.SelectAll || IsNamed);
+    Batch.Items.push_back(Item);
 }
 
 TPickList TPickListBuilder::Finish() {

@@ -70,7 +70,10 @@ private:
         ~TBatch();
     };
 
+    // Makes the items of the block of Batch, the block Number.
     void Make(TBatch& Batch, uint32_t Number, char Separator);
+    // Adds the item of Line to Batch unless its shown text is empty.
+    void AddItem(TBatch& Batch, uint32_t Number, std::string_view Line, std::string& Scratch);
 
     const TItemRules Rules;
     const std::unordered_set<std::string_view> Named;
