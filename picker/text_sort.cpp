@@ -32,6 +32,8 @@ struct TEntry {
     bool SameKey(const TEntry& E) const { return Key[0] == E.Key[0] && Key[1] == E.Key[1]; }
     bool EndsText() const { return (Key[1] & 0xFF) == 0; }
 
+    // The item's address itself travels in the key's bytes: sizeof of the pointer is meant.
+    // NOLINTBEGIN(bugprone-sizeof-expression)
     void SetItem(PPickItem Item) { std::memcpy(Key, &Item, sizeof(Item)); }
     PPickItem Item() const {
         PPickItem Item;
@@ -40,6 +42,7 @@ struct TEntry {
     }
 };
 static_assert(sizeof(PPickItem) <= sizeof(TEntry::Key));
+// NOLINTEND(bugprone-sizeof-expression)
 constexpr size_t KeyBytes = sizeof(TEntry::Key);
 constexpr size_t MinSlice = 1 << 14;
 

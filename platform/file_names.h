@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/requires_cxx20.h"
+
 namespace tui {
 
 // A file name's bytes as valid UTF-8 text. A valid name comes out as itself, except for what
