@@ -4,7 +4,7 @@
 #
 # Usage: ./test.sh [LEG] [--jobs N]
 #   (none)       the tests, built with g++
-#   --clang      the tests, built with clang++
+#   --clang      the tests, built with clang++ (without the fuzz targets: fuzz/run.sh has them)
 #   --sanitize   the tests under AddressSanitizer and UndefinedBehaviorSanitizer (g++)
 #   --format     every tracked C++ file formatted with clang-format, then git diff --exit-code
 #   --tidy       clang-tidy (.clang-tidy) over the sources of the libraries, program and examples
@@ -24,7 +24,9 @@ options=(-DTUI_BUILD_TESTS=ON -DTUI_BUILD_BENCH=ON -DTUI_BUILD_FUZZ=ON -DTUI_WER
 build_type=RelWithDebInfo
 while [ $# -gt 0 ]; do
     case $1 in
-    --clang) compiler=clang++ dir=build-clang ;;
+    # The fuzz targets are left to fuzz/run.sh: under clang they would build everything with
+    # libFuzzer's instrumentation and the sanitizers.
+    --clang) compiler=clang++ dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
     --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
     --format | --tidy | --consumer | --docs) leg=${1#--} ;;
     --jobs) [ $# -ge 2 ] || { echo "--jobs needs a number" >&2; exit 2; }; JOBS=$2; shift ;;
@@ -50,10 +52,6 @@ esac
 require cmake "$compiler" tmux screen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev \
     /usr/include/gtest/gtest.h:libgtest-dev \
     /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
-# Under clang the fuzz targets link libFuzzer.
-if [ "$compiler" = clang++ ] && ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
-    require /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev
-fi
 
 cmake -S . -B "$dir" "$(generator)" -DCMAKE_CXX_COMPILER="$compiler" \
     -DCMAKE_BUILD_TYPE="$build_type" "${options[@]}" >/dev/null

@@ -52,22 +52,31 @@ g++ -std=c++20 "${flags[@]}" -I examples examples/testing/*.cpp \
 "$work/pkg-config-tests"
 
 echo "== consumer: every installed header alone, as C++20 and as C++17"
-# Each header compiles on its own; under C++17 the first error is the one message.
-headers=0
-while IFS= read -r header; do
-    header=${header#"$prefix/include/picklist/"}
-    echo "#include \"$header\"" >"$work/one.cpp"
-    g++ -std=c++20 "${flags[@]}" -fsyntax-only "$work/one.cpp" ||
-        fail "$header does not compile on its own"
-    if g++ -std=c++17 "${flags[@]}" -fsyntax-only "$work/one.cpp" 2>"$work/old.err"; then
-        fail "$header compiles as C++17"
+# Each header compiles on its own; under C++17 the first error is the one message. Prints
+# "ok" or the fault, for one header.
+check_header() {
+    local header=${1#"$prefix/include/picklist/"} one err first
+    one=$(mktemp --suffix=.cpp -p "$work")
+    err=$one.err
+    echo "#include \"$header\"" >"$one"
+    if ! g++ -std=c++20 "${flags[@]}" -fsyntax-only "$one" 2>"$err"; then
+        echo "$header does not compile on its own: $(head -n 1 "$err")"
+    elif g++ -std=c++17 "${flags[@]}" -fsyntax-only "$one" 2>"$err"; then
+        echo "$header compiles as C++17"
+    else
+        first=$(grep -m1 'error' "$err" || true)
+        [[ $first == *"requires C++20"* ]] && echo ok || echo "$header under C++17: $first"
     fi
-    first=$(grep -m1 'error' "$work/old.err" || true)
-    [[ $first == *"requires C++20"* ]] || fail "$header under C++17 fails first with: $first"
-    headers=$((headers + 1))
-done < <(find "$prefix/include/picklist" -name '*.h' | sort)
-[ "$headers" -gt 0 ] || fail "no headers installed"
-echo "ok: $headers headers; under C++17: $first"
+}
+export -f check_header
+export prefix work
+export FLAGS="${flags[*]}"
+find "$prefix/include/picklist" -name '*.h' | sort >"$work/headers"
+[ -s "$work/headers" ] || fail "no headers installed"
+xargs -P "$JOBS" -I{} bash -c 'read -ra flags <<<"$FLAGS"; check_header "$1"' _ {} \
+    <"$work/headers" >"$work/header-results"
+grep -v '^ok$' "$work/header-results" && fail "headers above"
+echo "ok: $(grep -c '^ok$' "$work/header-results") of $(wc -l <"$work/headers") headers"
 
 echo "== consumer: add_subdirectory"
 mkdir "$work/sub"
