@@ -84,6 +84,10 @@ TEST_F(HeapTest, RedrawsOncePerChangeOfTheFigure) {
     EXPECT_EQ(Heap->Draws - Before, 3);
 }
 
+// Where the block below escapes to, so that the compiler cannot leave its allocation out
+// (clang drops a new and delete pair whose block nobody sees).
+char* volatile EscapedBlock = nullptr;
+
 // The real figure, on the view: holding a block shows less, releasing it shows the same again.
 TEST(HeapFigureTest, FollowsAllocationAndReleaseOnTheNextPass) {
     test::TTestApp<> T;
@@ -93,10 +97,12 @@ TEST(HeapFigureTest, FollowsAllocationAndReleaseOnTheNextPass) {
     const std::string Before = T.Row(24).substr(71);
     const int32_t Shown = Heap->ShownFree;
     auto Block = std::make_unique<char[]>(16);
+    EscapedBlock = Block.get();
     Heap->Update();
     EXPECT_LE(Heap->ShownFree, Shown - 16);
     EXPECT_NE(T.Row(24).substr(71), Before);
     Block.reset();
+    EscapedBlock = nullptr;
     Heap->Update();
     EXPECT_EQ(Heap->ShownFree, Shown);
     EXPECT_EQ(T.Row(24).substr(71), Before);
