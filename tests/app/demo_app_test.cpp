@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -223,7 +224,8 @@ TEST_F(DemoAppLargeTest, GadgetsStayNineColumnsAtTheRightEdgeAlsoAfterAResize) {
         T.App->Idle();
         EXPECT_EQ(T.App->Clock->GetBounds(), TRect(S.Cols - 9, 0, S.Cols, 1));
         EXPECT_EQ(T.App->Heap->GetBounds(), TRect(S.Cols - 9, S.Rows - 1, S.Cols, S.Rows));
-        EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, S.Cols, S.Rows - 1));
+        // On one row the desktop has no room and no negative size either.
+        EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, S.Cols, std::max(S.Rows - 1, 1)));
         if (S.Cols < 9) continue;
         EXPECT_EQ(T.Row(0).substr(size_t(S.Cols) - 9), "09:05:03 ");
         std::string Bottom = T.Row(S.Rows - 1);
