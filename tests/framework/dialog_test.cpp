@@ -24,12 +24,12 @@ TEST(DialogLook, FrameTitleIconButtonsAndShadow) {
     D.Dialog->SelectNext(false);  // the input line takes the focus
     const char* Rows[] = {
         "╔═[■]════ Test ════════╗░░", "║ Name:                ║░░", "║                      ║░░",
-        "║    OK    ▄ Cancel  ▄ ║░░", "║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀ ║░░", "╚══════════════════════╝░░",
+        "║     OK   ▄  Cancel ▄ ║░░", "║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀ ║░░", "╚══════════════════════╝░░",
         "░░░░░░░░░░░░░░░░░░░░░░░░░░",
     };
     const char* Colors[] = {
         "FFFiFFFFFFFFFFFFFFFFFFFFdd", "FFnnnnnnIIIIIIIIIIIIFFFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
-        "FFDDDDkDDDDngggggggggnFF##", "FFnnnnnnnnnnnnnnnnnnnnFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
+        "FFDDDDDkDDDngggggggggnFF##", "FFnnnnnnnnnnnnnnnnnnnnFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
         "dd########################",
     };
     for (int Y = 0; Y < 7; ++Y) {
