@@ -110,33 +110,48 @@ TEST_F(DemoAppTest, MenuAndStatusRecordsAndTheViewsFromBackToFront) {
                                                      T.App->Heap}));
 }
 
-TEST_F(DemoAppTest, TheTestsMenuOpensFromF10AltTAndAClick) {
+TEST_F(DemoAppTest, TheTestsMenuOpensFromF10ThenDownAltTAndAClickAndOneEscClosesIt) {
+    // A frame 17 cells wide around 15: " Test1      F3 ".
+    const std::string Line(15, '\xC4');
     const std::vector<std::string> Box = {
-        " \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF ",
-        " \xB3 Test1     F3 \xB3 ",
-        " \xB3 Test2     F4 \xB3 ",
-        " \xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4 ",
-        " \xB3 Exit   Alt-X \xB3 ",
-        " \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9 ",
+        " \xDA" + Line + "\xBF ",        " \xB3 Test1      F3 \xB3 ", " \xB3 Test2      F4 \xB3 ",
+        " \xC3" + Line + "\xB4 ",        " \xB3 Exit    Alt-X \xB3 ", " \xC0" + Line + "\xD9 ",
     };
     const std::pair<const char*, std::function<void()>> Ways[] = {
-        {"F10", [&] { T.Key(kbF10); }},
+        {"F10, Down", [&] { T.Key(kbF10); T.Key(kbDown); }},
         {"Alt+T", [&] { T.Key(kbAltT); }},
         {"click", [&] { Click(3, 0); }},
     };
     for (const auto& [Name, Open] : Ways) {
         SCOPED_TRACE(Name);
         std::vector<std::string> Rows;
+        std::string Test1Attrs;
         Open();
         T.App->OnIdle = [&] {
-            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Row(Y).substr(0, 18));
-            T.Key(kbEsc);
+            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Row(Y).substr(0, 19));
+            Test1Attrs = T.Attrs(2).substr(2, 15);
             T.Key(kbEsc);
         };
         T.Pump();
         EXPECT_EQ(Rows, Box);
-        EXPECT_EQ(T.Row(1), Desktop80) << "Esc closed it";
+        EXPECT_EQ(Test1Attrs, "gh" + std::string(13, 'g')) << "Test1 highlighted";
+        EXPECT_EQ(T.Row(1), Desktop80) << "Esc closed the box";
+        EXPECT_EQ(T.Attrs(0).substr(0, 7), "nsnnnnn") << "and the bar";
     }
+}
+
+TEST_F(DemoAppTest, F10HighlightsTestsWithoutDroppingTheBox) {
+    std::string Bar, BelowBar;
+    T.Key(kbF10);
+    T.App->OnIdle = [&] {
+        Bar = T.Attrs(0).substr(0, 8);
+        BelowBar = T.Row(1);
+        T.Key(kbEsc);
+    };
+    T.Pump();
+    EXPECT_EQ(Bar, "ghgggggn");
+    EXPECT_EQ(BelowBar, Desktop80);
+    EXPECT_EQ(T.Attrs(0).substr(0, 7), "nsnnnnn") << "Esc left the bar";
 }
 
 TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
@@ -149,8 +164,8 @@ TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
     const TCase Cases[] = {
         {"F3", [&] { T.Key(kbF3); }, 1, 0},
         {"F4", [&] { T.Key(kbF4); }, 0, 1},
-        {"menu item Test1", [&] { T.Key(kbF10); T.Key(kbEnter); }, 1, 0},
-        {"menu item Test2", [&] { T.Key(kbF10); T.Key(kbDown); T.Key(kbEnter); }, 0, 1},
+        {"menu item Test1", [&] { T.Key(kbF10); T.Key(kbDown); T.Key(kbEnter); }, 1, 0},
+        {"menu item Test2", [&] { T.Key(kbAltT); T.Key(kbDown); T.Key(kbEnter); }, 0, 1},
         {"shortcut letter", [&] { T.Key(kbAltT); T.Key('t'); }, 1, 0},
         {"click on Test2", [&] { Click(3, 0); Click(5, 3); }, 0, 1},
     };
@@ -168,8 +183,8 @@ TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
 TEST(DemoApp, AltXTheExitItemAndTheStatusKeyEndRun) {
     const std::pair<const char*, std::function<void(test::TTestApp<TDemoApp>&)>> Cases[] = {
         {"Alt-X", [](auto& T) { T.Key(kbAltX); }},
-        {"Exit by letter", [](auto& T) { T.Key(kbF10); T.Key('x'); }},
-        {"Exit by arrows", [](auto& T) { T.Key(kbF10); T.Key(kbUp); T.Key(kbEnter); }},
+        {"Exit by letter", [](auto& T) { T.Key(kbF10); T.Key(kbDown); T.Key('x'); }},
+        {"Exit by arrows", [](auto& T) { T.Key(kbAltT); T.Key(kbUp); T.Key(kbEnter); }},
         {"Exit by mouse", [](auto& T) { T.Click(3, 0); T.Click(5, 5); }},
         {"click on Alt-X Exit", [](auto& T) { T.Click(3, 24); }},
     };

@@ -32,12 +32,13 @@ clock_text() { local line; line=$(row "$1" 0); echo "${line:$(($2 - 9)):8}"; }
 clock_moved() { [ "$(clock_text "$1" "$2")" != "$3" ]; }
 desktop_row() { [ "$(row "$1" "$2")" = "$(printf '░%.0s' $(seq "$3"))" ]; }
 box_shown() {
-    screen_has "$1" "│ Test1     F3 │" && screen_has "$1" "│ Test2     F4 │" &&
-        screen_has "$1" "├──────────────┤" && screen_has "$1" "│ Exit   Alt-X │"
+    screen_has "$1" "│ Test1      F3 │" && screen_has "$1" "│ Test2      F4 │" &&
+        screen_has "$1" "├───────────────┤" && screen_has "$1" "│ Exit    Alt-X │"
 }
 box_gone() { ! screen_has "$1" "Test1" && desktop_row "$1" 2 80; }
-# The menu bar without a highlighted (green) entry.
+# The menu bar with and without a highlighted (green) entry.
 bar_idle() { [[ $(capture "$1" -e | sed -n 1p) != *$'\e[42m'* ]]; }
+bar_highlighted() { ! bar_idle "$1"; }
 
 # The main screen at 80 x 25: the menu bar with the clock, which changes, the desktop pattern,
 # the status line with the free-memory figure.
@@ -52,14 +53,16 @@ for y in 1 12 23; do
 done
 echo "ok: menu bar, clock, desktop, status line and free-memory figure"
 
-# F10, Alt+T and a click open the menu; Esc closes it.
-for way in F10 M-t click; do
+# F10 highlights the menu bar; Down, Alt+T and a click open the menu; one Esc closes it all.
+send_keys main F10
+wait_until "F10 should highlight the menu bar" bar_highlighted main
+box_gone main || fail "F10 alone should not open the Tests menu"
+for way in Down M-t click; do
     if [ "$way" = click ]; then click main 3 0; else send_keys main "$way"; fi
     wait_until "$way should open the Tests menu" box_shown main
     send_keys main Escape
     wait_until "Esc should close the box opened by $way" box_gone main
-    send_keys main Escape
-    wait_until "a second Esc should leave the menu bar" bar_idle main
+    wait_until "the same Esc should leave the menu bar" bar_idle main
     echo "ok: $way opens the menu, Esc closes it"
 done
 
@@ -72,7 +75,8 @@ echo "ok: Alt-X ends the program"
 start_app by_item 80 25 "$PROGRAM"
 wait_until "by_item: the clock should show" clock_at by_item 80
 send_keys by_item F10
-wait_until "F10 should open the menu" box_shown by_item
+send_keys by_item Down
+wait_until "F10 and Down should open the menu" box_shown by_item
 send_keys by_item x
 wait_for_exit by_item
 echo "ok: the menu item Exit ends the program"
