@@ -25,9 +25,14 @@ namespace tui {
 
 namespace {
 
+// The private modes that Modes changes (all but the alternate screen): saved before they
+// change (XTSAVE) and restored last (XTRESTORE), so each is put back as it was, "meta sends
+// escape" included. A terminal without XTRESTORE gets each one's default from the resets.
+#define TUI_SAVED_MODES "1036;1000;1002;1006;2004;7;25"
 // Alternate screen, hidden cursor, no autowrap, mouse press/release/drag in SGR form,
 // bracketed paste, Alt as ESC prefix, modified keys reported.
 constexpr std::string_view Modes =
+    "\x1b[?" TUI_SAVED_MODES "s"
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
     "\x1b[>4;2m";
 // Asks for the keyboard protocol, then for the device attributes, which every terminal answers
@@ -35,11 +40,16 @@ constexpr std::string_view Modes =
 constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[c";
 // Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
 constexpr std::string_view KeyboardPush = "\x1b[>29u";
-// Everything the modes changed, back to the defaults; the first four bytes pop the keyboard
-// flags and are sent only when they were pushed.
+// Everything the modes changed, back to the defaults (modified keys to the terminal's own
+// setting), then the saved modes restored; the first four bytes pop the keyboard flags and are
+// sent only when they were pushed. The screen is cleared before the alternate screen is left,
+// so that where there is none (GNU screen by default, the Linux console) the prompt and the
+// result lines start on a clean screen.
 constexpr std::string_view ExitWithPop =
-    "\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0 q\x1b[0m\x1b[?7h"
-    "\x1b[?25h\x1b[?1049l";
+    "\x1b[<u\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
+    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l"
+    "\x1b[?" TUI_SAVED_MODES "r";
+#undef TUI_SAVED_MODES
 constexpr std::string_view ExitModes = ExitWithPop.substr(4);
 
 constexpr uint64_t EscapeTimeoutMs = 50;

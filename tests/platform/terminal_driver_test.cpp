@@ -18,8 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,11 +36,12 @@ namespace {
 
 constexpr int WaitMs = 10'000;
 const std::string StartModes =
+    "\x1b[?1036;1000;1002;1006;2004;7;25s"
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
     "\x1b[>4;2m\x1b[?u\x1b[c";
 const std::string ExitModes =
-    "\x1b[>4;0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0 q\x1b[0m\x1b[?7h\x1b[?25h"
-    "\x1b[?1049l";
+    "\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
+    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?1036;1000;1002;1006;2004;7;25r";
 
 void Report(int Fd, const std::string& Line) {
     WriteAll(Fd, Line + "\n");
@@ -296,6 +300,65 @@ TEST(TerminalDriverTest, TakesOverAndRestoresOnShutdown) {
 
 // Every way out: the child dies or exits with the given status. Standard output is the terminal
 // too, so the console keeps its two lines until the terminal has been restored.
+// The DEC private modes of a terminal, driven by CSI ? Pm h / l and, where the terminal has
+// them, XTSAVE (CSI ? Pm s) and XTRESTORE (CSI ? Pm r); every other byte is ignored.
+struct TPrivateModes {
+    void Run(std::string_view Bytes) {
+        for (size_t At = Bytes.find("\x1b[?"); At != std::string_view::npos;
+             At = Bytes.find("\x1b[?", At + 1)) {
+            size_t End = Bytes.find_first_not_of("0123456789;", At + 3);
+            if (End == std::string_view::npos) return;
+            std::vector<int> Params;
+            std::istringstream List(std::string(Bytes.substr(At + 3, End - At - 3)));
+            for (std::string P; std::getline(List, P, ';');) Params.push_back(std::stoi(P));
+            for (int Mode : Params) Apply(Bytes[End], Mode);
+        }
+    }
+    void Apply(char Final, int Mode) {
+        if (Final == 'h' || Final == 'l') On[Mode] = Final == 'h';
+        if (Final == 's' && KnowsSaving) Saved[Mode] = On[Mode];
+        if (Final == 'r' && KnowsSaving && Saved.count(Mode)) On[Mode] = Saved[Mode];
+    }
+
+    bool KnowsSaving = true;
+    std::map<int, bool> On;
+    std::map<int, bool> Saved;
+};
+
+TEST(TerminalDriverTest, TheExitPutsBackEveryPrivateModeAsItWasBefore) {
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    const std::string Exit = Child.ScreenSinceLastMatch();
+    // The modes that the start changes; the alternate screen is always left.
+    TPrivateModes Changed;
+    Changed.Run(StartModes);
+    Changed.On.erase(1049);
+    ASSERT_TRUE(Changed.On.count(1036)) << "meta sends escape";
+    for (const auto& [Mode, Unused] : Changed.On) {
+        for (bool Before : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << Mode << (Before ? " on" : " off"));
+            TPrivateModes Terminal;
+            Terminal.On[Mode] = Before;
+            Terminal.Run(StartModes + Exit);
+            EXPECT_EQ(Terminal.On[Mode], Before);
+            EXPECT_FALSE(Terminal.On[1049]);
+            // Without XTSAVE and XTRESTORE the mode ends at its default.
+            TPrivateModes Older;
+            Older.KnowsSaving = false;
+            Older.On[Mode] = Before;
+            Older.Run(StartModes + Exit);
+            EXPECT_EQ(Older.On[Mode], Mode == 7 || Mode == 25);
+        }
+    }
+    // The screen is cleared, in the default colours, before the alternate screen is left.
+    const size_t Clear = Exit.find("\x1b[0m\x1b[H\x1b[2J");
+    ASSERT_NE(Clear, std::string::npos);
+    EXPECT_LT(Clear, Exit.find("\x1b[?1049l"));
+}
+
 TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
     struct TCase {
         std::string Name;
