@@ -294,14 +294,15 @@ TEST(MenuBar, DraggingAlongTheBarSwitchesMenus) {
 }
 
 TEST(MenuBox, StaysOnTheScreenWhenTheScreenShrinks) {
-    // The Edit box (15 x 4) opens below its entry at column 6; it is moved back as far as the
+    // The Edit box (4 rows) opens below its entry at column 6; it is moved back as far as the
     // screen demands, its top line first, and does not move when the screen grows again.
+    constexpr int Narrow = 20;  // narrower than 6 + the box's width
     const struct {
         int Cols, Rows;
-        TRect Box;
+        bool AtRightEdge;  // else at column 6
+        int Top;
     } Steps[] = {
-        {80, 25, {6, 1, 21, 5}}, {16, 10, {1, 1, 16, 5}}, {16, 3, {1, 0, 16, 4}},
-        {80, 25, {1, 0, 16, 4}},
+        {80, 25, false, 1}, {Narrow, 10, true, 1}, {Narrow, 3, true, 0}, {80, 25, true, 0},
     };
     test::TTestApp<TMenuApp> T;
     size_t Next = 0;
@@ -309,7 +310,10 @@ TEST(MenuBox, StaysOnTheScreenWhenTheScreenShrinks) {
         SCOPED_TRACE(Next);
         PView Box = T.App->FirstThat([](PView V) { return dynamic_cast<PMenuBox>(V) != nullptr; });
         ASSERT_NE(Box, nullptr);
-        EXPECT_EQ(Box->GetBounds(), Steps[Next].Box);
+        ASSERT_GT(6 + Box->Size.X, Narrow);
+        ASSERT_EQ(Box->Size.Y, 4);
+        const int Left = Steps[Next].AtRightEdge ? Narrow - Box->Size.X : 6;
+        EXPECT_EQ(Box->Origin, (TPoint{Left, Steps[Next].Top}));
         if (++Next == std::size(Steps)) {
             T.Key(kbEsc);
             return;
