@@ -57,6 +57,8 @@ private:
     void ReadInput();
     void QueueDecoded();
     void RequestAllKeysAsEscapes();
+    // For the rest of the session, also after a resume.
+    void TurnMouseOff();
     bool UpdateSize();
 
     TFileDescriptor Tty;

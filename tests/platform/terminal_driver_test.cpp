@@ -38,7 +38,7 @@ constexpr int WaitMs = 10'000;
 const std::string StartModes =
     "\x1b[?1036;1000;1002;1006;2004;7;25s"
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
-    "\x1b[>4;2m\x1b[?u\x1b[c";
+    "\x1b[>4;2m\x1b[?u\x1b[>c\x1b[c";
 const std::string ExitModes =
     "\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
     "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?1036;1000;1002;1006;2004;7;25r";
@@ -533,6 +533,31 @@ TEST(TerminalDriverTest, PushesKeyboardFlagsWhenTheTerminalSpeaksTheProtocol) {
     Child.Type("q");
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
     EXPECT_EQ(Child.ScreenSinceLastMatch(), "\x1b[<u" + ExitModes);
+}
+
+// GNU screen holds a lone ESC while mouse reporting is on; another terminal keeps the mouse.
+TEST(TerminalDriverTest, TurnsTheMouseOffUnderGnuScreenAlsoAfterAResume) {
+    const std::string ScreenOnly = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+    {
+        TPtyChild Child(OpenAndEcho, {});
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_TRUE(Child.SawOnScreen(StartModes));
+        Child.Type("\x1b[>84;0;0c\x1b[?1;2cq");  // tmux
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes) << "the mouse stays on";
+    }
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("\x1b[>83;40900;0c\x1b[?1;2c");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?1006l\x1b[?1002l\x1b[?1000l"));
+    Child.Signal(SIGTSTP);
+    ASSERT_TRUE(WIFSTOPPED(Child.Wait(WUNTRACED)));
+    Child.Signal(SIGCONT);
+    EXPECT_EQ(Child.NextReport(), "redraw");
+    EXPECT_TRUE(Child.SawOnScreen(ScreenOnly + "\x1b[?2004h")) << "resumed without the mouse";
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
 
 TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
