@@ -100,22 +100,29 @@ void* TSortedListBox::GetKey(std::string& S) {
     return Key;
 }
 
+std::string TSortedListBox::SearchPrefix() {
+    return {};
+}
+
 bool TSortedListBox::TypeAhead(const TEvent& Event) {
     auto* Sorted = dynamic_cast<PSortedCollection>(List);
     if (Range == 0 || !Sorted) return false;
+    const std::string Prefix = SearchPrefix();
     if (Event.KeyCode == kbBack) {
         if (SearchPos < 0) return false;
-        --SearchPos;
+        // Taking back the only typed character ends the search, the prefix with it.
+        SearchPos = SearchPos > int(Prefix.size()) ? SearchPos - 1 : -1;
         DrawView();
         return true;
     }
     const uint8_t Ch = Event.CharCode();
     if (Ch < ' ' || Ch == 0x7F || (Ch == ' ' && SearchPos < 0)) return false;
     const std::string Current = GetText(Focused, MaxStrLen);
-    const size_t Matched = size_t(SearchPos + 1);
-    const size_t Dot = Ch == '.' ? Current.find('.', Matched) : std::string::npos;
-    std::string Text = Dot != std::string::npos ? Current.substr(0, Dot + 1)
-                                                : Current.substr(0, Matched) + char(Ch);
+    const std::string Matched =
+        SearchPos >= 0 ? Current.substr(0, size_t(SearchPos + 1)) : Prefix;
+    const size_t Dot = Ch == '.' ? Current.find('.', Matched.size()) : std::string::npos;
+    std::string Text =
+        Dot != std::string::npos ? Current.substr(0, Dot + 1) : Matched + char(Ch);
     return Lookup(Sorted, std::move(Text)) || IsLetter(Ch);
 }
 

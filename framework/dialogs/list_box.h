@@ -43,7 +43,8 @@ public:
 using PListBox = TListBox*;
 
 // A list box over a sorted collection with type-ahead: a typed character extends the search
-// text (the focused item's first SearchPos + 1 characters), GetKey makes it a key for List's
+// text (the focused item's first SearchPos + 1 characters, or SearchPrefix when no search is
+// going on), GetKey makes it a key for List's
 // Search, and the item found is focused when its text begins with the search text (without
 // regard to case). Backspace shortens the search text; "." extends it to the focused item's
 // next "."; Space extends it only while a search is going on. A letter is always consumed,
@@ -62,6 +63,9 @@ public:
     // default a PString copy of S in a static block, valid until the next call: the key of a
     // sorted collection whose items are PStrings that are their own keys.
     virtual void* GetKey(std::string& S);
+    // The start that every item's text shares and a new search takes as matched before the
+    // typed character; empty by default.
+    virtual std::string SearchPrefix();
 
     int SearchPos = -1;  // index of the last matched character of the focused text; -1: none
 

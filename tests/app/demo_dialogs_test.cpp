@@ -233,6 +233,8 @@ TEST_F(DemoDialogsTest, Test2WritesTheFocusedFileThenTheMarkedOnesInNameOrder) {
     const TCase Cases[] = {
         {"OK at once", Ok, " AUTOEXEC.BAT pos in col 0\n"},
         {"no marks", Script({Downs(5), Ok}), " README.TXT pos in col 5\n"},
+        {"typed r and e find README.TXT after the blank",
+         Script({{{test::CharKey('r')}, {test::CharKey('e')}}, Ok}), " README.TXT pos in col 5\n"},
         {"marks by Space, focus moved on",
          Script({{Space, {kbDown}, Space}, Downs(3), {Space, {kbUp}, {kbUp}, {kbUp}}, Ok}),
          " MAKEFILE pos in col 3\n AUTOEXEC.BAT\n CONFIG.SYS\n ZETA.C\n"},
