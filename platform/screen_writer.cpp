@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
-
 
 namespace tui {
 
@@ -13,6 +13,9 @@ namespace {
 
 // Rewriting more unchanged cells than this never beats a cursor move.
 constexpr int MaxBridge = 8;
+// Blanks in a row that are erased (CSI n X, which leaves the cursor) rather than written,
+// where erasing is done: enough to pay for the erase and a cursor move after it.
+constexpr int MinErase = 12;
 
 void AppendNumber(std::string& Out, int N) {
     char Digits[12];
@@ -32,12 +35,45 @@ int AnsiColour(int Colour) {
     return (Colour & 2) | (Colour & 1) << 2 | (Colour & 4) >> 2;
 }
 
-int ForegroundParam(int Attr) {
-    return (Attr & 0x08 ? 90 : 30) + AnsiColour(Attr & 0x07);
+// The classic colours as the VGA shows them, in the classic order, 0xRRGGBB.
+constexpr uint32_t VgaColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// A classic colour as a 24-bit colour after Selector (38 or 48): ";2;r;g;b", or, shorter,
+// ";5;" and its index in the 256-colour cube where that holds the very colour (black and
+// white), an index that terminals do not take from their palette.
+void AppendRgb(std::string& Out, const char* Selector, int Colour) {
+    const uint32_t Rgb = VgaColours[Colour & 0x0F];
+    Out += Selector;
+    if (Rgb == 0x000000 || Rgb == 0xFFFFFF) {
+        Out += Rgb == 0 ? ";5;16" : ";5;231";
+        return;
+    }
+    Out += ";2";
+    for (int Shift : {16, 8, 0}) {
+        Out += ';';
+        AppendNumber(Out, int(Rgb >> Shift & 0xFF));
+    }
 }
 
-int BackgroundParam(int Attr) {
-    return (Attr & 0x80 ? 100 : 40) + AnsiColour((Attr >> 4) & 0x07);
+// Glyphs that the Linux console's default fonts (Lat15, Lat2, Uni2 ...) lack, and what they
+// have in their place: the check mark, the shadows' half blocks, the pick button's sides (a
+// blank in the button's colour), the scroll arrows.
+struct TGlyphFallback {
+    std::string_view Glyph;
+    std::string_view Fallback;
+};
+constexpr TGlyphFallback ConsoleFallbacks[] = {
+    {"√", "•"}, {"▀", "█"}, {"▄", "█"}, {"▌", " "}, {"▐", " "}, {"►", "▶"}, {"◄", "◀"},
+};
+
+std::string_view ConsoleGlyph(std::string_view Text) {
+    for (const TGlyphFallback& F : ConsoleFallbacks) {
+        if (Text == F.Glyph) return F.Fallback;
+    }
+    return Text;
 }
 
 }  // namespace
@@ -91,6 +127,12 @@ void TScreenWriter::WriteRowChanges(const TScreenCell* Old, const TScreenCell* N
     for (int X = 0; X < ScreenCols; X += UnitWidth(New, X)) {
         if (Old != nullptr && X >= Redo && UnitSame(Old, New, X)) continue;
         MoveNear(New, X, Y, Out);
+        if (const int Blanks = BlankRun(New, X); Blanks >= MinErase) {
+            SetAttr(New[X].Attr, Out);
+            AppendCsi(Out, Blanks, 'X');
+            X += Blanks - 1;
+            continue;
+        }
         WriteUnit(New, X, Out);
         // A character whose width terminals disagree about may have covered more or fewer
         // cells than it should: what follows it is placed and drawn afresh.
@@ -173,6 +215,15 @@ bool TScreenWriter::UnitSame(const TScreenCell* Old, const TScreenCell* New, int
     return std::equal(New + From, New + To, Old + From);
 }
 
+int TScreenWriter::BlankRun(const TScreenCell* Row, int X) const {
+    if (!Options.TrueColour || Options.Console) return 0;
+    const TScreenCell Blank = Row[X];
+    if (Blank.Text() != " " || Blank.IsWide() || Blank.IsTail() || Blank.IsComplex()) return 0;
+    int End = X + 1;
+    while (End < ScreenCols && Row[End] == Blank) ++End;
+    return End - X;
+}
+
 int TScreenWriter::UnitWidth(const TScreenCell* Row, int X) const {
     return Row[X].IsWide() && X + 1 < ScreenCols && Row[X + 1].IsTail() ? 2 : 1;
 }
@@ -185,7 +236,7 @@ void TScreenWriter::WriteUnit(const TScreenCell* Row, int X, std::string& Out) {
     // cell with no text is shown as a blank, so that the cursor moves as counted.
     const bool Whole = Cell.Size > 0 && (W == 2 || (!Cell.IsWide() && !Cell.IsTail()));
     if (Whole) {
-        Out.append(Cell.Text());
+        Out.append(Options.Console ? ConsoleGlyph(Cell.Text()) : Cell.Text());
     } else {
         Out += ' ';
     }
@@ -199,15 +250,32 @@ void TScreenWriter::SetAttr(uint8_t Wanted, std::string& Out) {
     const bool BackgroundChanges = Attr < 0 || ((Next ^ Attr) & 0xF0) != 0;
     Out += "\x1b[";
     if (Attr < 0) Out += "0;";  // the terminal's state is unknown: reset everything else too
-    if (ForegroundChanges && BackgroundChanges) {
-        AppendNumber(Out, ForegroundParam(Next));
-        Out += ';';
-        AppendNumber(Out, BackgroundParam(Next));
-    } else {
-        AppendNumber(Out, ForegroundChanges ? ForegroundParam(Next) : BackgroundParam(Next));
-    }
+    if (ForegroundChanges) AppendForeground(Next & 0x0F, Attr < 0 ? -1 : Attr & 0x0F, Out);
+    if (ForegroundChanges && BackgroundChanges) Out += ';';
+    if (BackgroundChanges) AppendBackground(Next >> 4 & 0x0F, Out);
     Out += 'm';
     Attr = Next;
+}
+
+void TScreenWriter::AppendForeground(int Next, int Before, std::string& Out) const {
+    if (Options.Console) {
+        // After a reset the brightness is normal; 30-37 leave it as it is.
+        const bool Bright = Next & 0x08;
+        if (Before < 0 ? Bright : (Before ^ Next) & 0x08) Out += Bright ? "1;" : "22;";
+        AppendNumber(Out, 30 + AnsiColour(Next & 0x07));
+    } else if (Options.TrueColour) {
+        AppendRgb(Out, "38", Next);
+    } else {
+        AppendNumber(Out, (Next & 0x08 ? 90 : 30) + AnsiColour(Next & 0x07));
+    }
+}
+
+void TScreenWriter::AppendBackground(int Next, std::string& Out) const {
+    if (Options.TrueColour && !Options.Console) {
+        AppendRgb(Out, "48", Next);
+    } else {
+        AppendNumber(Out, (Next & 0x08 ? 100 : 40) + AnsiColour(Next & 0x07));
+    }
 }
 
 uint8_t TScreenWriter::AsShown(uint8_t CellAttr) const {

@@ -14,10 +14,18 @@ namespace tui {
 // between is shorter), colours only where they change (CSI 0;fg;bg m, or CSI fg m / CSI bg m
 // when one half changes). It assumes autowrap is off and tracks the terminal's attribute and
 // cursor between calls. Pure: it only appends to strings.
+//
+// Colours go out in the 16-colour forms (30-37 and 90-97, 40-47 and 100-107), as 24-bit
+// colours of the classic VGA values (38;2;r;g;b and 48;2;r;g;b; black and white by their
+// 256-colour cube index), or in the Linux console's forms (30-37 with 1 or 22 for the
+// brightness, which 90-97 would leave set). With 24-bit colours long runs of blanks are
+// erased (CSI n X) rather than written.
 class TScreenWriter {
 public:
     struct TOptions {
         bool BrightBackgrounds = true;  // false: backgrounds 8-15 shown as 0-7 (Linux console)
+        bool Console = false;     // Linux console: brightness by 1 and 22, glyphs of its fonts
+        bool TrueColour = false;  // 24-bit colours; ignored on the console
     };
 
     TScreenWriter();
@@ -43,11 +51,17 @@ private:
     std::string MoveSequence(int X, int Y) const;
     // Whether the character at X shows the same in both frames.
     bool UnitSame(const TScreenCell* Old, const TScreenCell* New, int X) const;
+    // How many blanks in one attribute begin at X of Row, where blanks are erased (with
+    // 24-bit colours: every terminal that takes them erases in the current background).
+    int BlankRun(const TScreenCell* Row, int X) const;
     // The columns of the character at X of Row: 2 for a whole wide character, else 1.
     int UnitWidth(const TScreenCell* Row, int X) const;
     // Writes the character at X of Row where the cursor stands.
     void WriteUnit(const TScreenCell* Row, int X, std::string& Out);
     void SetAttr(uint8_t Wanted, std::string& Out);
+    // The parameters of foreground Next after foreground Before (-1: just reset).
+    void AppendForeground(int Next, int Before, std::string& Out) const;
+    void AppendBackground(int Next, std::string& Out) const;
     uint8_t AsShown(uint8_t CellAttr) const;
 
     TOptions Options;
