@@ -43,7 +43,8 @@ constexpr std::string_view KeyModes = "\x1b[?2004h\x1b[?1036h\x1b[>4;2m";
 constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[>c\x1b[c";
 // GNU screen's type in the secondary device attributes. While mouse reporting is on, screen
 // holds a lone ESC from the user's terminal until the next byte comes (it may begin a mouse
-// report), so Esc would arrive only with the next key: there the mouse stays off.
+// report), so Esc would arrive only with the next key: there the mouse stays off. Screen also
+// drops 24-bit colours, which COLORTERM from outside it may ask for.
 constexpr int GnuScreenType = 'S';
 // Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
 constexpr std::string_view KeyboardPush = "\x1b[>29u";
@@ -202,6 +203,17 @@ std::string TerminalTypeProblem() {
     return {};
 }
 
+// COLORTERM says that the terminal takes 24-bit colours.
+bool SaysTrueColour() {
+    const char* Colours = std::getenv("COLORTERM");
+    return Colours != nullptr &&
+           (std::strcmp(Colours, "truecolor") == 0 || std::strcmp(Colours, "24bit") == 0);
+}
+
+TScreenWriter::TOptions WriterOptions(bool LinuxConsole, bool TrueColour) {
+    return {.BrightBackgrounds = !LinuxConsole, .Console = LinuxConsole, .TrueColour = TrueColour};
+}
+
 bool IsLinuxConsole(int Fd) {
     const char* Type = std::getenv("TERM");
     char Request = LinuxShiftStateRequest;
@@ -293,7 +305,7 @@ TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead
       Cols(ACols),
       RowCount(ARows),
       LinuxConsole(ALinuxConsole),
-      Writer(TScreenWriter::TOptions{.BrightBackgrounds = !ALinuxConsole}) {}
+      Writer(WriterOptions(ALinuxConsole, SaysTrueColour())) {}
 
 TTerminalDriver::~TTerminalDriver() {
     Shutdown();
@@ -416,7 +428,7 @@ void TTerminalDriver::ReadInput() {
     Decoder.Feed(std::string_view(Bytes, size_t(Count)), Decoded);
     QueueDecoded();
     if (!Owner.Pushed && Decoder.KittyReported()) RequestAllKeysAsEscapes();
-    if (!Owner.NoMouse && Decoder.TerminalType() == GnuScreenType) TurnMouseOff();
+    if (!Owner.NoMouse && Decoder.TerminalType() == GnuScreenType) AdaptToGnuScreen();
 }
 
 void TTerminalDriver::QueueDecoded() {
@@ -433,9 +445,11 @@ void TTerminalDriver::RequestAllKeysAsEscapes() {
     WriteAll(Tty.Get(), KeyboardPush);
 }
 
-void TTerminalDriver::TurnMouseOff() {
+void TTerminalDriver::AdaptToGnuScreen() {
     Owner.NoMouse = true;
     WriteAll(Tty.Get(), MouseOff);
+    Writer = TScreenWriter(WriterOptions(LinuxConsole, false));
+    FullRepaint = true;
 }
 
 // Reads the size again; true when it changed.

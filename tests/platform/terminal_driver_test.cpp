@@ -110,6 +110,7 @@ class TPtyChild {
 public:
     struct TSetup {
         const char* Term = "xterm-256color";  // null: TERM unset
+        const char* ColourTerm = nullptr;     // COLORTERM; null: unset
         bool Controlling = true;              // false: the child has no controlling terminal
         unsigned short Cols = 80;
         unsigned short Rows = 25;
@@ -140,6 +141,10 @@ public:
                 ::setenv("TERM", Setup.Term, 1);
             else
                 ::unsetenv("TERM");
+            if (Setup.ColourTerm != nullptr)
+                ::setenv("COLORTERM", Setup.ColourTerm, 1);
+            else
+                ::unsetenv("COLORTERM");
             RunChild(Body, Pipe[1]);
         }
         ::close(Pipe[1]);
@@ -535,29 +540,84 @@ TEST(TerminalDriverTest, PushesKeyboardFlagsWhenTheTerminalSpeaksTheProtocol) {
     EXPECT_EQ(Child.ScreenSinceLastMatch(), "\x1b[<u" + ExitModes);
 }
 
-// GNU screen holds a lone ESC while mouse reporting is on; another terminal keeps the mouse.
-TEST(TerminalDriverTest, TurnsTheMouseOffUnderGnuScreenAlsoAfterAResume) {
-    const std::string ScreenOnly = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// A child body: opens the driver and shows a bright yellow X on blue for each key f, until q.
+void ShowOnKeyF(int ReportFd) {
+    auto Driver = OpenOrReport(ReportFd);
+    if (!Driver) return;
+    for (;;) {
+        TInputRecord Record;
+        if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key) continue;
+        if (Record.Key.KeyCode == 0x1071) return;
+        std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+        Cells[0] = TScreenCell("X", 0x1E);
+        Driver->Flush(Cells, 0, 0, false, false);
+        Report(ReportFd, "shown");
+    }
+}
+
+// GNU screen holds a lone ESC while mouse reporting is on and drops 24-bit colours: once its
+// secondary device attributes come, the mouse goes off (also after a resume) and colours go
+// out in 16-colour forms. Another terminal keeps both.
+TEST(TerminalDriverTest, AdaptsToGnuScreenAlsoAfterAResume) {
+    const std::string MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
     {
-        TPtyChild Child(OpenAndEcho, {});
+        TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
         ASSERT_EQ(Child.NextReport(), "ready");
         ASSERT_TRUE(Child.SawOnScreen(StartModes));
-        Child.Type("\x1b[>84;0;0c\x1b[?1;2cq");  // tmux
+        Child.Type("\x1b[>84;0;0c\x1b[?1;2cf");  // tmux
+        ASSERT_EQ(Child.NextReport(), "shown");
+        const std::string Shown = Child.ScreenSinceLastMatch();
+        EXPECT_EQ(Shown.find(MouseOff), std::string::npos) << "the mouse stays on";
+        EXPECT_NE(Shown.find("\x1b[0;38;2;255;255;85;48;2;0;0;170mX"), std::string::npos);
+        Child.Type("q");
         EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
-        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes) << "the mouse stays on";
     }
-    TPtyChild Child(OpenAndEcho, {});
+    TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
     ASSERT_EQ(Child.NextReport(), "ready");
     ASSERT_TRUE(Child.SawOnScreen(StartModes));
-    Child.Type("\x1b[>83;40900;0c\x1b[?1;2c");
-    EXPECT_TRUE(Child.SawOnScreen("\x1b[?1006l\x1b[?1002l\x1b[?1000l"));
+    Child.Type("\x1b[>83;40900;0c\x1b[?1;2cf");
+    EXPECT_TRUE(Child.SawOnScreen(MouseOff));
+    ASSERT_EQ(Child.NextReport(), "shown");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[0;93;44mX"));
     Child.Signal(SIGTSTP);
     ASSERT_TRUE(WIFSTOPPED(Child.Wait(WUNTRACED)));
     Child.Signal(SIGCONT);
-    EXPECT_EQ(Child.NextReport(), "redraw");
-    EXPECT_TRUE(Child.SawOnScreen(ScreenOnly + "\x1b[?2004h")) << "resumed without the mouse";
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h"))
+        << "resumed without the mouse";
     Child.Type("q");
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+// A bright yellow check mark on blue, in the forms that TERM and COLORTERM ask for.
+TEST(TerminalDriverTest, WritesColoursAndGlyphsInTheFormsOfTheTerminal) {
+    const struct {
+        TPtyChild::TSetup Setup;
+        std::string Expected;
+    } Cases[] = {
+        {{}, "\x1b[0;93;44m√"},
+        {{.ColourTerm = "truecolor"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
+        {{.ColourTerm = "24bit"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
+        {{.ColourTerm = "256"}, "\x1b[0;93;44m√"},
+        {{.Term = "linux", .ColourTerm = "truecolor"}, "\x1b[0;1;33;44m•"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Setup.Term << " COLORTERM "
+                                        << (C.Setup.ColourTerm ? C.Setup.ColourTerm : "unset"));
+        TPtyChild Child(
+            [](int ReportFd) {
+                auto Driver = OpenOrReport(ReportFd);
+                if (!Driver) return;
+                std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+                Cells[0] = TScreenCell("√", 0x1E);
+                Driver->Flush(Cells, 0, 0, false, false);
+                Report(ReportFd, "shown");
+            },
+            C.Setup);
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_EQ(Child.NextReport(), "shown");
+        EXPECT_TRUE(Child.SawOnScreen(C.Expected)) << Child.ScreenSinceLastMatch();
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    }
 }
 
 TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
