@@ -1,5 +1,6 @@
 // Bytes to the terminal: the screen writer's output for one Down key in a 3-column list of an
-// 80x25 dialog over the desktop, and for a full repaint of that screen.
+// 80x25 dialog over the desktop, and for a full repaint of that screen, in 16 colours and in
+// 24-bit colours.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -15,8 +16,17 @@
 namespace tui {
 namespace {
 
-constexpr size_t DownTarget = 120;
-constexpr size_t RepaintTarget = 6 * 1024;
+// The colour forms and their targets.
+struct TColours {
+    const char* Name;
+    TScreenWriter::TOptions Options;
+    size_t DownTarget;
+    size_t RepaintTarget;
+};
+constexpr TColours ColourForms[] = {
+    {"16 colours", {}, 120, 6 * 1024},
+    {"24-bit colours", {.TrueColour = true}, 160, 6 * 1024},
+};
 
 // File names of varying length.
 class TFileList : public TListViewer {
@@ -32,7 +42,8 @@ public:
 // Renders the frames a program shows and counts the bytes the writer produces for them.
 class TTerminal {
 public:
-    explicit TTerminal(PProgram AApp, THeadlessDriver& ADriver) : App(AApp), Driver(ADriver) {}
+    TTerminal(PProgram AApp, THeadlessDriver& ADriver, TScreenWriter::TOptions Options)
+        : App(AApp), Driver(ADriver), Writer(Options) {}
 
     // The bytes that bring the terminal to the program's current screen and cursor.
     size_t Update() {
@@ -52,7 +63,8 @@ private:
     std::vector<TScreenCell> Shown;
 };
 
-int Run() {
+// A page of Down keys in the colour forms of Colours; true when within their targets.
+bool Measure(const TColours& Colours) {
     THeadlessDriver Driver(80, 25);
     SetScreenDriver(&Driver);
     auto App = std::make_unique<TApplication>();
@@ -66,7 +78,7 @@ int Run() {
     App->Insert(D);
     App->DrawView();
 
-    TTerminal Terminal(App.get(), Driver);
+    TTerminal Terminal(App.get(), Driver, Colours.Options);
     size_t Repaint = Terminal.Update();
     // Down through the first page: every move stays on screen; the last one scrolls a column.
     const int Page = List->Size.Y * List->NumCols;
@@ -82,13 +94,20 @@ int Run() {
     List->HandleEvent(E);
     size_t Scroll = Terminal.Update();
 
-    std::printf("Down key: %zu bytes on average, %zu at most, over %d moves (target <= %zu)\n",
-                Total / size_t(Page - 1), Worst, Page - 1, DownTarget);
-    std::printf("Down key that scrolls a column in: %zu bytes\n", Scroll);
-    std::printf("full repaint: %zu bytes (target <= %zu)\n", Repaint, RepaintTarget);
+    std::printf("%s:\n", Colours.Name);
+    std::printf("  Down key: %zu bytes on average, %zu at most, over %d moves (target <= %zu)\n",
+                Total / size_t(Page - 1), Worst, Page - 1, Colours.DownTarget);
+    std::printf("  Down key that scrolls a column in: %zu bytes\n", Scroll);
+    std::printf("  full repaint: %zu bytes (target <= %zu)\n", Repaint, Colours.RepaintTarget);
     App.reset();
     SetScreenDriver(nullptr);
-    return Worst <= DownTarget && Repaint <= RepaintTarget ? 0 : 1;
+    return Worst <= Colours.DownTarget && Repaint <= Colours.RepaintTarget;
+}
+
+int Run() {
+    bool Met = true;
+    for (const TColours& Colours : ColourForms) Met = Measure(Colours) && Met;
+    return Met ? 0 : 1;
 }
 
 }  // namespace
