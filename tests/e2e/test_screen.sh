@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end under GNU screen (TERM=screen): the main screen with its clock and status line,
-# the Tests menu opened by F10 and Down and closed by Esc, and Alt-X ending the program with status 0
-# and nothing on standard output.
+# the Tests menu opened by F10 and Down and closed by Esc, and Alt-X ending the program with
+# status 0 and nothing on standard output.
 # Usage: test_screen.sh <picklist-demo> [folder of the probe programs, unused]
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end in tmux: the main screen (menu bar, clock, desktop, status line, free-memory
-# figure), the Tests menu by key and mouse, the three ways out, and the gadgets at the right
-# edge of a larger terminal before and after a resize.
+# figure), the Tests menu by key and mouse, the three ways out, the gadgets at the right edge
+# of a larger terminal before and after a resize, and the VGA colours where 24-bit is taken.
 # Usage: test_shell.sh <picklist-demo> [folder of the probe programs, unused]
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -98,4 +98,15 @@ wait_until "after the resize row 28 should show the desktop" desktop_row big 28 
 echo "ok: the gadgets follow the right edge"
 send_keys big M-x
 wait_for_exit big
+
+# Where COLORTERM says 24-bit, the classic colours go out as their VGA values: the menu bar
+# black (the cube's 16) on light grey #AAAAAA, its shortcut letter red #AA0000.
+bar_in_vga_colours() {
+    [[ $(capture "$1" -e | sed -n 1p) == *$'\e[48;2;170;170;170m \e[38;2;170;0;0mT\e[38;5;16mests'* ]]
+}
+start_app vga 80 25 env COLORTERM=truecolor "$PROGRAM"
+wait_until "the menu bar should show in the VGA colours" bar_in_vga_colours vga
+send_keys vga M-x
+wait_for_exit vga
+echo "ok: 24-bit colours are the VGA values"
 echo "ok: all shell checks passed"

@@ -54,7 +54,8 @@ wait_until "the pick dialog should open" cells_are resized 24 8 "╔═[■]"
 # corner and Test1's top-right corner (35 columns wide) show there; "-" where it is covered.
 size() {
     t resize-window -t resized -x "$1" -y "$2"
-    wait_until "at $1 x $2 the pick dialog should show at ($5, $6)" cells_are resized "$5" "$6" "╔═[■]"
+    wait_until "at $1 x $2 the pick dialog should show at ($5, $6)" \
+        cells_are resized "$5" "$6" "╔═[■]"
     if [ "$3" != - ]; then
         wait_until "at $1 x $2 Test1 should be centred at ($3, $4)" \
             cells_are resized $(($3 + 34)) "$4" "┐"
