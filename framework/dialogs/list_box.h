@@ -44,12 +44,11 @@ using PListBox = TListBox*;
 
 // A list box over a sorted collection with type-ahead: a typed character extends the search
 // text (the focused item's first SearchPos + 1 characters, or SearchPrefix when no search is
-// going on), GetKey makes it a key for List's
-// Search, and the item found is focused when its text begins with the search text (without
-// regard to case). Backspace shortens the search text; "." extends it to the focused item's
-// next "."; Space extends it only while a search is going on. A letter is always consumed,
-// any other character only when it matched. Any other change of focus and NewList end the
-// search.
+// going on), GetKey makes it a key for List's Search, and the item found is focused when its
+// text begins with the search text (without regard to case). Backspace shortens the search
+// text; "." extends it to the focused item's next "."; Space extends it only while a search is
+// going on. A letter is always consumed, any other character only when it matched. Any other
+// change of focus and NewList end the search.
 class TSortedListBox : public TListBox {
 public:
     TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
