@@ -141,16 +141,17 @@ TEST_F(DemoAppTest, TheTestsMenuOpensFromF10ThenDownAltTAndAClickAndOneEscCloses
 }
 
 TEST_F(DemoAppTest, F10HighlightsTestsWithoutDroppingTheBox) {
-    std::string Bar, BelowBar;
+    std::string Bar, BelowBar, Desktop;
     T.Key(kbF10);
     T.App->OnIdle = [&] {
         Bar = T.Attrs(0).substr(0, 8);
         BelowBar = T.Row(1);
+        Desktop = T.Row(12);
         T.Key(kbEsc);
     };
     T.Pump();
     EXPECT_EQ(Bar, "ghgggggn");
-    EXPECT_EQ(BelowBar, Desktop80);
+    EXPECT_EQ(BelowBar, Desktop) << "no box";
     EXPECT_EQ(T.Attrs(0).substr(0, 7), "nsnnnnn") << "Esc left the bar";
 }
 

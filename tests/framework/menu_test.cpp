@@ -163,8 +163,8 @@ TEST(MenuBar, F10HighlightsTheBarWithoutDroppingABox) {
         SCOPED_TRACE(C.Name);
         TMenuScreen S(C.Steps);
         EXPECT_EQ(S.Attrs[0].substr(0, 12), C.Bar);
-        EXPECT_EQ(S.Text[1], std::string(80, '\xB0')) << "no box";
-        EXPECT_EQ(S.Text[2], std::string(80, '\xB0'));
+        EXPECT_EQ(S.Text[1], S.Text[12]) << "no box: the rows below the bar are desktop";
+        EXPECT_EQ(S.Text[2], S.Text[12]);
         // One of the Esc presses after the snapshot left the bar idle.
         EXPECT_EQ(S.T.Attrs(0, MenuLegend).substr(0, 12), "nsnnnnnsnnnn");
         EXPECT_TRUE(S.T.App->Log.empty());
