@@ -11,13 +11,15 @@ E2E_TERMINAL=  # tmux or screen
 E2E_LAST=      # the session that fail() shows
 E2E_SCREENS=() # the GNU screen sessions to end on exit
 
-# Exits with success when tmux is not installed, so machines without it skip the test.
+# Without tmux or GNU screen the test skips: it exits with E2E_SKIP, which ctest reports as a
+# skip, not a pass.
+E2E_SKIP=77
 require_tmux() {
-    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit 0; }
+    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit "$E2E_SKIP"; }
 }
 
 require_screen() {
-    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit 0; }
+    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit "$E2E_SKIP"; }
 }
 
 require_program() {
