@@ -25,7 +25,7 @@ namespace tui {
 
 namespace {
 
-// The private modes that Modes changes (all but the alternate screen): saved before they
+// The private modes that the start changes (all but the alternate screen): saved before they
 // change (XTSAVE) and restored last (XTRESTORE), so each is put back as it was, "meta sends
 // escape" included. A terminal without XTRESTORE gets each one's default from the resets.
 #define TUI_SAVED_MODES "1036;1000;1002;1006;2004;7;25"
