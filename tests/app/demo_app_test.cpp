@@ -112,10 +112,9 @@ TEST_F(DemoAppTest, MenuAndStatusRecordsAndTheViewsFromBackToFront) {
 
 TEST_F(DemoAppTest, TheTestsMenuOpensFromF10ThenDownAltTAndAClickAndOneEscClosesIt) {
     // A frame 17 cells wide around 15: " Test1      F3 ".
-    const std::string Line(15, '\xC4');
     const std::vector<std::string> Box = {
-        " \xDA" + Line + "\xBF ",        " \xB3 Test1      F3 \xB3 ", " \xB3 Test2      F4 \xB3 ",
-        " \xC3" + Line + "\xB4 ",        " \xB3 Exit    Alt-X \xB3 ", " \xC0" + Line + "\xD9 ",
+        " ┌───────────────┐ ", " │ Test1      F3 │ ", " │ Test2      F4 │ ",
+        " ├───────────────┤ ", " │ Exit    Alt-X │ ", " └───────────────┘ ",
     };
     const std::pair<const char*, std::function<void()>> Ways[] = {
         {"F10, Down", [&] { T.Key(kbF10); T.Key(kbDown); }},
@@ -128,14 +127,14 @@ TEST_F(DemoAppTest, TheTestsMenuOpensFromF10ThenDownAltTAndAClickAndOneEscCloses
         std::string Test1Attrs;
         Open();
         T.App->OnIdle = [&] {
-            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Row(Y).substr(0, 19));
+            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Text(Y, 0, 19));
             Test1Attrs = T.Attrs(2).substr(2, 15);
             T.Key(kbEsc);
         };
         T.Pump();
         EXPECT_EQ(Rows, Box);
         EXPECT_EQ(Test1Attrs, "gh" + std::string(13, 'g')) << "Test1 highlighted";
-        EXPECT_EQ(T.Row(1), Desktop80) << "Esc closed the box";
+        EXPECT_EQ(T.Row(1), T.Row(12)) << "Esc closed the box";
         EXPECT_EQ(T.Attrs(0).substr(0, 7), "nsnnnnn") << "and the bar";
     }
 }
