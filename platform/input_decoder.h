@@ -14,7 +14,10 @@ namespace tui {
 // tmux, kitty and the Linux console, modifyOtherKeys and CSI u reports), SGR and X10 mouse
 // reports and bracketed pastes into classic key codes and mouse records. A key's Shift holds
 // the modifiers the terminal reported (Ctrl letters and byte 0 carry kbCtrlShift, ESC-prefixed
-// keys kbAltShift). Unknown, broken or overlong sequences and invalid bytes are dropped.
+// keys kbAltShift). Each typed or pasted character is a key with its text (see TKeyRecord);
+// a pasted line break is Enter, a pasted Tab is Tab, other pasted control codes are dropped.
+// Unknown, broken or overlong sequences are dropped, and so are typed bytes that are not valid
+// UTF-8; in a paste each such byte types U+FFFD.
 // Pure: no I/O and no clock; the caller reports quiet input through Timeout.
 class TInputDecoder {
 public:

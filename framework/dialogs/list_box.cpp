@@ -12,7 +12,10 @@ namespace tui {
 
 namespace {
 
-bool IsLetter(uint8_t Ch) {
+// Whether a key's text is one of the letters a..z, A..Z.
+bool IsLetter(std::string_view Text) {
+    if (Text.size() != 1) return false;
+    const char Ch = Text[0];
     return (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= 'Z');
 }
 
@@ -71,7 +74,10 @@ TSortedListBox::TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar ASc
 
 void TSortedListBox::Draw() {
     TListBox::Draw();
-    if (SearchPos >= 0) SetCursor(Cursor.X + SearchPos + 1, Cursor.Y);
+    if (SearchPos < 0) return;
+    const std::string Text = GetText(Focused, MaxStrLen);
+    const std::string_view Matched = std::string_view(Text).substr(0, size_t(SearchPos + 1));
+    SetCursor(Cursor.X + TextWidth(Matched), Cursor.Y);
 }
 
 void TSortedListBox::HandleEvent(TEvent& Event) {
@@ -109,22 +115,23 @@ bool TSortedListBox::TypeAhead(const TEvent& Event) {
     auto* Sorted = dynamic_cast<PSortedCollection>(List);
     if (Range == 0 || !Sorted) return false;
     const std::string Prefix = SearchPrefix();
+    const std::string Current = GetText(Focused, MaxStrLen);
+    const size_t Matched = std::min(size_t(SearchPos + 1), Current.size());
     if (Event.KeyCode == kbBack) {
         if (SearchPos < 0) return false;
         // Taking back the only typed character ends the search, the prefix with it.
-        SearchPos = SearchPos > int(Prefix.size()) ? SearchPos - 1 : -1;
+        const size_t Left = PrevGrapheme(Current, Matched);
+        SearchPos = Left > Prefix.size() ? int(Left) - 1 : -1;
         DrawView();
         return true;
     }
-    const uint8_t Ch = Event.CharCode();
-    if (Ch < ' ' || Ch == 0x7F || (Ch == ' ' && SearchPos < 0)) return false;
-    const std::string Current = GetText(Focused, MaxStrLen);
-    const std::string Matched =
-        SearchPos >= 0 ? Current.substr(0, size_t(SearchPos + 1)) : Prefix;
-    const size_t Dot = Ch == '.' ? Current.find('.', Matched.size()) : std::string::npos;
+    const std::string_view Typed = Event.Text();
+    if (Typed.empty() || (Typed == " " && SearchPos < 0)) return false;
+    std::string Start = SearchPos >= 0 ? Current.substr(0, Matched) : Prefix;
+    const size_t Dot = Typed == "." ? Current.find('.', Start.size()) : std::string::npos;
     std::string Text =
-        Dot != std::string::npos ? Current.substr(0, Dot + 1) : Matched + char(Ch);
-    return Lookup(Sorted, std::move(Text)) || IsLetter(Ch);
+        Dot != std::string::npos ? Current.substr(0, Dot + 1) : Start.append(Typed);
+    return Lookup(Sorted, std::move(Text)) || IsLetter(Typed);
 }
 
 bool TSortedListBox::Lookup(PSortedCollection Sorted, std::string Text) {
