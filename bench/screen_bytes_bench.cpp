@@ -20,12 +20,13 @@ namespace {
 struct TColours {
     const char* Name;
     TScreenWriter::TOptions Options;
-    size_t DownTarget;
+    double DownAverageTarget;
+    size_t DownWorstTarget;
     size_t RepaintTarget;
 };
 constexpr TColours ColourForms[] = {
-    {"16 colours", {}, 120, 6 * 1024},
-    {"24-bit colours", {.TrueColour = true}, 160, 6 * 1024},
+    {"16 colours", {}, 64, 100, 6 * 1024},
+    {"24-bit colours", {.TrueColour = true}, 100, 160, 6 * 1024},
 };
 
 // File names of varying length.
@@ -63,7 +64,7 @@ private:
     std::vector<TScreenCell> Shown;
 };
 
-// A page of Down keys in the colour forms of Colours; true when within their targets.
+// A page of Down keys in the forms of Colours; true when within their targets.
 bool Measure(const TColours& Colours) {
     THeadlessDriver Driver(80, 25);
     SetScreenDriver(&Driver);
@@ -94,19 +95,23 @@ bool Measure(const TColours& Colours) {
     List->HandleEvent(E);
     size_t Scroll = Terminal.Update();
 
+    const double Average = double(Total) / (Page - 1);
     std::printf("%s:\n", Colours.Name);
-    std::printf("  Down key: %zu bytes on average, %zu at most, over %d moves (target <= %zu)\n",
-                Total / size_t(Page - 1), Worst, Page - 1, Colours.DownTarget);
+    std::printf("  Down key: %.1f bytes on average (target <= %.0f), %zu at most (target <= %zu), "
+                "over %d moves\n",
+                Average, Colours.DownAverageTarget, Worst, Colours.DownWorstTarget, Page - 1);
     std::printf("  Down key that scrolls a column in: %zu bytes\n", Scroll);
     std::printf("  full repaint: %zu bytes (target <= %zu)\n", Repaint, Colours.RepaintTarget);
     App.reset();
     SetScreenDriver(nullptr);
-    return Worst <= Colours.DownTarget && Repaint <= Colours.RepaintTarget;
+    return Average <= Colours.DownAverageTarget && Worst <= Colours.DownWorstTarget &&
+           Repaint <= Colours.RepaintTarget;
 }
 
 int Run() {
     bool Met = true;
     for (const TColours& Colours : ColourForms) Met = Measure(Colours) && Met;
+    std::printf("targets: %s\n", Met ? "met" : "missed");
     return Met ? 0 : 1;
 }
 

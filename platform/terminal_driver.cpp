@@ -44,7 +44,8 @@ constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[>c\x1b[c";
 // GNU screen's type in the secondary device attributes. While mouse reporting is on, screen
 // holds a lone ESC from the user's terminal until the next byte comes (it may begin a mouse
 // report), so Esc would arrive only with the next key: there the mouse stays off. Screen also
-// drops 24-bit colours, which COLORTERM from outside it may ask for.
+// drops 24-bit colours, which COLORTERM from outside it may ask for, and erases in the default
+// colours, whatever TERM says.
 constexpr int GnuScreenType = 'S';
 // Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
 constexpr std::string_view KeyboardPush = "\x1b[>29u";
@@ -210,8 +211,11 @@ bool SaysTrueColour() {
            (std::strcmp(Colours, "truecolor") == 0 || std::strcmp(Colours, "24bit") == 0);
 }
 
-TScreenWriter::TOptions WriterOptions(bool LinuxConsole, bool TrueColour) {
-    return {.BrightBackgrounds = !LinuxConsole, .Console = LinuxConsole, .TrueColour = TrueColour};
+TScreenWriter::TOptions WriterOptions(bool LinuxConsole, bool TrueColour, bool BackgroundErase) {
+    return {.BrightBackgrounds = !LinuxConsole,
+            .BackgroundErase = BackgroundErase,
+            .Console = LinuxConsole,
+            .TrueColour = TrueColour};
 }
 
 bool IsLinuxConsole(int Fd) {
@@ -219,6 +223,13 @@ bool IsLinuxConsole(int Fd) {
     char Request = LinuxShiftStateRequest;
     return (Type != nullptr && std::strcmp(Type, "linux") == 0) ||
            ::ioctl(Fd, TIOCLINUX, &Request) == 0;
+}
+
+// Whether the terminal erases cells in the current background colour: not GNU screen (and
+// whatever else calls itself "screen"), which by default erases in the default colours.
+bool ErasesInBackground() {
+    const char* Type = std::getenv("TERM");
+    return Type == nullptr || std::strncmp(Type, "screen", 6) != 0;
 }
 
 // The kernel's shift state as key modifiers (Linux console only; 0 elsewhere).
@@ -305,7 +316,7 @@ TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead
       Cols(ACols),
       RowCount(ARows),
       LinuxConsole(ALinuxConsole),
-      Writer(WriterOptions(ALinuxConsole, SaysTrueColour())) {}
+      Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), ErasesInBackground())) {}
 
 TTerminalDriver::~TTerminalDriver() {
     Shutdown();
@@ -448,7 +459,7 @@ void TTerminalDriver::RequestAllKeysAsEscapes() {
 void TTerminalDriver::AdaptToGnuScreen() {
     Owner.NoMouse = true;
     WriteAll(Tty.Get(), MouseOff);
-    Writer = TScreenWriter(WriterOptions(LinuxConsole, false));
+    Writer = TScreenWriter(WriterOptions(LinuxConsole, false, false));
     FullRepaint = true;
 }
 

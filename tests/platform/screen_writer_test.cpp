@@ -38,9 +38,9 @@ uint32_t CubeColour(int Index) {
 
 // Just enough of a terminal without autowrap to replay what the writer sends; anything else
 // it receives fails the test. 24-bit colours (38;2 and 38;5 with an index above 15) must be
-// classic ones; erasing (CSI n X) blanks cells in the current colours. With Console it takes
-// colours as the Linux console does: 90-97 set the brightness (bold) with the colour, 30-37
-// change only the colour, 1 and 22 set and clear the brightness.
+// classic ones. With Console it takes colours as the Linux console does: 90-97 set the
+// brightness (bold) with the colour, 30-37 change only the colour, 1 and 22 set and clear the
+// brightness.
 class TModelTerminal {
 public:
     TModelTerminal(int ACols, int ARows, bool AConsole = false)
@@ -55,6 +55,9 @@ public:
                 Bytes.remove_prefix(ApplyCsi(Bytes));
             } else if (Bytes[0] == '\r') {
                 X = 0;
+                Bytes.remove_prefix(1);
+            } else if (Bytes[0] == '\b') {
+                X = std::max(X - 1, 0);
                 Bytes.remove_prefix(1);
             } else if (Bytes[0] == '\n') {
                 ++Y;
@@ -123,11 +126,6 @@ private:
         } else if (Space) {
             EXPECT_EQ(Final, 'q');
             Shape = P(0, 0);
-        } else if (Final == 'X') {
-            const auto Attr = static_cast<uint8_t>(Foreground | (Bold ? 8 : 0) | Background << 4);
-            for (int I = X; I < std::min(X + P(0, 1), Cols); ++I) {
-                Cells[static_cast<size_t>(Y) * Cols + I] = TScreenCell(" ", Attr);
-            }
         } else if (Final == 'm') {
             for (size_t I = 0; I < Params.size(); ++I) {
                 if (P(I, 0) == 38 || P(I, 0) == 48) {
@@ -145,6 +143,8 @@ private:
                     SetGraphics(P(I, 0));
                 }
             }
+        } else if (Final == 'X') {
+            Erase(P(0, 1));
         } else {
             Move(Final, P(0, 1), P(1, 1));
         }
@@ -165,10 +165,26 @@ private:
             case 'G':
                 X = N - 1;
                 break;
+            case 'A':
+                Y -= N;
+                break;
+            case 'B':
+                Y += N;
+                break;
             default:
                 ADD_FAILURE() << "unknown sequence " << Final;
         }
         EXPECT_TRUE(X >= 0 && X < Cols && Y >= 0 && Y < Rows) << "moved off the screen";
+    }
+
+    // Blanks N cells from the cursor in the current colours (back-colour erase); the cursor
+    // stays.
+    void Erase(int N) {
+        EXPECT_TRUE(X >= 0 && X < Cols && Y >= 0 && Y < Rows) << "erase off the screen";
+        const auto Attr = static_cast<uint8_t>(Foreground | (Bold ? 8 : 0) | Background << 4);
+        for (int I = X; I < std::min(X + N, Cols); ++I) {
+            Cells[static_cast<size_t>(Y) * Cols + I] = TScreenCell(" ", Attr);
+        }
     }
 
     void SetGraphics(int Param) {
@@ -264,7 +280,21 @@ struct TFormCase {
     std::vector<TChange> Changes;
     std::string_view Expected;
     bool BrightBackgrounds = true;
+    std::vector<TChange> Before = {};  // what the terminal shows besides the blank screen
+    bool BackgroundErase = true;
 };
+
+// Count cells of Ch from (X, Y).
+std::vector<TChange> Run(int X, int Y, int Count, char Ch, uint8_t Attr = BaseAttr) {
+    std::vector<TChange> Cells;
+    for (int I = 0; I < Count; ++I) Cells.push_back({X + I, Y, Glyph(uint8_t(Ch), Attr)});
+    return Cells;
+}
+
+std::vector<TChange> Join(std::vector<TChange> A, const std::vector<TChange>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
 
 const TFormCase FormCases[] = {
     {"one cell", {{40, 12, Glyph('X', BaseAttr)}}, "\x1b[13;41HX"},
@@ -277,7 +307,7 @@ const TFormCase FormCases[] = {
     {"symbol codes are glyphs",
      {{3, 2, Glyph(0x01, BaseAttr)}, {4, 2, Glyph(0x7F, BaseAttr)}},
      "\x1b[3;4H\xe2\x98\xba\xe2\x8c\x82"},
-    {"last row start after a full row", {{0, 24, Glyph('L', BaseAttr)}}, "\rL"},
+    {"at the cursor", {{0, 24, Glyph('L', BaseAttr)}}, "L"},
     {"last row column from line start", {{5, 24, Glyph('L', BaseAttr)}}, "\x1b[6GL"},
     {"short gap rewritten",
      {{40, 12, Glyph('A', BaseAttr)}, {43, 12, Glyph('B', BaseAttr)}},
@@ -288,17 +318,34 @@ const TFormCase FormCases[] = {
     {"next row start", {{79, 12, Glyph('A', BaseAttr)}, {0, 13, Glyph('B', BaseAttr)}}, "\x1b[13;80HA\r\nB"},
     {"row below in the middle",
      {{40, 12, Glyph('A', BaseAttr)}, {40, 13, Glyph('B', BaseAttr)}},
-     "\x1b[13;41HA\r\n\x1b[40CB"},
+     "\x1b[13;41HA\n\bB"},
+    {"two rows below", {{40, 12, Glyph('A', BaseAttr)}, {40, 14, Glyph('B', BaseAttr)}},
+     "\x1b[13;41HA\x1b[2B\bB"},
+    {"blanks erased", Run(40, 12, 12, ' '), "\x1b[13;41H\x1b[12X", true, Run(40, 12, 12, 'x')},
+    {"blanks erased in their colour", Run(40, 12, 12, ' ', 0x70),
+     "\x1b[13;41H\x1b[30;47m\x1b[12X", true, Run(40, 12, 12, 'x')},
+    {"few blanks written", Run(40, 12, 4, ' '), "\x1b[13;41H    ", true, Run(40, 12, 4, 'x')},
+    {"blanks erased, then the cursor moved over them",
+     Join(Run(40, 12, 12, ' '), Run(52, 12, 1, 'z')), "\x1b[13;41H\x1b[12X\x1b[53Gz", true,
+     Run(40, 12, 13, 'x')},
+    {"blanks before a change written where erasing and moving cost more",
+     Join(Run(40, 12, 7, ' '), Run(47, 12, 1, 'z')), "\x1b[13;41H       z", true,
+     Run(40, 12, 8, 'x')},
+    {"blanks written on a terminal that erases in the default colours", Run(40, 12, 12, ' '),
+     "\x1b[13;41H            ", true, Run(40, 12, 12, 'x'), false},
 };
 
 TEST(ScreenWriter, SmallChangesHaveShortExactForms) {
     for (const TFormCase& C : FormCases) {
         SCOPED_TRACE(C.Name);
-        TScreenWriter W(TScreenWriter::TOptions{C.BrightBackgrounds});
-        const TFrame Old = Blank(80, 25, BaseAttr);
+        TScreenWriter W(TScreenWriter::TOptions{C.BrightBackgrounds, C.BackgroundErase});
+        TFrame Old = Blank(80, 25, BaseAttr);
+        for (const TChange& Change : C.Before) Old[Change.Y * 80 + Change.X] = Change.Cell;
         std::string Out;
-        W.Render({}, Old, 80, 25, Out);
-        TFrame New = Old;
+        W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
+        W.Render(Blank(80, 25, BaseAttr), Old, 80, 25, Out);
+        W.PlaceCursor(0, 24, true, false, Out);  // the cursor at the start of the last row
+        TFrame New = Blank(80, 25, BaseAttr);
         for (const TChange& Change : C.Changes) New[Change.Y * 80 + Change.X] = Change.Cell;
         Out.clear();
         W.Render(Old, New, 80, 25, Out);
@@ -335,14 +382,6 @@ TEST(ScreenWriter, ConsoleAndTrueColourForms) {
          "\x1b[13;41H\x1b[38;5;16;48;2;170;170;170mZ"},
         {"24-bit: white by its cube index", TrueColour, {Glyph('W', 0x1F)},
          "\x1b[13;41H\x1b[38;5;231mW"},
-        {"24-bit: a long run of blanks is erased",
-         TrueColour,
-         std::vector<TScreenCell>(12, Glyph(' ', 0x20)),
-         "\x1b[13;41H\x1b[38;5;16;48;2;0;170;0m\x1b[12X"},
-        {"24-bit: a shorter one is written",
-         TrueColour,
-         std::vector<TScreenCell>(11, Glyph(' ', 0x20)),
-         "\x1b[13;41H\x1b[38;5;16;48;2;0;170;0m           "},
         {"24-bit: bright background",
          TrueColour,
          {Glyph('B', 0xE1)},
@@ -518,15 +557,28 @@ TEST(ScreenWriter, CursorSendsOnlyWhatChanged) {
 }
 
 TEST(ScreenWriter, NewSizeRepaintsFromAnAbsoluteMove) {
-    TScreenWriter W;
-    std::string Out;
-    W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
-    W.PlaceCursor(0, 0, false, false, Out);
-    W.PlaceCursor(0, 0, true, false, Out);
-    Out.clear();
-    W.Render(Blank(80, 25, BaseAttr), Blank(100, 30, BaseAttr), 100, 30, Out);
-    EXPECT_EQ(Out.substr(0, 4), "\x1b[H ");
-    EXPECT_EQ(Out.size(), 100u * 30u + 3u + 29u * 2u);
+    // Each row erased, or written blank by blank, then a line feed or a new line to the next.
+    const struct {
+        bool Erase;
+        size_t Bytes;
+    } Cases[] = {{true, 3 + 30 * 6 + 29}, {false, 3 + 30 * 100 + 29 * 2}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Erase ? "erasing" : "writing blanks");
+        TScreenWriter W(TScreenWriter::TOptions{true, C.Erase});
+        std::string Out;
+        W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
+        W.PlaceCursor(0, 0, false, false, Out);
+        W.PlaceCursor(0, 0, true, false, Out);
+        Out.clear();
+        W.Render(Blank(80, 25, BaseAttr), Blank(100, 30, BaseAttr), 100, 30, Out);
+        EXPECT_EQ(Out.substr(0, 3), "\x1b[H");
+        EXPECT_EQ(Out.size(), C.Bytes);
+        TModelTerminal T(100, 30);
+        T.Foreground = BaseAttr & 0x0F;
+        T.Background = BaseAttr >> 4;
+        T.Apply(Out);
+        EXPECT_EQ(T.Cells, Blank(100, 30, BaseAttr));
+    }
 }
 
 // Random frame sequences, screen sizes, cursor placements and invalidations: the model
@@ -540,8 +592,9 @@ TEST(ScreenWriter, RandomFramesReplayExactly) {
         const char* Name;
         TScreenWriter::TOptions Options;
     } Kinds[] = {
-        {"16 colours", {}},
+        {"16 colours, erasing", {}},
         {"dark backgrounds", {.BrightBackgrounds = false}},
+        {"no erasing", {.BackgroundErase = false}},
         {"Linux console", {.BrightBackgrounds = false, .Console = true}},
         {"24-bit colours", {.TrueColour = true}},
     };
