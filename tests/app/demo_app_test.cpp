@@ -54,7 +54,14 @@ protected:
     test::TTestApp<test::TProbeApp<TDemoApp>> T;
 };
 
-const std::string Desktop80(80, '\xB0');
+// A row of the desktop's pattern, Cols wide.
+std::string DesktopRow(int Cols) {
+    std::string Row;
+    for (int I = 0; I < Cols; ++I) Row += "░";
+    return Row;
+}
+
+const std::string Desktop80 = DesktopRow(80);
 
 TEST_F(DemoAppTest, MainScreen) {
     EXPECT_EQ(T.Row(0), " Tests " + std::string(73, ' ')) << "the clock is blank at first";
@@ -246,7 +253,7 @@ TEST_F(DemoAppLargeTest, GadgetsStayNineColumnsAtTheRightEdgeAlsoAfterAResize) {
         std::string Bottom = T.Row(S.Rows - 1);
         EXPECT_EQ(Bottom.substr(size_t(S.Cols) - 9), "   123456");
         EXPECT_EQ(Bottom.substr(0, 12), " Alt-X Exit ");
-        EXPECT_EQ(T.Row(S.Rows - 2), std::string(size_t(S.Cols), '\xB0'));
+        EXPECT_EQ(T.Row(S.Rows - 2), DesktopRow(S.Cols));
     }
 }
 
