@@ -36,6 +36,9 @@ public:
 
     // The terminal answered the keyboard-protocol query (CSI ? flags u).
     bool KittyReported() const { return Kitty; }
+    // The terminal type of the secondary device attributes answer (CSI > type ; version ;
+    // ... c), -1 before one came: 83 ('S') for GNU screen, 84 ('T') for tmux, ...
+    int TerminalType() const { return Type; }
 
 private:
     size_t Step(std::string_view In, std::vector<TInputRecord>& Out);
@@ -52,6 +55,7 @@ private:
     bool Pasting = false;       // between the bracketed-paste start and end markers
     bool PasteAfterCr = false;  // the last pasted byte was CR, so a following LF adds no Enter
     bool Kitty = false;
+    int Type = -1;
 };
 
 }  // namespace tui

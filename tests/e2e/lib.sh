@@ -11,16 +11,15 @@ E2E_TERMINAL=  # tmux or screen
 E2E_LAST=      # the session that fail() shows
 E2E_SCREENS=() # the GNU screen sessions to end on exit
 
-# The exit status of a skipped test (ctest's SKIP_RETURN_CODE, see tests/CMakeLists.txt).
-E2E_SKIPPED=77
-
-# Without tmux (or GNU screen) the test is skipped, and says so: it neither passes nor fails.
+# Without tmux or GNU screen the test skips: it exits with E2E_SKIP, which ctest reports as a
+# skip, not a pass.
+E2E_SKIP=77
 require_tmux() {
-    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit "$E2E_SKIPPED"; }
+    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit "$E2E_SKIP"; }
 }
 
 require_screen() {
-    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit "$E2E_SKIPPED"; }
+    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit "$E2E_SKIP"; }
 }
 
 require_program() {
@@ -56,13 +55,14 @@ stop_server() {
 }
 
 # start_app NAME COLS ROWS PROGRAM [ARGS...]: a session running the program on a COLS x ROWS
-# terminal; its standard output and error go to $E2E_WORK/NAME.out and NAME.err.
+# terminal in 16 colours (COLORTERM cleared); its standard output and error go to
+# $E2E_WORK/NAME.out and NAME.err.
 start_app() {
     local name=$1 cols=$2 rows=$3
     shift 3
     E2E_LAST=$name
     t new-session -d -s "$name" -x "$cols" -y "$rows" \
-        "$(printf 'TERM=tmux-256color exec' && printf ' %q' "$@" &&
+        "$(printf 'TERM=tmux-256color COLORTERM= exec' && printf ' %q' "$@" &&
             printf ' >%q 2>%q' "$E2E_WORK/$name.out" "$E2E_WORK/$name.err")"
 }
 
@@ -107,7 +107,7 @@ start_screen_app() {
     E2E_SCREENS+=("$name")
     # shellcheck disable=SC2016  # expanded by the inner shell
     screen -c /dev/null -ln -dmS "$name" \
-        sh -c 'TERM=screen "$@" >"$0.out" 2>"$0.err"; echo $? >"$0.status"' \
+        sh -c 'TERM=screen COLORTERM= "$@" >"$0.out" 2>"$0.err"; echo $? >"$0.status"' \
         "$E2E_WORK/$name" "$@"
 }
 
