@@ -145,6 +145,7 @@ TEST(LineStore, AddedItemsAreCopies) {
 }
 
 TEST(SplitItem, TheFirstDelimiterSplitsTextFromValue) {
+    // clang-format off
     const std::vector<std::tuple<std::string, std::string, std::string, std::string>> Cases = {
         {"red:1", ":", "red", "1"},
         {"a:b:c", ":", "a", "b:c"},
@@ -154,6 +155,7 @@ TEST(SplitItem, TheFirstDelimiterSplitsTextFromValue) {
         {"a:b", "", "a:b", "a:b"},         // no delimiter asked for
         {"x→y→z", "→", "x", "y→z"},
     };
+    // clang-format on
     for (const auto& [Item, Delimiter, Text, Value] : Cases) {
         const TSplitItem S = SplitItem(Item, Delimiter);
         EXPECT_EQ(S.Text, Text) << Item;
