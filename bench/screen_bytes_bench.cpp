@@ -25,8 +25,8 @@ struct TColours {
     size_t RepaintTarget;
 };
 constexpr TColours ColourForms[] = {
-    {"16 colours", {}, 64, 100, 6 * 1024},
-    {"24-bit colours", {.TrueColour = true}, 100, 160, 6 * 1024},
+    {"16 colours", {}, 64, 100, 6 * size_t{1024}},
+    {"24-bit colours", {.TrueColour = true}, 100, 160, 6 * size_t{1024}},
 };
 
 // File names of varying length.
