@@ -85,9 +85,7 @@ struct TBoxFixture {
 
 TEST(ListBoxData, SetDataShowsTheListAndGetDataLendsItBack) {
     TBoxFixture F({"ALPHA", "BETA", "GAMMA"});
-    // The record holds the collection pointer itself.
-    EXPECT_EQ(F.Box->DataSize(),
-              sizeof(PCollection) + sizeof(int32_t));  // NOLINT(bugprone-sizeof-expression)
+    EXPECT_EQ(F.Box->DataSize(), sizeof(PCollection) + sizeof(int32_t));
     auto* Shown = new TStringList({"ONE", "THREE", "TWO"});
     TListBoxRec Rec{Shown, 2};
     F.Box->SetData(&Rec);
