@@ -15,7 +15,7 @@ bool TView::CommandSetChanged = false;
 TView::TView(const TRect& Bounds) : Origin(Bounds.A), Size(Bounds.B - Bounds.A) {}
 
 TView::~TView() {
-    if (Owner) Owner->Remove(this);
+    if (Owner) Owner->Detach(this);
 }
 
 void TView::Draw() {

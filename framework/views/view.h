@@ -88,7 +88,9 @@ public:
     enum TPhase { phFocused, phPreProcess, phPostProcess };
 
     explicit TView(const TRect& Bounds);
-    // Removes the view from its owner if it is still inserted.
+    // Takes the view out of its owner if it is still inserted, without calling into it: its
+    // derived part is gone by then. A view whose losing the focus matters to others leaves
+    // its owner in its own destructor (TButton hands back the default role).
     virtual ~TView();
     TView(const TView&) = delete;
     TView& operator=(const TView&) = delete;
