@@ -1,5 +1,6 @@
 // The entry point: the terminal driver, the fatal-error path, the console, then the one TDemoApp.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,12 @@ int main() {
 
     SetScreenDriver(nullptr);
     // Restores the terminal; result lines painted on the screen then go to it again, into
-    // its scrollback.
+    // its scrollback. Results that could not be written make the exit status non-zero.
     Driver->Shutdown();
+    if (const int Failed = Console().WriteError()) {
+        std::fprintf(stderr, "picklist-demo: cannot write the results: %s\n",
+                     std::strerror(Failed));
+        return 1;
+    }
     return 0;
 }
