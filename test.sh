@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 source tools/require.sh
-require cmake g++ tmux /usr/include/gtest/gtest.h:libgtest-dev \
+require cmake g++ tmux /usr/include/utf8proc.h:libutf8proc-dev /usr/include/gtest/gtest.h:libgtest-dev \
     /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
 
 dir=build

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t MaxTitleLen = 80;
 
 constexpr char ButtonPalette[] = "\x16\x17";
-constexpr char Face[] = "\xDD\x18\xDE";
+constexpr char Face[] = "▌↑▐";
 
 // One axis of the placement, in the constants of an 80 x 25 screen (whose desktop is StdLimit
 // long on this axis): the dialog stays at the input line when it ends before Below, otherwise

@@ -2,6 +2,8 @@
 #include "picklist/strutil.h"
 
 #include "framework/objects/strings.h"
+#include "platform/cp437.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -10,7 +12,7 @@ uint16_t MaxWord(uint16_t A, uint16_t B) {
 }
 
 std::string UpperStr(std::string_view S) {
-    std::string Result(S.substr(0, MaxStrLen));
+    std::string Result(S.substr(0, FitBytes(S, MaxStrLen)));
     for (char& Ch : Result) {
         if (Ch >= 'a' && Ch <= 'z') Ch = static_cast<char>(Ch - ('a' - 'A'));
     }
@@ -18,7 +20,10 @@ std::string UpperStr(std::string_view S) {
 }
 
 void RepeatChar(std::string& S, uint8_t Count, char Ch) {
-    S.assign(Count, Ch);
+    const std::string_view Glyph = Cp437GlyphUtf8(static_cast<uint8_t>(Ch));
+    S.clear();
+    S.reserve(Count * Glyph.size());
+    for (int I = 0; I < Count; ++I) S += Glyph;
 }
 
 }  // namespace tui

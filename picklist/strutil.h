@@ -9,10 +9,10 @@ namespace tui {
 
 // The larger of A and B, compared unsigned.
 uint16_t MaxWord(uint16_t A, uint16_t B);
-// A copy of S (at most its first 255 characters) with a..z turned into A..Z; every other
-// byte, code-page letters included, is kept.
+// A copy of S (at most its first 255 bytes, cut between characters) with a..z turned into
+// A..Z; every other byte is kept.
 std::string UpperStr(std::string_view S);
-// Sets S to Count copies of Ch.
+// Sets S to Count copies of the glyph of code-page code Ch (as UTF-8).
 void RepeatChar(std::string& S, uint8_t Count, char Ch);
 
 }  // namespace tui

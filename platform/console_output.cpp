@@ -9,14 +9,14 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/cp437.h"
+#include "platform/graphemes.h"
 #include "platform/file_descriptor.h"
 
 namespace tui {
 
 namespace {
 
-constexpr TScreenCell Blank{' ', 0x07};
+const TScreenCell Blank;
 
 sigset_t PipeSignal() {
     sigset_t Set;
@@ -62,15 +62,20 @@ std::atomic<TConsoleOutput*> Installed{nullptr};
 
 }  // namespace
 
-void TConsolePainter::Write(const TCellGrid& Grid, std::string_view Cp437Text) {
+void TConsolePainter::Write(const TCellGrid& Grid, std::string_view Text) {
     if (Grid.Cols <= 0 || Grid.Rows <= 0) return;
     X = std::clamp(X, 0, Grid.Cols);
     Y = std::clamp(Y, 0, Grid.Rows - 1);
-    for (char Code : Cp437Text) {
-        if (X == Grid.Cols) LineEnd(Grid);
-        Grid.Cells[size_t(Y) * Grid.Cols + X] = {static_cast<uint8_t>(Code), Blank.Attr};
-        ++X;
-    }
+    ForEachGrapheme(Text, [&](std::string_view Cluster, const TGrapheme& G) {
+        if (G.Width == 0) return;
+        const int W = std::min<int>(G.Width, Grid.Cols);
+        if (X + W > Grid.Cols) LineEnd(Grid);
+        TScreenCell* Cell = &Grid.Cells[size_t(Y) * Grid.Cols + X];
+        Cell->SetCluster(Cluster, uint8_t(W), G.Complex);
+        Cell->Attr = Blank.Attr;
+        if (W == 2) Cell[1].SetTail(Blank.Attr);
+        X += W;
+    });
 }
 
 void TConsolePainter::LineEnd(const TCellGrid& Grid) {
@@ -105,8 +110,8 @@ TConsoleOutput::~TConsoleOutput() {
     WriteKept();
 }
 
-void TConsoleOutput::WriteLine(std::string_view Cp437Text) {
-    std::string Line = Cp437ToUtf8(Cp437Text);
+void TConsoleOutput::WriteLine(std::string_view Text) {
+    std::string Line = DisplayText(Text);
     Line += '\n';
     if (Mode() == TMode::Stream) {
         TSignalsBlocked Blocked(PipeSignal());
@@ -119,7 +124,7 @@ void TConsoleOutput::WriteLine(std::string_view Cp437Text) {
     }
     if (!Screen) return;
     const TCellGrid Grid = Screen->Cells();
-    Painter.Write(Grid, Cp437Text);
+    Painter.Write(Grid, Text);
     Painter.LineEnd(Grid);
 }
 

@@ -19,12 +19,12 @@ struct TCellGrid {
     int Rows = 0;
 };
 
-// Paints code-page text on a grid at a text cursor, the way a text console does: each code
-// takes one cell with attribute 0x07, a full row wraps to the next, and moving past the
-// bottom row scrolls the whole grid up by one row.
+// Paints UTF-8 text on a grid at a text cursor, the way a text console does: each character
+// takes its columns with attribute 0x07, a row too full for the next character wraps to the
+// next, and moving past the bottom row scrolls the whole grid up by one row.
 class TConsolePainter {
 public:
-    void Write(const TCellGrid& Grid, std::string_view Cp437Text);
+    void Write(const TCellGrid& Grid, std::string_view Text);
     // To the start of the next row.
     void LineEnd(const TCellGrid& Grid);
 
@@ -47,7 +47,7 @@ public:
     virtual void Show() = 0;
 };
 
-// Result lines of code-page text. Every code goes out as the UTF-8 of its glyph, so a line
+// Result lines of UTF-8 text. Each goes out as the screen shows it (DisplayText), so a line
 // stays one line and carries no control code whatever it holds; only the line end that
 // WriteLine adds is a real "\n". The kept lines change only while the signals that can come
 // from outside are blocked, so that a handler may read them (Finish).
@@ -68,10 +68,10 @@ public:
     TConsoleOutput(const TConsoleOutput&) = delete;
     TConsoleOutput& operator=(const TConsoleOutput&) = delete;
 
-    // Cp437Text and a line end. Stream: written to Fd now (once a reader went away, the text
-    // is dropped quietly and the program goes on). Screen: painted on the screen, if one is
+    // Text and a line end. Stream: written to Fd now (once a reader went away, the text is
+    // dropped quietly and the program goes on). Screen: painted on the screen, if one is
     // attached, and kept.
-    void WriteLine(std::string_view Cp437Text);
+    void WriteLine(std::string_view Text);
     // Shows the lines painted so far (Screen); called once a batch of lines is complete.
     void Flush();
     // Writes the kept lines to Fd and forgets them. Only once the user interface has left

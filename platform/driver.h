@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace tui {
+#include "platform/screen_cell.h"
 
-// One screen cell: a code-page 437 character and an attribute (foreground low nibble,
-// background high nibble, in the classic colour order).
-struct TScreenCell {
-    uint8_t Char = ' ';
-    uint8_t Attr = 0x07;
-    friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
-};
+namespace tui {
 
 // Modifier bits of a key or mouse record, laid out like the PC keyboard flag byte.
 enum : uint8_t {

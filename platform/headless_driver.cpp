@@ -70,8 +70,9 @@ TScreenCell THeadlessDriver::At(int X, int Y) const {
 
 std::string THeadlessDriver::RowText(int Y) const {
     const TScreenCell* Row = RowStart(Y);
-    std::string Text(size_t(FrameCols), ' ');
-    for (int X = 0; X < FrameCols; ++X) Text[size_t(X)] = char(Row[X].Char);
+    std::string Text;
+    Text.reserve(size_t(FrameCols));
+    for (int X = 0; X < FrameCols; ++X) Text.append(Row[X].Text());
     return Text;
 }
 

@@ -36,7 +36,7 @@ public:
 
     // The last shown frame; blank (spaces in 0x07) before the first.
     TScreenCell At(int X, int Y) const;
-    // A row's characters, one code-page byte per cell.
+    // A row's text as UTF-8: each cell's character (the right half of a wide one adds none).
     std::string RowText(int Y) const;
     // A row's attribute bytes, one per cell.
     std::string RowAttrs(int Y) const;

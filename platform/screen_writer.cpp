@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/cp437.h"
 
 namespace tui {
 
@@ -88,10 +87,17 @@ void TScreenWriter::Invalidate() {
 
 void TScreenWriter::WriteRowChanges(const TScreenCell* Old, const TScreenCell* New, int Y,
                                     std::string& Out) {
-    for (int X = 0; X < ScreenCols; ++X) {
-        if (Old != nullptr && Old[X] == New[X]) continue;
+    int Redo = -1;  // cells left of this are rewritten whether they changed or not
+    for (int X = 0; X < ScreenCols; X += UnitWidth(New, X)) {
+        if (Old != nullptr && X >= Redo && UnitSame(Old, New, X)) continue;
         MoveNear(New, X, Y, Out);
-        WriteCell(New[X], Out);
+        WriteUnit(New, X, Out);
+        // A character whose width terminals disagree about may have covered more or fewer
+        // cells than it should: what follows it is placed and drawn afresh.
+        if (New[X].IsComplex()) {
+            CursorX = -1;
+            Redo = X + 2 + 2;
+        }
     }
 }
 
@@ -102,13 +108,17 @@ void TScreenWriter::MoveNear(const TScreenCell* Row, int X, int Y, std::string& 
     TScreenWriter Moved = *this;
     std::string ByMove;
     Moved.MoveTo(X, Y, ByMove);
-    if (Y == CursorY && CursorX >= 0 && CursorX < X && X - CursorX <= MaxBridge) {
+    if (Y == CursorY && CursorX >= 0 && CursorX < X && X - CursorX <= MaxBridge &&
+        !Row[CursorX].IsTail()) {
         TScreenWriter Bridged = *this;
         std::string ByRewrite;
-        for (int I = CursorX; I < X; ++I) Bridged.WriteCell(Row[I], ByRewrite);
+        int I = CursorX;
+        for (; I < X && !Row[I].IsComplex(); I += UnitWidth(Row, I)) {
+            Bridged.WriteUnit(Row, I, ByRewrite);
+        }
         Bridged.SetAttr(Row[X].Attr, ByRewrite);
         Moved.SetAttr(Row[X].Attr, ByMove);
-        if (ByRewrite.size() <= ByMove.size()) {
+        if (I == X && ByRewrite.size() <= ByMove.size()) {
             *this = Bridged;
             Out += ByRewrite;
             return;
@@ -156,10 +166,30 @@ std::string TScreenWriter::MoveSequence(int X, int Y) const {
     return Best;
 }
 
-void TScreenWriter::WriteCell(TScreenCell Cell, std::string& Out) {
+bool TScreenWriter::UnitSame(const TScreenCell* Old, const TScreenCell* New, int X) const {
+    // How a half of a wide character shows depends on its other half too.
+    const int From = X > 0 && (New[X].IsTail() || Old[X].IsTail()) ? X - 1 : X;
+    const int To = X + 1 < ScreenCols && (New[X].IsWide() || Old[X].IsWide()) ? X + 2 : X + 1;
+    return std::equal(New + From, New + To, Old + From);
+}
+
+int TScreenWriter::UnitWidth(const TScreenCell* Row, int X) const {
+    return Row[X].IsWide() && X + 1 < ScreenCols && Row[X + 1].IsTail() ? 2 : 1;
+}
+
+void TScreenWriter::WriteUnit(const TScreenCell* Row, int X, std::string& Out) {
+    const TScreenCell& Cell = Row[X];
+    const int W = UnitWidth(Row, X);
     SetAttr(Cell.Attr, Out);
-    Out += Cp437GlyphUtf8(Cell.Char);
-    CursorX = CursorX + 1 < ScreenCols ? CursorX + 1 : -1;
+    // A wide character without its right half, or a right half without its character, or a
+    // cell with no text is shown as a blank, so that the cursor moves as counted.
+    const bool Whole = Cell.Size > 0 && (W == 2 || (!Cell.IsWide() && !Cell.IsTail()));
+    if (Whole) {
+        Out.append(Cell.Text());
+    } else {
+        Out += ' ';
+    }
+    CursorX = CursorX + W < ScreenCols ? CursorX + W : -1;
 }
 
 void TScreenWriter::SetAttr(uint8_t Wanted, std::string& Out) {

@@ -1,4 +1,4 @@
-// The screen writer: frames of code-page 437 cells in, the terminal bytes that show them out.
+// The screen writer: frames of cells in, the terminal bytes that show them out.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,12 @@ private:
     void MoveNear(const TScreenCell* Row, int X, int Y, std::string& Out);
     void MoveTo(int X, int Y, std::string& Out);
     std::string MoveSequence(int X, int Y) const;
-    void WriteCell(TScreenCell Cell, std::string& Out);
+    // Whether the character at X shows the same in both frames.
+    bool UnitSame(const TScreenCell* Old, const TScreenCell* New, int X) const;
+    // The columns of the character at X of Row: 2 for a whole wide character, else 1.
+    int UnitWidth(const TScreenCell* Row, int X) const;
+    // Writes the character at X of Row where the cursor stands.
+    void WriteUnit(const TScreenCell* Row, int X, std::string& Out);
     void SetAttr(uint8_t Wanted, std::string& Out);
     uint8_t AsShown(uint8_t CellAttr) const;
 

@@ -121,7 +121,7 @@ uint16_t TMenuView::DrawItem(TDrawBuffer& B, PMenuItem Item, int From, int To,
 }
 
 std::string_view TMenuView::Label(PMenuItem Item) {
-    return Item->SubMenu ? std::string_view("\x10") : std::string_view(Item->Param);
+    return Item->SubMenu ? std::string_view("►") : std::string_view(Item->Param);
 }
 
 PMenuItem TMenuView::DefaultItem() const {

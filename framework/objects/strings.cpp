@@ -1,14 +1,17 @@
-// Heap strings: one block holding a length byte and that many code-page characters.
+// Heap strings: one block holding a length byte and that many bytes of UTF-8 text.
 #include "framework/objects/strings.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/graphemes.h"
+
 namespace tui {
 
 PString NewStr(std::string_view S) {
     if (S.empty()) return nullptr;
-    size_t Length = std::min(S.size(), MaxStrLen);
+    const size_t Length = FitBytes(S, MaxStrLen);
+    if (Length == 0) return nullptr;
     PString P = new char[1 + Length];
     P[0] = static_cast<char>(Length);
     std::memcpy(P + 1, S.data(), Length);

@@ -1,4 +1,4 @@
-// Heap strings: one block holding a length byte and that many code-page characters.
+// Heap strings: one block holding a length byte and that many bytes of UTF-8 text.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +8,13 @@
 namespace tui {
 
 // Points to a block of exactly 1 + n bytes: the length n (1..255, unsigned) followed by the n
-// characters, with no terminator. The empty string is a null PString.
+// bytes of text, with no terminator. The empty string is a null PString.
 using PString = char*;
 
 constexpr size_t MaxStrLen = 255;
 
-// Null for an empty S; a longer S is cut to 255 characters. Release with DisposeStr.
+// Null for an empty S; a longer S is cut to at most 255 bytes between two characters.
+// Release with DisposeStr.
 PString NewStr(std::string_view S);
 // Accepts null.
 void DisposeStr(PString P);

@@ -4,57 +4,94 @@
 #include <algorithm>
 
 #include "framework/events/event.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
 void TDrawBuffer::MoveChar(int Indent, char Ch, uint8_t Attr, int Count) {
-    for (int I = std::max(Indent, 0); I < Indent + Count && I < MaxWidth; ++I) {
-        if (Ch != 0) Cells[I].Char = static_cast<uint8_t>(Ch);
+    const int End = std::min(Indent + std::max(Count, 0), MaxWidth);
+    for (int I = std::max(Indent, 0); I < End; ++I) {
+        if (Ch != 0) {
+            Detach(I);
+            Cells[I].SetGlyph(static_cast<uint8_t>(Ch));
+        }
         if (Attr != 0) Cells[I].Attr = Attr;
     }
 }
 
-int TDrawBuffer::MoveStr(int Indent, std::string_view Str, uint8_t Attr) {
-    MoveBuf(Indent, Str.data(), Attr, static_cast<int>(Str.size()));
-    return static_cast<int>(Str.size());
+int TDrawBuffer::MoveStr(int Indent, std::string_view Str, uint8_t Attr, int Limit) {
+    const int End = std::min<int64_t>(int64_t(Indent) + std::max(Limit, 0), MaxWidth);
+    int X = Indent;
+    while (!Str.empty() && X < End) {
+        const TGrapheme G = NextGrapheme(Str);
+        if (X + G.Width > End) {  // a wide character cut by the limit shows as a blank
+            MoveChar(X, ' ', Attr, End - X);
+            X = End;
+            break;
+        }
+        if (G.Width > 0) X += PutCluster(X, Str.substr(0, G.Length), G.Width, G.Complex, Attr);
+        Str.remove_prefix(G.Length);
+    }
+    return X - Indent;
 }
 
 int TDrawBuffer::MoveCStr(int Indent, std::string_view Str, uint16_t Attrs) {
     bool High = false;
     int X = Indent;
-    for (char C : Str) {
-        if (C == '~') {
-            High = !High;
-            continue;
-        }
-        if (InRange(X)) {
-            Cells[X].Char = static_cast<uint8_t>(C);
-            Cells[X].Attr = High ? uint8_t(Attrs >> 8) : uint8_t(Attrs & 0xFF);
-        }
-        ++X;
+    while (!Str.empty()) {
+        const size_t Tilde = Str.find('~');
+        const uint8_t Attr = High ? uint8_t(Attrs >> 8) : uint8_t(Attrs & 0xFF);
+        X += MoveStr(X, Str.substr(0, Tilde), Attr);
+        if (Tilde == std::string_view::npos) break;
+        Str.remove_prefix(Tilde + 1);
+        High = !High;
     }
     return X - Indent;
 }
 
 void TDrawBuffer::MoveBuf(int Indent, const char* Source, uint8_t Attr, int Count) {
-    for (int I = 0; I < Count; ++I) {
-        int X = Indent + I;
-        if (!InRange(X)) continue;
-        Cells[X].Char = static_cast<uint8_t>(Source[I]);
-        if (Attr != 0) Cells[X].Attr = Attr;
-    }
+    MoveStr(Indent, std::string_view(Source, size_t(std::max(Count, 0))), Attr);
 }
 
 void TDrawBuffer::PutChar(int Indent, char Ch) {
-    if (InRange(Indent)) Cells[Indent].Char = static_cast<uint8_t>(Ch);
+    if (!InRange(Indent)) return;
+    Detach(Indent);
+    Cells[Indent].SetGlyph(static_cast<uint8_t>(Ch));
 }
 
 void TDrawBuffer::PutAttribute(int Indent, uint8_t Attr) {
     if (InRange(Indent)) Cells[Indent].Attr = Attr;
 }
 
+void TDrawBuffer::Detach(int X) {
+    if (Cells[X].IsTail() && X > 0) Cells[X - 1].SetBlank();
+    if (Cells[X].IsWide() && X + 1 < MaxWidth) Cells[X + 1].SetBlank();
+}
+
+int TDrawBuffer::PutCluster(int X, std::string_view Cluster, uint8_t Width, bool Complex,
+                            uint8_t Attr) {
+    if (X < 0) {  // left of the buffer: only the part that reaches into it, as blanks
+        MoveChar(0, ' ', Attr, X + Width);
+        return Width;
+    }
+    Detach(X);
+    TScreenCell& Cell = Cells[X];
+    Cell.SetCluster(Cluster, Width, Complex);
+    if (Attr != 0) Cell.Attr = Attr;
+    if (Width == 2) {
+        Detach(X + 1);
+        Cells[X + 1].SetTail(Cell.Attr);
+    }
+    return Width;
+}
+
 int CStrLen(std::string_view Str) {
-    return static_cast<int>(Str.size() - std::count(Str.begin(), Str.end(), '~'));
+    int Width = 0;
+    for (size_t Tilde; (Tilde = Str.find('~')) != std::string_view::npos;) {
+        Width += TextWidth(Str.substr(0, Tilde));
+        Str.remove_prefix(Tilde + 1);
+    }
+    return Width + TextWidth(Str);
 }
 
 char HotKey(std::string_view Str) {

@@ -18,7 +18,7 @@ struct TLineSet {
 constexpr TLineSet SingleLines{'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
 constexpr TLineSet DoubleLines{'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
 
-constexpr char CloseIcon[] = "[~\xFE~]";
+constexpr char CloseIcon[] = "[~■~]";
 constexpr int CloseIconX = 2;
 constexpr int CloseIconWidth = 3;
 

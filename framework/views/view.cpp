@@ -167,9 +167,25 @@ void TView::WriteCells(int X, int Y, int Count, const TScreenCell* Cells) {
     TPoint Global;
     TScreenBuffer* Screen = ClipSpan(X, Y, Count, Vis, Line, Global);
     if (!Screen || Global.Y < 0 || Global.Y >= Screen->Rows) return;
+    const auto Shown = [&](int I) {
+        const int SX = Global.X + I;
+        return I >= 0 && I < Count && Vis[I] && SX >= 0 && SX < Screen->Cols;
+    };
     for (int I = 0; I < Count; ++I) {
-        int SX = Global.X + I;
-        if (Vis[I] && SX >= 0 && SX < Screen->Cols) Screen->At(SX, Global.Y) = Line[I];
+        if (!Shown(I)) continue;
+        // A wide character is written whole or as a blank; so is one it partly covers.
+        TScreenCell Cell = Line[I];
+        if ((Cell.IsWide() && !(Shown(I + 1) && Line[I + 1].IsTail())) ||
+            (Cell.IsTail() && !(Shown(I - 1) && Line[I - 1].IsWide()))) {
+            Cell.SetBlank();
+        }
+        const int SX = Global.X + I;
+        TScreenCell& Target = Screen->At(SX, Global.Y);
+        if (Target.IsTail() && !Shown(I - 1) && SX > 0) Screen->At(SX - 1, Global.Y).SetBlank();
+        if (Target.IsWide() && !Shown(I + 1) && SX + 1 < Screen->Cols) {
+            Screen->At(SX + 1, Global.Y).SetBlank();
+        }
+        Target = Cell;
     }
 }
 

@@ -35,13 +35,18 @@ struct TBarFixture {
     TPoint At(int Along) const {
         return Bar->MakeGlobal(Bar->Vertical() ? TPoint{0, Along} : TPoint{Along, 0});
     }
-    std::string Cells() { return Read(&TScreenCell::Char); }
-    std::string Attrs() { return Read(&TScreenCell::Attr); }
-    // One field of each of the bar's 10 cells on the screen.
-    std::string Read(uint8_t TScreenCell::*Field) {
+    std::string Cells() {
+        return Read([](const TScreenCell& C) { return std::string(C.Text()); });
+    }
+    std::string Attrs() {
+        return Read([](const TScreenCell& C) { return std::string(1, char(C.Attr)); });
+    }
+    // What Field makes of each of the bar's 10 cells on the screen.
+    template <class TField>
+    std::string Read(TField Field) {
         T.App->Flush();
         std::string S;
-        for (int I = 0; I < 10; ++I) S += char(T.Driver.At(At(I).X, At(I).Y).*Field);
+        for (int I = 0; I < 10; ++I) S += Field(T.Driver.At(At(I).X, At(I).Y));
         return S;
     }
     void Click(int Along) {
@@ -61,9 +66,9 @@ TEST(ScrollBarLook, ArrowsPagesAndThumbInBarColours) {
         int Value;
         std::string Cells;
     } Cases[] = {
-        {VerticalBounds, 35, "\x1E\xB1\xB1\xB1\xB1\xFE\xB1\xB1\xB1\x1F"},
-        {VerticalBounds, 0, "\x1E\xFE\xB1\xB1\xB1\xB1\xB1\xB1\xB1\x1F"},
-        {HorizontalBounds, 70, "\x11\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xFE\x10"},
+        {VerticalBounds, 35, "▲▒▒▒▒■▒▒▒▼"},
+        {VerticalBounds, 0, "▲■▒▒▒▒▒▒▒▼"},
+        {HorizontalBounds, 70, "◄▒▒▒▒▒▒▒■►"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Bounds);

@@ -35,7 +35,7 @@ struct TScreenFixture {
     }
     std::string Row(int Y) const {
         std::string S;
-        for (int X = 0; X < Screen.Cols; ++X) S += char(Screen.At(X, Y).Char);
+        for (int X = 0; X < Screen.Cols; ++X) S += Screen.At(X, Y).Text();
         return S;
     }
     TScreenBuffer Screen;

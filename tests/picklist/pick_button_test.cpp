@@ -81,7 +81,7 @@ TEST(PlacePickDialogTest, BelowTheInputLineOrCentred) {
 // top-left corner.
 struct TSeenDialog {
     TRect Bounds;
-    uint8_t Corner;
+    std::string Corner;
     int Cols;
 };
 
@@ -92,7 +92,8 @@ public:
         auto* D = dynamic_cast<PPickDialog>(Desktop->Current);
         if (!D || Seen) return;
         TPoint A = D->MakeGlobal(TPoint{0, 0});
-        Seen = TSeenDialog{TRect(A, A + D->Size), Screen.At(A.X, A.Y).Char, D->ListBox->NumCols};
+        Seen = TSeenDialog{TRect(A, A + D->Size), std::string(Screen.At(A.X, A.Y).Text()),
+                           D->ListBox->NumCols};
     }
     std::optional<TSeenDialog> Seen;
 };
@@ -225,7 +226,7 @@ TEST_F(PickButtonTest, OpensBelowTheInputLineWithTheDialogsGrid) {
     // 4 items of at most 6 characters: 2 columns, 8 rows, 23 wide; the input line is at
     // screen (2, 3) and the desktop starts on screen row 1.
     EXPECT_EQ(T.App->Seen->Bounds, TRect(2, 4, 25, 12));
-    EXPECT_EQ(T.App->Seen->Corner, 0xC9);  // the double-line frame's corner
+    EXPECT_EQ(T.App->Seen->Corner, "╔");  // the double-line frame's corner
     EXPECT_EQ(T.App->Seen->Cols, 2);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/graphemes.h"
 #include "platform/file_descriptor.h"
 
 namespace tui {
@@ -25,10 +26,10 @@ namespace {
 class TTestGrid {
 public:
     TTestGrid(int ACols, int ARows)
-        : Cols(ACols), Rows(ARows), Cells(size_t(ACols) * ARows, TScreenCell{'x', 0x1F}) {}
+        : Cols(ACols), Rows(ARows), Cells(size_t(ACols) * ARows, TScreenCell{"x", 0x1F}) {}
     TCellGrid Grid() { return {Cells, Cols, Rows}; }
     std::vector<std::string> Text() const {
-        return Map([](TScreenCell C) { return char(C.Char); });
+        return Map([](TScreenCell C) { return std::string(C.Text()); });
     }
     std::vector<std::string> Attrs() const {
         return Map([](TScreenCell C) { return C.Attr == 0x07 ? '.' : C.Attr == 0x1F ? '#' : '?'; });
@@ -100,11 +101,11 @@ TEST(ConsolePainterTest, PaintsAtTheCursorWrapsAndScrollsOnTheBottomRow) {
     }
 }
 
-TEST(ConsolePainterTest, StoresEveryCodeAsItIsAndIgnoresAnEmptyGrid) {
+TEST(ConsolePainterTest, ShowsControlsAndBadBytesAsSymbolsAndIgnoresAnEmptyGrid) {
     TTestGrid G(4, 1);
     TConsolePainter Painter;
     Painter.Write(G.Grid(), std::string("\n\x1b\0\xfb", 4));
-    EXPECT_EQ(G.Text(), (TRows{std::string("\n\x1b\0\xfb", 4)}));
+    EXPECT_EQ(G.Text(), (TRows{"◙← \uFFFD"}));
 
     TTestGrid None(0, 0);
     Painter.Write(None.Grid(), "abc");
@@ -139,7 +140,7 @@ public:
     TFileDescriptor Write;
 };
 
-TEST(ConsoleOutputTest, StreamLinesAreGlyphsInUtf8WithOneRealLineEnd) {
+TEST(ConsoleOutputTest, StreamLinesAreShownTextWithOneRealLineEnd) {
     TPipe Pipe;
     TConsoleOutput Out(Pipe.Write.Get(), TConsoleOutput::TMode::Stream);
     Out.WriteLine(" name\nwith\x1b[2Jcodes\r\x07\x7f");
@@ -150,7 +151,8 @@ TEST(ConsoleOutputTest, StreamLinesAreGlyphsInUtf8WithOneRealLineEnd) {
     Out.WriteLine(Every);
     Out.WriteLine("");
     const std::string Bytes = Pipe.Drain();
-    ASSERT_EQ(Bytes, Cp437ToUtf8(Every) + "\n\n");
+    ASSERT_EQ(Bytes, DisplayText(Every) + "\n\n");
+    EXPECT_EQ(Bytes.substr(0, 4), " ☺");  // 0 as a blank, then the PC symbols
     for (size_t I = 0; I + 2 < Bytes.size(); ++I) {
         const auto B = static_cast<unsigned char>(Bytes[I]);
         EXPECT_TRUE(B >= 0x20 && B != 0x7F) << "control byte " << int(B) << " at " << I;

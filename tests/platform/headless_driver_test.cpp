@@ -27,19 +27,21 @@ TEST(HeadlessDriverTest, StartsBlankAtTheGivenSize) {
 
 TEST(HeadlessDriverTest, KeepsTheLastFrameAndCursor) {
     THeadlessDriver Driver(4, 2);
-    std::vector<TScreenCell> Frame = FrameOf(4, 2, {' ', 0x07});
-    Frame[1] = {'A', 0x1F};
-    Frame[4 + 3] = {0xDB, 0x70};  // code-page bytes pass through unchanged
-    Driver.Flush(FrameOf(4, 2, {'x', 0x00}), 0, 0, false, false);
+    std::vector<TScreenCell> Frame = FrameOf(4, 2, {" ", 0x07});
+    Frame[1] = {"A", 0x1F};
+    Frame[4 + 1] = {"日", 0x70};  // a wide character: its right half adds no text
+    Frame[4 + 2].SetTail(0x70);
+    Frame[4 + 3] = {"█", 0x70};
+    Driver.Flush(FrameOf(4, 2, {"x", 0x00}), 0, 0, false, false);
     Driver.Flush(Frame, 3, 1, true, true);
 
     EXPECT_EQ(Driver.FlushCount(), 2);
     EXPECT_EQ(Driver.RowText(0), " A  ");
-    EXPECT_EQ(Driver.RowText(1), "   \xDB");
+    EXPECT_EQ(Driver.RowText(1), " 日█");
     EXPECT_EQ(Driver.RowAttrs(0), std::string("\x07\x1F\x07\x07", 4));
-    EXPECT_EQ(Driver.RowAttrs(1, {{0x07, '.'}, {0x70, 'n'}}), "...n");
+    EXPECT_EQ(Driver.RowAttrs(1, {{0x07, '.'}, {0x70, 'n'}}), ".nnn");
     EXPECT_EQ(Driver.RowAttrs(0, {{0x07, '.'}}), ".?..");
-    EXPECT_EQ(Driver.At(1, 0), (TScreenCell{'A', 0x1F}));
+    EXPECT_EQ(Driver.At(1, 0), (TScreenCell{"A", 0x1F}));
     EXPECT_EQ(Driver.CursorX(), 3);
     EXPECT_EQ(Driver.CursorY(), 1);
     EXPECT_TRUE(Driver.CursorVisible());
@@ -61,11 +63,11 @@ TEST(HeadlessDriverTest, ResizeQueuesARecordAndIgnoresFramesOfTheOldSize) {
     EXPECT_EQ(Driver.Columns(), 6);
     EXPECT_EQ(Driver.Rows(), 3);
 
-    Driver.Flush(FrameOf(4, 2, {'o', 0x07}), 0, 0, false, false);
+    Driver.Flush(FrameOf(4, 2, {"o", 0x07}), 0, 0, false, false);
     EXPECT_EQ(Driver.FlushCount(), 0);
     EXPECT_EQ(Driver.RowText(1), "    ");
 
-    Driver.Flush(FrameOf(6, 3, {'n', 0x07}), 0, 0, false, false);
+    Driver.Flush(FrameOf(6, 3, {"n", 0x07}), 0, 0, false, false);
     EXPECT_EQ(Driver.FlushCount(), 1);
     EXPECT_EQ(Driver.RowText(2), "nnnnnn");
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 namespace {
@@ -26,7 +27,7 @@ int SwapRedBlue(int Colour) {
 class TModelTerminal {
 public:
     TModelTerminal(int ACols, int ARows)
-        : Cols(ACols), Rows(ARows), Cells(static_cast<size_t>(ACols) * ARows, {'?', 0x5A}) {}
+        : Cols(ACols), Rows(ARows), Cells(static_cast<size_t>(ACols) * ARows, {"?", 0x5A}) {}
 
     void Apply(std::string_view Bytes) {
         while (!Bytes.empty()) {
@@ -53,18 +54,20 @@ public:
     int Shape = 0;
 
 private:
+    // One character: it takes its columns, its text must be valid, shown and control-free.
     size_t ApplyGlyph(std::string_view Bytes) {
-        const TUtf8Char C = DecodeUtf8(Bytes);
-        EXPECT_EQ(C.Status, TUtf8Char::Ok);
-        EXPECT_GE(C.Ch, 0x20u) << "control byte";
-        const int Code = UnicodeToCp437(C.Ch);
-        EXPECT_GE(Code, 0) << "glyph outside the code page";
-        if (Y >= 0 && Y < Rows && X >= 0 && X < Cols) {
-            Cells[static_cast<size_t>(Y) * Cols + X] = {
-                static_cast<uint8_t>(Code), static_cast<uint8_t>(Foreground | Background << 4)};
+        const TGrapheme G = NextGrapheme(Bytes);
+        const std::string_view Text = Bytes.substr(0, G.Length);
+        EXPECT_TRUE(IsValidUtf8(Text)) << "invalid UTF-8";
+        EXPECT_EQ(DisplayText(Text), Text) << "a control or format code";
+        const auto Attr = static_cast<uint8_t>(Foreground | Background << 4);
+        if (Y >= 0 && Y < Rows && X >= 0 && X + G.Width <= Cols) {
+            TScreenCell* Cell = &Cells[static_cast<size_t>(Y) * Cols + X];
+            *Cell = TScreenCell(Text, Attr);
+            if (G.Width == 2) Cell[1].SetTail(Attr);
         }
-        X = std::min(X + 1, Cols - 1);
-        return std::max<size_t>(C.Length, 1);
+        X = std::min(X + G.Width, Cols - 1);
+        return G.Length;
     }
 
     size_t ApplyCsi(std::string_view Bytes) {
@@ -144,28 +147,45 @@ private:
     }
 };
 
-// What a terminal shows for a frame: code 0 as a space, dark backgrounds on the Linux console.
-TFrame AsShown(const TFrame& Frame, bool BrightBackgrounds) {
+TScreenCell Glyph(uint8_t Code, uint8_t Attr) {
+    return GlyphCell(Code, Attr);
+}
+
+// What a terminal shows for a frame: halves of wide characters without their other half as
+// blanks, a wide character in its own attribute, dark backgrounds on the Linux console.
+TFrame AsShown(const TFrame& Frame, int Cols, bool BrightBackgrounds) {
     TFrame Shown = Frame;
-    for (TScreenCell& C : Shown) {
-        if (C.Char == 0) C.Char = ' ';
+    for (size_t I = 0; I < Shown.size(); ++I) {
+        TScreenCell& C = Shown[I];
+        const int X = static_cast<int>(I % Cols);
+        const bool Whole = C.IsWide() ? X + 1 < Cols && Frame[I + 1].IsTail()
+                                      : !C.IsTail() || (X > 0 && Frame[I - 1].IsWide());
+        if (!Whole) C.SetBlank();
+        if (C.IsTail()) C.Attr = Shown[I - 1].Attr;
         if (!BrightBackgrounds) C.Attr &= 0x7F;
     }
     return Shown;
 }
 
 TFrame Blank(int Cols, int Rows, uint8_t Attr) {
-    return TFrame(static_cast<size_t>(Cols) * Rows, {' ', Attr});
+    return TFrame(static_cast<size_t>(Cols) * Rows, Glyph(' ', Attr));
 }
 
+// Puts code-page text, one code a cell.
 void Put(TFrame& Frame, int Cols, int X, int Y, std::string_view Text, uint8_t Attr) {
-    for (char C : Text)
-        Frame[static_cast<size_t>(Y) * Cols + X++] = {static_cast<uint8_t>(C), Attr};
+    for (char C : Text) Frame[static_cast<size_t>(Y) * Cols + X++] = Glyph(uint8_t(C), Attr);
+}
+
+// Puts a wide character and its right half.
+void PutWide(TFrame& Frame, int Cols, int X, int Y, std::string_view Text, uint8_t Attr) {
+    TScreenCell* Cell = &Frame[static_cast<size_t>(Y) * Cols + X];
+    Cell[0] = TScreenCell(Text, Attr);
+    Cell[1].SetTail(Attr);
 }
 
 // A typical screen: desktop pattern, menu and status lines, a framed dialog with a shadow.
 TFrame DialogScreen() {
-    TFrame F(80 * 25, {176, 0x71});
+    TFrame F(80 * 25, Glyph(176, 0x71));
     Put(F, 80, 0, 0, std::string(80, ' '), 0x70);
     Put(F, 80, 2, 0, "Tests", 0x70);
     Put(F, 80, 0, 24, std::string(80, ' '), 0x70);
@@ -201,28 +221,27 @@ struct TFormCase {
 };
 
 const TFormCase FormCases[] = {
-    {"one cell", {{40, 12, {'X', BaseAttr}}}, "\x1b[13;41HX"},
-    {"foreground changes", {{40, 12, {'Y', 0x1E}}}, "\x1b[13;41H\x1b[93mY"},
-    {"background changes", {{40, 12, {'Y', 0x47}}}, "\x1b[13;41H\x1b[41mY"},
-    {"both change", {{40, 12, {'Z', 0x70}}}, "\x1b[13;41H\x1b[30;47mZ"},
-    {"bright background", {{0, 0, {'B', 0xE0}}}, "\x1b[H\x1b[30;103mB"},
-    {"bright background on the console", {{0, 0, {'B', 0xE0}}}, "\x1b[H\x1b[30;43mB", false},
-    {"glyph as UTF-8", {{3, 2, {205, BaseAttr}}}, "\x1b[3;4H\xe2\x95\x90"},
+    {"one cell", {{40, 12, Glyph('X', BaseAttr)}}, "\x1b[13;41HX"},
+    {"foreground changes", {{40, 12, Glyph('Y', 0x1E)}}, "\x1b[13;41H\x1b[93mY"},
+    {"background changes", {{40, 12, Glyph('Y', 0x47)}}, "\x1b[13;41H\x1b[41mY"},
+    {"both change", {{40, 12, Glyph('Z', 0x70)}}, "\x1b[13;41H\x1b[30;47mZ"},
+    {"bright background", {{0, 0, Glyph('B', 0xE0)}}, "\x1b[H\x1b[30;103mB"},
+    {"bright background on the console", {{0, 0, Glyph('B', 0xE0)}}, "\x1b[H\x1b[30;43mB", false},
+    {"glyph as UTF-8", {{3, 2, Glyph(205, BaseAttr)}}, "\x1b[3;4H\xe2\x95\x90"},
     {"symbol codes are glyphs",
-     {{3, 2, {0x01, BaseAttr}}, {4, 2, {0x7F, BaseAttr}}},
+     {{3, 2, Glyph(0x01, BaseAttr)}, {4, 2, Glyph(0x7F, BaseAttr)}},
      "\x1b[3;4H\xe2\x98\xba\xe2\x8c\x82"},
-    {"code 0 as a space", {{3, 2, {0, BaseAttr}}}, "\x1b[3;4H "},
-    {"last row start after a full row", {{0, 24, {'L', BaseAttr}}}, "\rL"},
-    {"last row column from line start", {{5, 24, {'L', BaseAttr}}}, "\x1b[6GL"},
+    {"last row start after a full row", {{0, 24, Glyph('L', BaseAttr)}}, "\rL"},
+    {"last row column from line start", {{5, 24, Glyph('L', BaseAttr)}}, "\x1b[6GL"},
     {"short gap rewritten",
-     {{40, 12, {'A', BaseAttr}}, {43, 12, {'B', BaseAttr}}},
+     {{40, 12, Glyph('A', BaseAttr)}, {43, 12, Glyph('B', BaseAttr)}},
      "\x1b[13;41HA  B"},
     {"long gap moved over",
-     {{40, 12, {'A', BaseAttr}}, {61, 12, {'B', BaseAttr}}},
+     {{40, 12, Glyph('A', BaseAttr)}, {61, 12, Glyph('B', BaseAttr)}},
      "\x1b[13;41HA\x1b[62GB"},
-    {"next row start", {{79, 12, {'A', BaseAttr}}, {0, 13, {'B', BaseAttr}}}, "\x1b[13;80HA\r\nB"},
+    {"next row start", {{79, 12, Glyph('A', BaseAttr)}, {0, 13, Glyph('B', BaseAttr)}}, "\x1b[13;80HA\r\nB"},
     {"row below in the middle",
-     {{40, 12, {'A', BaseAttr}}, {40, 13, {'B', BaseAttr}}},
+     {{40, 12, Glyph('A', BaseAttr)}, {40, 13, Glyph('B', BaseAttr)}},
      "\x1b[13;41HA\r\n\x1b[40CB"},
 };
 
@@ -239,6 +258,49 @@ TEST(ScreenWriter, SmallChangesHaveShortExactForms) {
         W.Render(Old, New, 80, 25, Out);
         EXPECT_EQ(Out, C.Expected);
     }
+}
+
+TEST(ScreenWriter, WideCharactersTakeTwoColumnsOrShowAsBlanks) {
+    const struct {
+        const char* Name;
+        int X;
+        bool WithTail;
+        std::string_view Expected;
+    } Cases[] = {
+        {"whole, the cursor moves on by two", 40, true, "\x1b[13;41H日B"},
+        {"without its right half", 40, false, "\x1b[13;41H  B"},
+        {"in the last column", 79, true, "\x1b[13;80H "},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TScreenWriter W;
+        const TFrame Old = Blank(80, 25, BaseAttr);
+        std::string Out;
+        W.Render({}, Old, 80, 25, Out);
+        TFrame New = Old;
+        if (C.WithTail && C.X < 79) {
+            PutWide(New, 80, C.X, 12, "日", BaseAttr);
+        } else {
+            New[12 * 80 + C.X] = TScreenCell("日", BaseAttr);
+        }
+        if (C.X + 2 < 80) Put(New, 80, C.X + 2, 12, "B", BaseAttr);
+        Out.clear();
+        W.Render(Old, New, 80, 25, Out);
+        EXPECT_EQ(Out, C.Expected);
+    }
+}
+
+TEST(ScreenWriter, AChangedRightHalfRewritesItsCharacter) {
+    TScreenWriter W;
+    TFrame Old = Blank(80, 25, BaseAttr);
+    PutWide(Old, 80, 10, 3, "日", BaseAttr);
+    std::string Out;
+    W.Render({}, Old, 80, 25, Out);
+    TFrame New = Old;
+    New[3 * 80 + 11].Attr = 0x1E;
+    Out.clear();
+    W.Render(Old, New, 80, 25, Out);
+    EXPECT_EQ(Out, "\x1b[4;11H日");
 }
 
 TEST(ScreenWriter, UnchangedFrameSendsNothing) {
@@ -260,7 +322,7 @@ TEST(ScreenWriter, FullRepaintOfADialogScreenReplaysAndFitsIn6kB) {
         std::string Out;
         W.Render({}, Frame, 80, 25, Out);
         T.Apply(Out);
-        EXPECT_EQ(T.Cells, AsShown(Frame, Bright));
+        EXPECT_EQ(T.Cells, AsShown(Frame, 80, Bright));
         EXPECT_LE(Out.size(), 6000u);
     }
 }
@@ -336,10 +398,14 @@ TEST(ScreenWriter, RandomFramesReplayExactly) {
             TFrame New = Old;
             for (int Runs = Pick(4); Runs >= 0; --Runs) {
                 const int Start = Pick(Cols * Rows);
-                const TScreenCell Cell{Chars[Pick(std::size(Chars))],
-                                       Attrs[Pick(std::size(Attrs))]};
+                const uint8_t Attr = Attrs[Pick(std::size(Attrs))];
+                const TScreenCell Cell = Glyph(Chars[Pick(std::size(Chars))], Attr);
                 for (int I = Start, Len = 1 + Pick(12); I < Cols * Rows && Len > 0; ++I, --Len) {
                     New[I] = Pick(3) == 0 ? Old[I] : Cell;
+                }
+                if (Pick(2) == 0) {  // a wide character, whole or (over a row's end) cut
+                    New[Start] = TScreenCell(Pick(2) ? "日" : "é", Attr);
+                    if (Start + 1 < Cols * Rows && Pick(4) != 0) New[Start + 1].SetTail(Attr);
                 }
             }
             std::string Out;
@@ -349,7 +415,10 @@ TEST(ScreenWriter, RandomFramesReplayExactly) {
             W.PlaceCursor(X, Y, Visible, Pick(2) == 0, Out);
             T.Apply(Out);
             SCOPED_TRACE(Step);
-            ASSERT_EQ(T.Cells, AsShown(New, Bright));
+            const TFrame Shown = AsShown(New, Cols, Bright);
+            for (size_t I = 0; I < Shown.size(); ++I) {
+                ASSERT_EQ(T.Cells[I], Shown[I]) << "cell " << I % Cols << "," << I / Cols;
+            }
             if (Visible) {
                 ASSERT_EQ(std::pair(T.X, T.Y), std::pair(X, Y));
             }

@@ -480,8 +480,8 @@ TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
             auto Frame = [&](uint8_t Last) {
                 std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
                 const char Text[] = "Hello";
-                for (size_t I = 0; I < 5; ++I) Cells[I].Char = uint8_t(Text[I]);
-                Cells.back().Char = Last;
+                for (size_t I = 0; I < 5; ++I) Cells[I].SetGlyph(uint8_t(Text[I]));
+                Cells.back().SetGlyph(Last);
                 return Cells;
             };
             Driver->Flush(Frame('1'), 0, 0, false, false);
