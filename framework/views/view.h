@@ -150,7 +150,9 @@ public:
     // Events.
     void ClearEvent(TEvent& Event);
     bool EventAvail();
-    // Waits for the next mouse event of Mask; false when the button was released instead.
+    // Waits for the next mouse event of Mask; false when the button was released instead. A key
+    // or command meanwhile ends the wait as a release outside every view (at -1, -1) and is put
+    // back as the pending event, so that a lost release holds back no key.
     bool MouseEvent(TEvent& Event, uint16_t Mask);
 
     // State and focus.
