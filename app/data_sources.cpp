@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/objects/strings.h"
@@ -56,20 +58,41 @@ PPickCollection NewList() {
     return new TPickCollection(ListLimit, ListDelta);
 }
 
-// Inserts Item and takes it over. While its Text is already present, the Text's last
-// characters give way to a counter suffix ("~1", "~2", ...) and the insert is retried.
-void InsertUnique(TPickCollection& List, PPickItem Item) {
-    const std::string Text(StrView(Item->Text));
-    for (int N = 1;; ++N) {
-        const int Before = List.Count;
+// Inserts items into a list under unique Texts: while an item's Text is already present, the
+// Text's last characters give way to a counter suffix ("~1", "~2", ...), the first one free.
+// Each Text remembers the first counter that may still be free, so that many equal Texts
+// take their suffixes in constant time each.
+class TUniqueInserter {
+public:
+    explicit TUniqueInserter(TPickCollection& AList) : List(AList) {}
+
+    // Takes Item over.
+    void Insert(PPickItem Item) {
+        const std::string Text(StrView(Item->Text));
+        if (!Present.insert(Text).second) {
+            DisposeStr(Item->Text);
+            Item->Text = NewStr(FreeSuffixed(Text));
+        }
         List.Insert(Item);
-        if (List.Count != Before) return;
-        std::string Suffix("~");
-        Suffix += std::to_string(N);
-        DisposeStr(Item->Text);
-        Item->Text = NewStr(Text.substr(0, MaxStrLen - Suffix.size()) + Suffix);
     }
-}
+
+private:
+    std::string FreeSuffixed(const std::string& Text) {
+        int& N = NextCounter.try_emplace(Text, 1).first->second;
+        for (;; ++N) {
+            const std::string Suffix = "~" + std::to_string(N);
+            std::string Candidate = Text.substr(0, MaxStrLen - Suffix.size()) + Suffix;
+            if (Present.insert(Candidate).second) {
+                ++N;
+                return Candidate;
+            }
+        }
+    }
+
+    TPickCollection& List;
+    std::unordered_set<std::string> Present;
+    std::unordered_map<std::string, int> NextCounter;
+};
 
 }  // namespace
 
@@ -96,9 +119,9 @@ PCollection BuildFileList() {
         return Order != 0 ? Order < 0 : A.Name < B.Name;
     });
     PPickCollection List = NewList();
+    TUniqueInserter Inserter(*List);
     for (const TFileEntry& File : Files) {
-        InsertUnique(*List,
-                     NewFileItem(FileText(File.Name), FileValue(File.Name), SearchRecOf(File)));
+        Inserter.Insert(NewFileItem(FileText(File.Name), FileValue(File.Name), SearchRecOf(File)));
     }
     List->SetLimit(List->Count);
     return List;
