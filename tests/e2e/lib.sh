@@ -11,13 +11,16 @@ E2E_TERMINAL=  # tmux or screen
 E2E_LAST=      # the session that fail() shows
 E2E_SCREENS=() # the GNU screen sessions to end on exit
 
-# Exits with success when tmux is not installed, so machines without it skip the test.
+# The exit status of a skipped test (ctest's SKIP_RETURN_CODE, see tests/CMakeLists.txt).
+E2E_SKIPPED=77
+
+# Without tmux (or GNU screen) the test is skipped, and says so: it neither passes nor fails.
 require_tmux() {
-    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit 0; }
+    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit "$E2E_SKIPPED"; }
 }
 
 require_screen() {
-    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit 0; }
+    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit "$E2E_SKIPPED"; }
 }
 
 require_program() {
