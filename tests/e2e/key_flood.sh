@@ -30,16 +30,15 @@ make_numbered_files() {
 # The focused item's line that OK writes out after N Downs from the first item.
 focus_line() { printf ' F%06d pos in col %d' "$1" "$1"; }
 
-# send_downs NAME N: N presses of Down, a few hundred to a send-keys (tmux limits the length
-# of a command).
-send_downs() {
-    local keys=() i left=$2
-    for ((i = 0; i < 500; i++)); do keys+=(Down); done
-    while ((left > 0)); do
-        t send-keys -t "$1" "${keys[@]:0:$((left < 500 ? left : 500))}"
-        left=$((left - 500))
-    done
+# paste NAME BYTES: the bytes as typed, in one write of the terminal (a tmux buffer pasted
+# unchanged).
+paste() {
+    printf '%s' "$2" >"$E2E_WORK/paste"
+    t load-buffer -b flood "$E2E_WORK/paste" \; paste-buffer -d -r -b flood -t "$1"
 }
+
+# downs N: the bytes of N presses of Down.
+downs() { printf '\e[B%.0s' $(seq "$1"); }
 
 # open_test2 NAME: F4, then the dialog with the first file focused.
 open_test2() {
@@ -47,23 +46,20 @@ open_test2() {
     wait_for_text "$1" " F000000 "
 }
 
-# flood NAME N STOP: N Downs and Enter, in two halves, the second led by F5 (which Test2 does
-# not use: its five bytes make the reads of the three-byte Downs end inside a sequence); with
-# STOP=1 the program is stopped (SIGSTOP) once the first half is on its way and continued
-# (SIGCONT) after the second half was sent, STOPPED_MS ms later. Prints the stopped time in ms.
+# flood NAME N STOP: N Downs and Enter, pasted in two halves, the second led by F5 (which
+# Test2 does not use: its five bytes make the reads of the three-byte Downs end inside a
+# sequence); with STOP=1 the program is stopped (SIGSTOP) once the first half is on its way
+# and continued (SIGCONT) STOPPED_MS ms after the second half was sent. Prints the time in ms
+# that it stayed stopped after the whole flood was sent.
 STOPPED_MS=${STOPPED_MS:-300}
 flood() {
     local name=$1 n=$2 stop=$3 pid stopped=0 start
     pid=$(pane "$name" '#{pane_pid}')
-    send_downs "$name" $((n / 2))
+    paste "$name" "$(downs $((n / 2)))"
+    if [ "$stop" = 1 ]; then kill -STOP "$pid"; fi
+    paste "$name" $'\e[15~'"$(downs $((n - n / 2)))"$'\r'  # F5, the Downs, Enter
     if [ "$stop" = 1 ]; then
-        kill -STOP "$pid"
         start=$(date +%s%N)
-    fi
-    send_keys "$name" F5
-    send_downs "$name" $((n - n / 2))
-    send_keys "$name" Enter
-    if [ "$stop" = 1 ]; then
         sleep "$(printf '0.%03d' "$STOPPED_MS")"
         kill -CONT "$pid"
         stopped=$((($(date +%s%N) - start) / 1000000))
