@@ -303,6 +303,20 @@ TEST(ScreenWriter, AChangedRightHalfRewritesItsCharacter) {
     EXPECT_EQ(Out, "\x1b[4;11H日");
 }
 
+TEST(ScreenWriter, AfterAnEmojiSequenceTheNextCellsArePlacedAndDrawnAfresh) {
+    TScreenWriter W;
+    const TFrame Old = Blank(80, 25, BaseAttr);
+    std::string Out;
+    W.Render({}, Old, 80, 25, Out);
+    TFrame New = Old;
+    PutWide(New, 80, 10, 3, "👍🏽", BaseAttr);  // two columns here, four in some terminals
+    ASSERT_TRUE(New[3 * 80 + 10].IsComplex());
+    Out.clear();
+    W.Render(Old, New, 80, 25, Out);
+    // The unchanged blanks after it are rewritten from a column move, whatever it covered.
+    EXPECT_EQ(Out, "\x1b[4;11H👍🏽\x1b[13G  ");
+}
+
 TEST(ScreenWriter, UnchangedFrameSendsNothing) {
     TScreenWriter W;
     const TFrame Frame = DialogScreen();

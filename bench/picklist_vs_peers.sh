@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Compares picklist with the pick tools that are installed on the same lists of 10 thousand,
+# 100 thousand and 1 million lines, each run on a tmux terminal of 100 x 30: the time from the
+# start to the first full frame, the peak memory, and the bytes written per Down key. Prints
+# the figures and the ratios against the targets from this one run. Not run in CI.
+# Usage: bench/picklist_vs_peers.sh <picklist program> [sizes...]   (default 10000 100000 1000000)
+set -euo pipefail
+
+PICKLIST=$(realpath "${1:?usage: $0 <picklist program> [sizes...]}")
+shift
+SIZES=("${@:-10000 100000 1000000}")
+# shellcheck disable=SC2206  # the default is one word list
+SIZES=(${SIZES[*]})
+DOWNS=20          # Down keys whose output is counted
+TIMEOUT=120       # seconds to wait for a first frame
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+[ -x "$PICKLIST" ] || { echo "no picklist program at $PICKLIST"; exit 1; }
+
+WORK=$(mktemp -d)
+t() { tmux -S "$WORK/tmux.sock" -f /dev/null "$@"; }
+trap 't kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+t start-server \; set -s exit-empty off \; set -s escape-time 10 \; set -g remain-on-exit on
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# make_list N FILE: N source-file-like paths, the same on every run.
+make_list() {
+    awk -v n="$1" 'BEGIN {
+        srand(1); split("alpha beta gamma delta src lib test main util core view list", w)
+        for (i = 0; i < n; i++)
+            printf "%s/%s/%s_%d.cpp\n", w[int(rand() * 12) + 1], w[int(rand() * 12) + 1],
+                   w[int(rand() * 12) + 1], int(rand() * 10000000)
+    }' >"$2"
+}
+
+# run_tool NAME MARKER COMMAND: starts COMMAND (a shell line run with exec) on its own terminal,
+# waits until MARKER shows, then sends Down keys one at a time and counts the bytes written
+# while they are drawn. Sets FRAME_MS, PEAK_KB and DOWN_BYTES (empty on a timeout).
+run_tool() {
+    local name=$1 marker=$2 command=$3 start pid deadline before after
+    FRAME_MS= PEAK_KB= DOWN_BYTES=
+    start=$(now_ms)
+    t new-session -d -s "$name" -x 100 -y 30 "TERM=tmux-256color exec $command"
+    deadline=$((SECONDS + TIMEOUT))
+    until t capture-pane -p -t "$name" | grep -qF -- "$marker"; do
+        if ((SECONDS > deadline)); then t kill-session -t "$name"; return; fi
+        sleep 0.005
+    done
+    FRAME_MS=$(($(now_ms) - start))
+    pid=$(t display -p -t "$name" '#{pane_pid}')
+    settle "$pid"
+    before=$(written "$pid")
+    for ((i = 0; i < DOWNS; i++)); do
+        t send-keys -t "$name" Down
+        settle "$pid"
+    done
+    after=$(written "$pid")
+    DOWN_BYTES=$(((after - before) / DOWNS))
+    PEAK_KB=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+    t kill-session -t "$name"
+}
+
+written() { awk '/^wchar/ { print $2 }' "/proc/$1/io"; }
+
+# Waits until the program has written nothing for 150 ms.
+settle() {
+    local last now quiet=0
+    last=$(written "$1")
+    while ((quiet < 3)); do
+        sleep 0.05
+        now=$(written "$1")
+        if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+        last=$now
+    done
+}
+
+# One row of the table; a missing figure prints as "-".
+report() {
+    printf '%-10s %9s %15s %11s\n' "$1" "$2" "${3:--}" "${4:--}"
+}
+
+ratio() {
+    if [ -n "$1" ] && [ -n "$2" ] && [ "$2" != 0 ]; then
+        awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+    else
+        echo "-"
+    fi
+}
+
+# verdict NAME RATIO LIMIT
+verdict() {
+    if [ "$2" = "-" ]; then
+        printf '  %-40s %6s  (not measured)\n' "$1" "-"
+    elif [ "$3" = "-" ]; then
+        printf '  %-40s %6s\n' "$1" "$2"
+    else
+        printf '  %-40s %6s  target <= %s: %s\n' "$1" "$2" "$3" \
+            "$(awk -v r="$2" -v l="$3" 'BEGIN { print (r <= l) ? "met" : "MISSED" }')"
+    fi
+}
+
+echo "machine: $(nproc) cores; locale of sort: ${LC_ALL:-${LANG:-POSIX}}"
+have() { command -v "$1" >/dev/null; }
+for tool in fzf gum dialog whiptail; do
+    have "$tool" || echo "skipped: $tool is not installed"
+done
+ARG_LIMIT=$(($(getconf ARG_MAX) / 2))
+
+for n in "${SIZES[@]}"; do
+    list="$WORK/list-$n.txt"
+    make_list "$n" "$list"
+    first_sorted=$(LC_ALL=C sort "$list" | sed -n 1p)
+    first_input=$(head -1 "$list")
+    echo
+    echo "== $n lines ($(wc -c <"$list") bytes)"
+    report tool "frame ms" "peak memory KB" "bytes/Down"
+    start=$(now_ms)
+    sort "$list" >/dev/null
+    sort_ms=$(($(now_ms) - start))
+    report sort "$sort_ms"
+
+    run_tool picklist "$first_sorted" "$(printf '%q --multi < %q' "$PICKLIST" "$list")"
+    pl_frame=$FRAME_MS pl_peak=$PEAK_KB pl_down=$DOWN_BYTES
+    report picklist "${pl_frame:-timeout}" "$pl_peak" "$pl_down"
+
+    fzf_frame= fzf_peak=
+    if have fzf; then
+        run_tool fzf "$n/$n" "$(printf 'fzf --multi < %q' "$list")"
+        fzf_frame=$FRAME_MS fzf_peak=$PEAK_KB
+        report fzf "${FRAME_MS:-timeout}" "$PEAK_KB" "$DOWN_BYTES"
+    fi
+    if have gum; then
+        run_tool gum "${first_input:0:20}" "$(printf 'gum choose --no-limit < %q' "$list")"
+        report gum "${FRAME_MS:-timeout}" "$PEAK_KB" "$DOWN_BYTES"
+    fi
+    # The checklists take their items as arguments: tag, item and state for each line.
+    awk '{ printf "%s \"\" off\n", $0 }' "$list" >"$WORK/args-$n.txt"
+    if have dialog; then
+        run_tool dialog "${first_input:0:20}" \
+            "$(printf 'dialog --checklist Pick 0 0 0 --file %q' "$WORK/args-$n.txt")"
+        report dialog "${FRAME_MS:-timeout}" "$PEAK_KB" "$DOWN_BYTES"
+    fi
+    if have whiptail; then
+        if (($(wc -c <"$WORK/args-$n.txt") + 4 * n > ARG_LIMIT)); then
+            echo "skipped: whiptail takes its items as arguments, and $n do not fit"
+        else
+            printf '%s\n' "exec whiptail --checklist Pick 28 90 20 \\" >"$WORK/whiptail-$n.sh"
+            awk '{ printf "%s \"\" off \\\n", $0 }' "$list" >>"$WORK/whiptail-$n.sh"
+            echo >>"$WORK/whiptail-$n.sh"
+            run_tool whiptail "${first_input:0:20}" "bash $(printf '%q' "$WORK/whiptail-$n.sh")"
+            report whiptail "${FRAME_MS:-timeout}" "$PEAK_KB" "$DOWN_BYTES"
+        fi
+    fi
+
+    # The targets are set for a million lines; smaller lists show the ratios alone.
+    echo "ratios:"
+    limits=(1.5 1.0 1.2 120)
+    [ "$n" = 1000000 ] || limits=(- - - -)
+    verdict "first frame, picklist / sort" "$(ratio "$pl_frame" "$sort_ms")" "${limits[0]}"
+    verdict "first frame, picklist / fzf" "$(ratio "$pl_frame" "$fzf_frame")" "${limits[1]}"
+    verdict "peak memory, picklist / fzf" "$(ratio "$pl_peak" "$fzf_peak")" "${limits[2]}"
+    verdict "bytes per Down, picklist" "${pl_down:--}" "${limits[3]}"
+done

@@ -1,0 +1,122 @@
+// picklist: the items from the arguments or standard input, the pick dialog on the terminal,
+// the Values taken on standard output, and an exit status for each way out.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "framework/program/desktop.h"
+#include "framework/program/program.h"
+#include "picker/line_store.h"
+#include "picker/options.h"
+#include "picker/pick_list.h"
+#include "picker/pick_screen.h"
+#include "picker/progress_line.h"
+#include "platform/fatal.h"
+#include "platform/file_descriptor.h"
+#include "platform/terminal_driver.h"
+
+namespace {
+
+using namespace tui;
+using namespace tui::picker;
+
+enum : int { ExitTaken = 0, ExitCancelled = 1, ExitError = 2, ExitInterrupted = 130 };
+
+// An application whose desktop is the whole screen: the dialog is all there is.
+class TPickApp : public TApplication {
+public:
+    void InitDesktop() override { Desktop = new TDeskTop(GetExtent()); }
+};
+
+int Complain(const std::string& Message) {
+    std::fprintf(stderr, "picklist: %s\n", Message.c_str());
+    return ExitError;
+}
+
+bool ReadItems(const TPickOptions& Options, TLineStore& Store) {
+    if (!Options.Items.empty()) {
+        for (const std::string& Item : Options.Items) Store.Add(Item);
+        return true;
+    }
+    TProgressLine Progress;
+    return Store.ReadAll(STDIN_FILENO, Options.Read0 ? '\0' : '\n',
+                         [&Progress](size_t Items) { Progress.Tick(Items); });
+}
+
+// Ends the program as SIGINT would have, so that a calling shell sees the interrupt.
+[[noreturn]] void EndAsInterrupted() {
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    std::_Exit(ExitInterrupted);
+}
+
+// Writes what was taken and closes standard output, so that a reader goes on at once.
+int Finish(const TDialogResult& Result, const TLineStore& Store, const TPickOptions& Options) {
+    switch (Result.Outcome) {
+        case TOutcome::Interrupted:
+            EndAsInterrupted();
+        case TOutcome::Cancelled:
+            return ExitCancelled;
+        case TOutcome::Taken:
+            break;
+    }
+    const std::string Out = FormOutput(Store, Result.Chosen, Options.Delimiter, Options.Print0);
+    if (!WriteAll(STDOUT_FILENO, Out) || ::close(STDOUT_FILENO) != 0) {
+        return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+    }
+    return ExitTaken;
+}
+
+// Runs the dialog on the terminal and restores the terminal before the result goes out.
+int Pick(TPickList& Items, const TLineStore& Store, const TPickOptions& Options,
+         TTerminalDriver& Driver) {
+    SetScreenDriver(&Driver);
+    int Status;
+    {
+        TPickApp App;
+        App.InitViews();
+        App.DrawView();
+        const TDialogResult Result = RunPickDialog(Items, Options);
+        Driver.Shutdown();
+        Status = Finish(Result, Store, Options);
+    }
+    SetScreenDriver(nullptr);
+    return Status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TPickOptions Options;
+    std::string Error;
+    if (!ParseOptions({argv + 1, size_t(argc - 1)}, Options, Error)) {
+        Complain(Error);
+        std::fputs("Try 'picklist --help' for more information.\n", stderr);
+        return ExitError;
+    }
+    if (Options.Help || Options.Version) {
+        std::fputs(Options.Help ? UsageText().data() : "picklist " PICKLIST_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? ExitTaken : ExitError;
+    }
+
+    InstallFatalHandlers();
+    TLineStore Store;
+    if (!ReadItems(Options, Store)) {
+        return Complain(std::string("cannot read standard input: ") + std::strerror(errno));
+    }
+    TPickList Items = BuildPickList(
+        Store, {Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected});
+    if (Items.List->Count == 0) {
+        std::fputs("picklist: no items to pick from\n", stderr);
+        return ExitCancelled;
+    }
+
+    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    if (!Driver) return Complain("no terminal: " + Error);
+    return Pick(Items, Store, Options, *Driver);
+}

@@ -1,0 +1,217 @@
+// The command line of picklist: a table of options, a small GNU-style parser, the usage text.
+#include "picker/options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "platform/graphemes.h"
+
+namespace tui::picker {
+
+namespace {
+
+enum class TOpt { Read0, Delimiter, Title, Header, Footer, Columns, Multi, Selected, SelectAll,
+                  Print0, Help, Version };
+
+struct TOptionSpec {
+    char Short;  // 0: none
+    std::string_view Long;
+    bool TakesValue;
+    TOpt Id;
+};
+
+constexpr std::array<TOptionSpec, 12> Specs{{
+    {'0', "read0", false, TOpt::Read0},
+    {'d', "delimiter", true, TOpt::Delimiter},
+    {'t', "title", true, TOpt::Title},
+    {0, "header", true, TOpt::Header},
+    {0, "footer", true, TOpt::Footer},
+    {'c', "columns", true, TOpt::Columns},
+    {'m', "multi", false, TOpt::Multi},
+    {'s', "selected", true, TOpt::Selected},
+    {'a', "select-all", false, TOpt::SelectAll},
+    {'z', "print0", false, TOpt::Print0},
+    {'h', "help", false, TOpt::Help},
+    {'V', "version", false, TOpt::Version},
+}};
+
+constexpr std::string_view Usage =
+    "Usage: picklist [OPTION]... [ITEM]...\n"
+    "Shows the items in a sorted pick list on the terminal and writes the Value of what is\n"
+    "taken to standard output. Without ITEM arguments the items are the lines of standard\n"
+    "input, read in full before the list is shown. Empty items are left out.\n"
+    "\n"
+    "  -0, --read0            standard input items end with NUL, not with a newline\n"
+    "  -d, --delimiter C      split each item at its first C into the Text shown and the\n"
+    "                         Value written (\\t stands for a tab); an item without C is\n"
+    "                         both; without this option both are the whole item\n"
+    "  -t, --title TEXT       the title of the dialog (default: picklist)\n"
+    "      --header TEXT      a header over each column\n"
+    "      --footer TEXT      a line under the list\n"
+    "  -c, --columns N        the number of list columns, 1 to 99 (default: from the\n"
+    "                         widths of the items and of the screen)\n"
+    "  -m, --multi            several items can be marked (Space toggles and moves down,\n"
+    "                         Ctrl+Space marks all, Shift+Space or Alt+Space clears all)\n"
+    "  -s, --selected TEXT    mark the items whose Text is TEXT (in single mode: focus the\n"
+    "                         first of them); may be given more than once\n"
+    "  -a, --select-all       mark every item at the start (needs --multi)\n"
+    "  -z, --print0           end each Value written with NUL, not with a newline\n"
+    "  -h, --help             show this help and exit\n"
+    "  -V, --version          show the version and exit\n"
+    "\n"
+    "Enter, Select or a double click takes the focused item. With --multi, Enter writes\n"
+    "the Values of the marked items in list order, or the focused item's Value when\n"
+    "none is marked. Letters search the list. Esc, Cancel or the close icon cancels.\n"
+    "\n"
+    "Texts longer than 255 bytes are cut for the screen; invalid UTF-8 and control\n"
+    "characters are shown as \\xNN. The Value written is always the original bytes.\n"
+    "\n"
+    "Exit status: 0 something was taken, 1 cancelled or no items, 2 an error (a bad option,\n"
+    "no terminal, unreadable input), 130 interrupted (SIGINT or Ctrl+C).\n";
+
+const TOptionSpec* FindLong(std::string_view Name) {
+    auto It = std::find_if(Specs.begin(), Specs.end(),
+                           [Name](const TOptionSpec& S) { return S.Long == Name; });
+    return It == Specs.end() ? nullptr : &*It;
+}
+
+const TOptionSpec* FindShort(char Name) {
+    auto It = std::find_if(Specs.begin(), Specs.end(),
+                           [Name](const TOptionSpec& S) { return S.Short == Name; });
+    return It == Specs.end() ? nullptr : &*It;
+}
+
+// The delimiter for an argument: one character, or \t for a tab.
+std::optional<std::string> DelimiterOf(std::string_view Arg) {
+    if (Arg == "\\t") return std::string("\t");
+    if (Arg.empty() || !IsValidUtf8(Arg)) return std::nullopt;
+    // The bytes of the first code point: a lead byte and its continuation bytes.
+    size_t Length = 1;
+    while (Length < Arg.size() && (uint8_t(Arg[Length]) & 0xC0) == 0x80) ++Length;
+    if (Length != Arg.size()) return std::nullopt;
+    return std::string(Arg);
+}
+
+std::optional<int> ColumnsOf(std::string_view Arg) {
+    int N = 0;
+    auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), N);
+    if (Ec != std::errc() || End != Arg.data() + Arg.size() || N < 1 || N > MaxColumns) {
+        return std::nullopt;
+    }
+    return N;
+}
+
+class TParser {
+public:
+    TParser(std::span<const char* const> AArgs, TPickOptions& AOptions, std::string& AError)
+        : Args(AArgs), Options(AOptions), Error(AError) {}
+
+    bool Run() {
+        bool OnlyItems = false;
+        for (Next = 0; Next < Args.size() && !Done;) {
+            std::string_view Arg = Args[Next++];
+            if (OnlyItems || Arg.size() < 2 || Arg[0] != '-') {
+                Options.Items.emplace_back(Arg);
+            } else if (Arg == "--") {
+                OnlyItems = true;
+            } else if (Arg.starts_with("--")) {
+                if (!Long(Arg.substr(2))) return false;
+            } else if (!Shorts(Arg.substr(1))) {
+                return false;
+            }
+        }
+        if (Options.SelectAll && !Options.Multi && !Done) {
+            return Fail("--select-all needs --multi");
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::string Message) {
+        Error = std::move(Message);
+        return false;
+    }
+
+    bool Long(std::string_view Body) {
+        const size_t Eq = Body.find('=');
+        const TOptionSpec* Spec = FindLong(Body.substr(0, Eq));
+        if (!Spec) return Fail("unknown option '--" + std::string(Body.substr(0, Eq)) + "'");
+        const std::string Name = "--" + std::string(Spec->Long);
+        if (!Spec->TakesValue) {
+            if (Eq != std::string_view::npos) return Fail("option '" + Name + "' takes no value");
+            return Apply(*Spec, Name, {});
+        }
+        if (Eq != std::string_view::npos) return Apply(*Spec, Name, Body.substr(Eq + 1));
+        return ApplyNext(*Spec, Name);
+    }
+
+    bool Shorts(std::string_view Letters) {
+        for (size_t I = 0; I < Letters.size(); ++I) {
+            const TOptionSpec* Spec = FindShort(Letters[I]);
+            const std::string Name = "-" + std::string(1, Letters[I]);
+            if (!Spec) return Fail("unknown option '" + Name + "'");
+            if (!Spec->TakesValue) {
+                if (!Apply(*Spec, Name, {})) return false;
+                continue;
+            }
+            if (I + 1 < Letters.size()) return Apply(*Spec, Name, Letters.substr(I + 1));
+            return ApplyNext(*Spec, Name);
+        }
+        return true;
+    }
+
+    bool ApplyNext(const TOptionSpec& Spec, const std::string& Name) {
+        if (Next >= Args.size()) return Fail("option '" + Name + "' needs a value");
+        return Apply(Spec, Name, Args[Next++]);
+    }
+
+    bool Apply(const TOptionSpec& Spec, const std::string& Name, std::string_view Value) {
+        switch (Spec.Id) {
+            case TOpt::Read0: Options.Read0 = true; break;
+            case TOpt::Delimiter: {
+                std::optional<std::string> D = DelimiterOf(Value);
+                if (!D) return Fail("option '" + Name + "' needs one character, not '" +
+                                    std::string(Value) + "'");
+                Options.Delimiter = *D;
+                break;
+            }
+            case TOpt::Title: Options.Title = Value; break;
+            case TOpt::Header: Options.Header = Value; break;
+            case TOpt::Footer: Options.Footer = Value; break;
+            case TOpt::Columns: {
+                std::optional<int> N = ColumnsOf(Value);
+                if (!N) return Fail("option '" + Name + "' needs a number from 1 to 99, not '" +
+                                    std::string(Value) + "'");
+                Options.Columns = *N;
+                break;
+            }
+            case TOpt::Multi: Options.Multi = true; break;
+            case TOpt::Selected: Options.Selected.emplace_back(Value); break;
+            case TOpt::SelectAll: Options.SelectAll = true; break;
+            case TOpt::Print0: Options.Print0 = true; break;
+            case TOpt::Help: Options.Help = Done = true; break;
+            case TOpt::Version: Options.Version = Done = true; break;
+        }
+        return true;
+    }
+
+    std::span<const char* const> Args;
+    TPickOptions& Options;
+    std::string& Error;
+    size_t Next = 0;
+    bool Done = false;  // --help or --version came
+};
+
+}  // namespace
+
+bool ParseOptions(std::span<const char* const> Args, TPickOptions& Options, std::string& Error) {
+    return TParser(Args, Options, Error).Run();
+}
+
+std::string_view UsageText() {
+    return Usage;
+}
+
+}  // namespace tui::picker
