@@ -197,25 +197,25 @@ void TGroup::InsertAt(PView P, size_t Index) {
 }
 
 void TGroup::Remove(PView P) {
-    size_t I = IndexOf(P);
-    if (I == Views.size()) return;
-    bool WasCurrent = Current == P;
-    if (WasCurrent) SetCurrent(nullptr);
-    Views.erase(Views.begin() + I);
-    P->Owner = nullptr;
-    if (WasCurrent) ResetCurrent();
-    if (P->State & sfVisible) DrawView();
+    TakeOut(P, true);
 }
 
 void TGroup::Detach(PView P) {
+    TakeOut(P, false);
+}
+
+void TGroup::TakeOut(PView P, bool Whole) {
     size_t I = IndexOf(P);
     if (I == Views.size()) return;
+    bool WasCurrent = Current == P;
+    if (WasCurrent && Whole) {
+        SetCurrent(nullptr);
+    } else if (WasCurrent) {
+        Current = nullptr;
+    }
     Views.erase(Views.begin() + I);
     P->Owner = nullptr;
-    if (Current == P) {
-        Current = nullptr;
-        ResetCurrent();
-    }
+    if (WasCurrent) ResetCurrent();
     if (P->State & sfVisible) DrawView();
 }
 

@@ -76,6 +76,8 @@ private:
     // Takes out a view that is being destroyed, without calling into it or naming it in a
     // broadcast (its derived part is gone); a new current view is chosen when it was current.
     void Detach(PView P);
+    // Remove (Whole: P loses the focus as usual) or Detach.
+    void TakeOut(PView P, bool Whole);
     // The frontmost selectable visible view becomes current (after the current one left).
     void ResetCurrent();
 
