@@ -33,13 +33,14 @@ void Check(bool Condition, const char* What) {
     std::abort();
 }
 
-// The keys a step picks from (Alt+X is left to the end, and to the raw keys).
+// The keys a step picks from (Alt+X is left to the end, and to the raw keys); the last ones
+// type a, E, R, M, '.' and '`'.
 constexpr uint16_t Keys[] = {
-    kbUp,       kbDown,   kbLeft,    kbRight,     kbHome,      kbEnd,       kbPgUp,
-    kbPgDn,     kbTab,    kbShiftTab, kbEnter,    kbEsc,       kbSpace,     kbAltSpace,
-    kbF3,       kbF4,     kbF10,     kbAltT,      kbBack,      kbDel,       kbIns,
-    kbCtrlLeft, kbCtrlRight, kbAltS, kbAltC,      kbAltO,      0x1E61,      0x1245,
-    0x1352,     0x324D,   0x342E,    0x2960,      0x1C0D,      kbCtrlEnter, kbShiftIns,
+    kbUp,     kbDown,   kbLeft,     kbRight,     kbHome,   kbEnd,       kbPgUp,     kbPgDn,
+    kbTab,    kbShiftTab, kbEnter,  kbEsc,       kbSpace,  kbAltSpace,  kbF3,       kbF4,
+    kbF10,    kbAltT,   kbBack,     kbDel,       kbIns,    kbCtrlLeft,  kbCtrlRight, kbAltS,
+    kbAltC,   kbAltO,   0x1E61,     0x1245,      0x1352,   0x324D,      0x342E,     0x2960,
+    kbCtrlEnter, kbShiftIns,
 };
 constexpr uint8_t Modifiers[] = {0, kbShift, kbCtrlShift, kbAltShift};
 constexpr uint8_t Buttons[] = {mbLeftButton, mbRightButton, mbMiddleButton};
