@@ -8,6 +8,7 @@
 #include "framework/program/program.h"
 #include "picklist/pick_dialog.h"
 #include "picklist/strutil.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -43,7 +44,7 @@ int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Limit) {
 int LongestTextOf(const TCollection& List) {
     int Longest = 0;
     List.ForEach([&Longest](void* P) {
-        Longest = std::max<int>(Longest, StrLen(static_cast<PPickItem>(P)->Text));
+        Longest = std::max(Longest, TextWidth(StrView(static_cast<PPickItem>(P)->Text)));
     });
     return Longest;
 }
@@ -79,7 +80,7 @@ TPickButton::TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::
                          PInputLine ALink)
     : TView(Bounds),
       Link(ALink),
-      Title(ATitle.substr(0, MaxTitleLen)),
+      Title(ATitle.substr(0, FitBytes(ATitle, MaxTitleLen))),
       Source(ASource),
       Item(new TPickItem{}) {
     Options |= ofPostProcess;
@@ -145,7 +146,8 @@ void TPickButton::TakeChoice(const TPickListRec& Rec) {
     if (!Rec.List || Rec.Selection < 0 || Rec.Selection >= Rec.List->Count) return;
     CopyPickItem(*Item, *static_cast<PPickItem>(Rec.List->At(Rec.Selection)));
     if (!Item->Value) return;
-    Link->Data = StrView(Item->Value).substr(0, size_t(Link->MaxLen));
+    const std::string_view Value = StrView(Item->Value);
+    Link->Data = Value.substr(0, FitBytes(Value, size_t(std::max(Link->MaxLen, 0))));
     Link->SelectAll(true);
 }
 

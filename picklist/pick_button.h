@@ -38,16 +38,17 @@ TRect PlacePickDialog(TPoint At, TPoint Size, TPoint DeskSize);
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
 // view (seen in the post-process phase, after the input line left it): calls Source.Builder
 // for a fresh collection, runs a TPickDialog with it on the desktop just below Link, and on a
-// choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen, into
-// Link with all of it selected. An activation always clears the event, also when there is no
-// Builder, the Builder returns null, the list is empty or the dialog is cancelled.
+// choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes
+// between characters, into Link with all of it selected. An activation always clears the
+// event, also when there is no Builder, the Builder returns null, the list is empty or the
+// dialog is cancelled.
 //
 // Palette: 1 arrow and sides (dialog entry 22, history arrow), 2 highlight (entry 23, history
 // sides).
 class TPickButton : public TView {
 public:
-    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80
-    // characters. ALink (not owned) is a view of the same dialog.
+    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80 bytes
+    // (between characters). ALink (not owned) is a view of the same dialog.
     TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
                 PInputLine ALink);
     // Releases the copy of the chosen item.

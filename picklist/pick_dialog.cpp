@@ -9,12 +9,13 @@
 #include "framework/dialogs/static_text.h"
 #include "picklist/pick_commands.h"
 #include "picklist/strutil.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
 namespace {
 
-constexpr size_t MaxTextLen = 80;
+constexpr int MaxTextWidth = 80;
 constexpr char DoubleLine = '\xCD';
 
 constexpr int ButtonWidth = 10;
@@ -31,8 +32,9 @@ constexpr std::array<TEditButton, 3> EditButtons{{
     {"~R~estore", cmRestoreItems, 4},
 }};
 
+// S cut to the columns shown, between characters.
 std::string_view Cut(std::string_view S) {
-    return S.substr(0, MaxTextLen);
+    return S.substr(0, FitWidth(S, MaxTextWidth));
 }
 
 bool IsEditCommand(uint16_t Command) {

@@ -24,7 +24,7 @@ namespace tui {
 // Palette: that of TDialog.
 class TPickDialog : public TDialog {
 public:
-    // The three strings are cut to 80 characters; ANumCols 0 counts as 1.
+    // The three strings are cut to 80 columns, between characters; ANumCols 0 counts as 1.
     TPickDialog(const TRect& Bounds, std::string_view ATitle, std::string_view AFooter,
                 std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons);
 

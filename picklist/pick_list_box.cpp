@@ -1,18 +1,37 @@
 // TPickListBox: check marks, the multi-select keys, the data record and the focus report.
 #include "picklist/pick_list_box.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/objects/strings.h"
 #include "framework/views/group.h"
 #include "picklist/pick_commands.h"
 #include "picklist/strutil.h"
+#include "platform/cp437.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
 namespace {
 
 constexpr char CheckMark = '\xFB';
+
+// Text with its first visible character (and the invisible ones before it) replaced by the
+// check mark and blanks up to that character's width.
+std::string MarkText(std::string_view Text) {
+    size_t Cut = 0;
+    int Width = 0;
+    while (Cut < Text.size() && Width == 0) {
+        const TGrapheme G = NextGrapheme(Text.substr(Cut));
+        Cut += G.Length;
+        Width = G.Width;
+    }
+    std::string Marked(Cp437GlyphUtf8(uint8_t(CheckMark)));
+    Marked.append(size_t(std::max(Width - 1, 0)), ' ');
+    Marked.append(Text.substr(Cut));
+    return Marked;
+}
 
 // The key of the last GetKey: a length-prefixed copy of the search text and the slot that
 // points at it (null for an empty text), shared by all pick list boxes.
@@ -65,9 +84,8 @@ void TPickListBox::SetData(void* Rec) {
 
 std::string TPickListBox::GetText(int Item, int /*MaxLen*/) {
     const PPickItem P = ItemAt(Item);
-    std::string Text(StrView(P->Text));
-    if (P->Selected && !Text.empty()) Text[0] = CheckMark;
-    return Text;
+    const std::string_view Text = StrView(P->Text);
+    return P->Selected && !Text.empty() ? MarkText(Text) : std::string(Text);
 }
 
 bool TPickListBox::IsSelected(int Item) {

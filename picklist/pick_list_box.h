@@ -26,8 +26,8 @@ struct TPickListRec {
 // 21 bytes with 8-byte pointers.
 static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must stay packed");
 
-// Shows the items of a TPickCollection; a marked item shows the check mark (character 251)
-// in place of its first character and is drawn in the selected colour wherever the focus is.
+// Shows the items of a TPickCollection; a marked item shows the check mark (√, code 251) in
+// place of its first character and is drawn in the selected colour wherever the focus is.
 // In multi-select mode Space toggles the focused item and moves down, Ctrl+Space marks all,
 // Shift+Space and Alt+Space clear all, and a double click toggles the item; none of them
 // broadcasts cmListItemSelected. In single-select mode Space selects (broadcasts
@@ -50,7 +50,9 @@ public:
     // shows it (destroying the one shown before) and focuses Selection, clamped into the
     // items. Without one the collection shown so far stays.
     void SetData(void* Rec) override;
-    // The whole Text of the item, MaxLen ignored; a marked item's first character is 251.
+    // The whole Text of the item, MaxLen ignored. A marked item's first character (with any
+    // invisible ones before it) is replaced by √ and blanks up to its width, so that the text
+    // keeps its columns.
     std::string GetText(int Item, int MaxLen) override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;

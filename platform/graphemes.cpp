@@ -24,9 +24,15 @@ bool IsControl(utf8proc_category_t Category) {
            Category == UTF8PROC_CATEGORY_ZP;
 }
 
-bool IsMark(utf8proc_category_t Category) {
-    return Category == UTF8PROC_CATEGORY_MN || Category == UTF8PROC_CATEGORY_MC ||
-           Category == UTF8PROC_CATEGORY_ME;
+const utf8proc_property_t& PropertyOf(char32_t Ch) {
+    return *utf8proc_get_property(static_cast<int32_t>(Ch));
+}
+
+// A code point that attaches to the character before it (a mark, an emoji modifier).
+bool IsExtender(const utf8proc_property_t& P) {
+    return P.boundclass == UTF8PROC_BOUNDCLASS_EXTEND ||
+           P.boundclass == UTF8PROC_BOUNDCLASS_SPACINGMARK ||
+           P.boundclass == UTF8PROC_BOUNDCLASS_E_MODIFIER;
 }
 
 bool IsEmojiBase(const utf8proc_property_t& P) {
@@ -52,16 +58,28 @@ TCodePoint DecodeAt(std::string_view Text) {
 class TClusterScan {
 public:
     // Feeds the next code point; false when it is left out.
-    bool Keep(char32_t Ch) {
-        const utf8proc_property_t& P = *utf8proc_get_property(static_cast<int32_t>(Ch));
+    bool Keep(char32_t Ch) { return Keep(Ch, PropertyOf(Ch)); }
+    bool Keep(char32_t Ch, const utf8proc_property_t& P) {
         const auto Category = static_cast<utf8proc_category_t>(P.category);
         if (Category == UTF8PROC_CATEGORY_CF && !(Ch == Joiner && Emoji)) return false;
         const int W = P.charwidth;
         if (Kept == 0) {
             Emoji = IsEmojiBase(P);
-            BaseMark = IsMark(Category) || (W == 0 && Category != UTF8PROC_CATEGORY_CF);
+            BaseMark = IsExtender(P);
+            // Invisible, or a vowel or trailing jamo: it would join a syllable written before it.
+            NeedsBase = !BaseMark && (W == 0 || P.boundclass == UTF8PROC_BOUNDCLASS_V ||
+                                      P.boundclass == UTF8PROC_BOUNDCLASS_T);
+            if (BaseMark) {  // drawn on a blank, which takes a column of its own
+                ++Visible;
+                ++Columns;
+            }
         }
         if (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR) ++Indicators;
+        // Code points that would join the cluster with a character written after it.
+        LastJoinsNext = P.boundclass == UTF8PROC_BOUNDCLASS_PREPEND ||
+                        P.boundclass == UTF8PROC_BOUNDCLASS_L ||
+                        (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR &&
+                         Indicators % 2 == 1);
         if (Ch == EmojiPresentation) Presentation = true;
         if (W > 0) ++Visible;
         Columns += W;
@@ -70,11 +88,18 @@ public:
     }
 
     bool BaseIsMark() const { return BaseMark; }
+    // Whether the cluster cannot be shown as itself, but only as U+FFFD: it starts with a code
+    // point that needs a base it does not have, or it ends with one that would join what the
+    // next cell shows (a lone regional indicator, a leading jamo, a prepended mark).
+    bool Unshowable() const { return Kept > 0 && (NeedsBase || LastJoinsNext); }
 
     TGrapheme Result(size_t Length) const {
         TGrapheme G{Length, 0, Visible > 1 || Presentation};
         if (Kept == 0) return G;
-        if (Presentation || Indicators > 1) {
+        if (Unshowable()) {
+            G.Width = 1;
+            G.Complex = false;
+        } else if (Presentation || Indicators > 1) {
             G.Width = 2;
         } else {
             G.Width = static_cast<uint8_t>(Columns <= 0 ? 1 : Columns > 2 ? 2 : Columns);
@@ -90,10 +115,31 @@ private:
     bool Emoji = false;
     bool Presentation = false;
     bool BaseMark = false;
+    bool NeedsBase = false;
+    bool LastJoinsNext = false;
 };
 
 bool IsControlPoint(char32_t Ch) {
     return IsControl(utf8proc_category(static_cast<int32_t>(Ch)));
+}
+
+// A visible code point that takes part in no joining rule but the ones of the marks after it
+// (most letters, ideographs and symbols): shown as itself, and a cluster of its own unless
+// what follows joins it.
+bool IsPlain(const utf8proc_property_t& P) {
+    return (P.boundclass == UTF8PROC_BOUNDCLASS_OTHER ||
+            P.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
+           P.charwidth > 0 && !IsControl(static_cast<utf8proc_category_t>(P.category)) &&
+           P.category != UTF8PROC_CATEGORY_CF;
+}
+
+// Whether the code point at the start of Rest (if any) would join a plain one before it.
+bool JoinsPlain(std::string_view Rest) {
+    if (Rest.empty() || uint8_t(Rest[0]) < 0x80) return false;
+    const TCodePoint Next = DecodeAt(Rest);
+    if (!Next.Valid) return false;
+    const utf8proc_property_t& P = PropertyOf(Next.Ch);
+    return IsExtender(P) || P.boundclass == UTF8PROC_BOUNDCLASS_ZWJ;
 }
 
 // The bytes of the cluster that starts with First (valid, no control) at the start of Text.
@@ -126,7 +172,12 @@ TGrapheme NextGrapheme(std::string_view Text) {
         return {1, 1, false};
     }
     const TCodePoint C = DecodeAt(Text);
-    if (!C.Valid || IsControlPoint(C.Ch)) return {C.Length, 1, false};
+    if (!C.Valid) return {C.Length, 1, false};
+    const utf8proc_property_t& Props = PropertyOf(C.Ch);
+    if (IsControl(static_cast<utf8proc_category_t>(Props.category))) return {C.Length, 1, false};
+    if (IsPlain(Props) && !JoinsPlain(Text.substr(C.Length))) {
+        return {C.Length, uint8_t(Props.charwidth > 1 ? 2 : 1), false};
+    }
     const size_t Length = ClusterLength(Text, C.Ch, C.Length);
     TClusterScan Scan;
     for (size_t At = 0; At < Length;) {
@@ -154,19 +205,37 @@ void AppendDisplayCluster(std::string_view Cluster, std::string& Out) {
         Out += Cp437GlyphUtf8(First);
         return;
     }
-    if (IsControlPoint(C.Ch)) {
+    const utf8proc_property_t& Props = PropertyOf(C.Ch);
+    if (IsControl(static_cast<utf8proc_category_t>(Props.category))) {
         Out += Replacement;
+        return;
+    }
+    if (C.Length == Cluster.size() && IsPlain(Props)) {
+        Out += Cluster;
         return;
     }
     TClusterScan Scan;
     const size_t Start = Out.size();
+    // A joiner is written only once something follows it: at the end it would join the
+    // cluster with whatever the next cell shows.
+    std::string_view Joining;
     for (size_t At = 0; At < Cluster.size();) {
         const TCodePoint P = DecodeAt(Cluster.substr(At));
-        if (Scan.Keep(P.Ch)) {
-            if (Out.size() == Start && Scan.BaseIsMark()) Out += ' ';
-            Out.append(Cluster.substr(At, P.Length));
-        }
+        const std::string_view Bytes = Cluster.substr(At, P.Length);
         At += P.Length;
+        if (!Scan.Keep(P.Ch)) continue;
+        if (Out.size() == Start && Scan.BaseIsMark()) Out += ' ';
+        if (P.Ch == Joiner) {
+            Joining = Bytes;
+            continue;
+        }
+        Out.append(Joining);
+        Joining = {};
+        Out.append(Bytes);
+    }
+    if (Scan.Unshowable()) {
+        Out.resize(Start);
+        Out += Replacement;
     }
 }
 

@@ -55,11 +55,14 @@ bool IsValidUtf8(std::string_view Text);
 
 // Text as the screen shows it, as valid UTF-8 free of control codes: each invalid byte and C1
 // control as U+FFFD, each C0 control and DEL as its PC symbol, format controls (bidirectional
-// controls, invisible joiners) left out except a joiner inside an emoji sequence.
+// controls, invisible joiners) left out except a joiner inside an emoji sequence. Each cluster's
+// form is one cluster of the same width again, which nothing written after it joins: a mark
+// without a base is drawn on a blank, and a cluster that would join the next one (a lone
+// regional indicator, say) or that starts with another invisible code point is U+FFFD.
 std::string DisplayText(std::string_view Text);
 
 // Appends the form that one cluster of text (as NextGrapheme found it) takes on screen, under
-// the rules of DisplayText; a mark without a base is drawn on a blank. Nothing for width 0.
+// the rules of DisplayText. Nothing for width 0.
 void AppendDisplayCluster(std::string_view Cluster, std::string& Out);
 
 }  // namespace tui

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/objects/strings.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -51,7 +52,7 @@ void TListBox::SetData(void* Rec) {
 std::string TListBox::GetText(int Item, int MaxLen) {
     if (!List) return {};
     std::string_view S = StrView(static_cast<const char*>(List->At(Item)));
-    return std::string(S.substr(0, size_t(std::max(MaxLen, 0))));
+    return std::string(S.substr(0, FitWidth(S, MaxLen)));
 }
 
 void TListBox::NewList(PCollection AList) {

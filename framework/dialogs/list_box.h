@@ -31,7 +31,7 @@ public:
     void GetData(void* Rec) override;
     // Rec is a TListBoxRec: NewList(Rec.List), then Selection is focused.
     void SetData(void* Rec) override;
-    // The item, a PString, cut to MaxLen.
+    // The item, a PString, cut to its first MaxLen columns (between characters).
     std::string GetText(int Item, int MaxLen) override;
 
     // Takes over AList (null: no collection) and shows it from item 0; the collection shown

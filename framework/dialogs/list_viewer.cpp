@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/views/group.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -13,6 +14,17 @@ namespace {
 constexpr char ListViewerPalette[] = "\x1A\x1B\x1C\x1D";
 constexpr char DividerChar = '\xB3';
 constexpr std::string_view EmptyText = "<empty>";
+
+// Text from its column Indent on, in Width columns from X; a wide character cut by either edge
+// shows as a blank.
+void PutColumnText(TDrawBuffer& B, int X, std::string_view Text, int Indent, int Width,
+                   uint8_t Color) {
+    int Skipped = 0;
+    Text.remove_prefix(SkipWidth(Text, Indent, &Skipped));
+    const int Cut = std::clamp(Skipped - Indent, 0, Width);  // the right half of a cut one
+    B.MoveChar(X, ' ', Color, Cut);
+    B.MoveStr(X + Cut, Text, Color, Width - Cut);
+}
 
 }  // namespace
 
@@ -36,7 +48,7 @@ void TListViewer::Draw() {
     const bool ShowFocus = GetState(sfSelected | sfActive);
     const int Width = ColWidth();
     const int TextWidth = std::max(Width - 2, 0);
-    const size_t Indent = HScrollBar ? size_t(std::max(HScrollBar->Value, 0)) : 0;
+    const int Indent = HScrollBar ? std::max(HScrollBar->Value, 0) : 0;
     SetCursor(1, 0);
     TDrawBuffer B;
     for (int Y = 0; Y < Size.Y; ++Y) {
@@ -49,13 +61,11 @@ void TListViewer::Draw() {
                                 : IsSelected(int(Item))        ? Selected
                                                                : Normal;
                 if (Color != Normal) B.MoveChar(X, ' ', Color, Width - 1);
-                std::string Text = GetText(int(Item), int(Indent) + TextWidth);
-                if (Text.size() > Indent) {
-                    B.MoveStr(X + 1, std::string_view(Text).substr(Indent, TextWidth), Color);
-                }
+                PutColumnText(B, X + 1, GetText(int(Item), Indent + TextWidth), Indent,
+                              TextWidth, Color);
                 if (Item == Focused) SetCursor(X + 1, Y);
             } else if (Range == 0 && Col == 0 && Y == 0) {
-                B.MoveStr(X + 1, EmptyText.substr(0, TextWidth), Normal);
+                B.MoveStr(X + 1, EmptyText, Normal, TextWidth);
             }
             B.MoveChar(X + Width - 1, DividerChar, Divider, 1);
         }

@@ -28,7 +28,7 @@ public:
     void SetState(uint16_t AState, bool Enable) override;
     void ChangeBounds(const TRect& Bounds) override;
 
-    // The text of item Item (0 <= Item < Range); the column shows its first MaxLen characters.
+    // The text of item Item (0 <= Item < Range); the column shows its first MaxLen columns.
     virtual std::string GetText(int Item, int MaxLen);
     // Items for which this holds are drawn in the selected colour; by default the focused one.
     virtual bool IsSelected(int Item);

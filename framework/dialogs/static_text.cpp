@@ -2,6 +2,9 @@
 #include "framework/dialogs/static_text.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -18,17 +21,23 @@ TStaticText::TStaticText(const TRect& Bounds, std::string_view AText)
 void TStaticText::Draw() {
     const uint8_t Color = MapColor(1);
     const std::string S = GetText();
-    const size_t Width = size_t(std::max(Size.X, 0));
+    const int Width = std::max(Size.X, 0);
     size_t At = 0;
     TDrawBuffer B;
     for (int Y = 0; Y < Size.Y; ++Y) {
         B.MoveChar(0, ' ', Color, Size.X);
         bool Centre = At < S.size() && S[At] == CentreMark;
         if (Centre) ++At;
-        size_t End = std::min({S.find('\n', At), S.size(), At + Width});
-        size_t Len = End - At;
-        int X = Centre ? int(Width - Len) / 2 : 0;
-        if (Len > 0) B.MoveBuf(X, S.data() + At, 0, int(Len));
+        const std::string_view Rest = std::string_view(S).substr(At, S.find('\n', At) - At);
+        int Columns = 0;
+        size_t Len = FitWidth(Rest, Width, &Columns);
+        if (Len == 0 && !Rest.empty()) {  // a character wider than the view takes its line
+            const TGrapheme G = NextGrapheme(Rest);
+            Len = G.Length;
+            Columns = G.Width;
+        }
+        B.MoveStr(Centre ? std::max((Width - Columns) / 2, 0) : 0, Rest.substr(0, Len), 0);
+        const size_t End = At + Len;
         At = End < S.size() && S[End] == '\n' ? End + 1 : End;
         WriteLine(0, Y, Size.X, 1, B);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/views/group.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -410,7 +411,7 @@ void TMenuBox::Draw() {
             Frame('\xB3', ' ', '\xB3');
             uint16_t Colors = DrawItem(B, P, 2, Size.X - 2, 3);
             std::string_view L = Label(P);
-            B.MoveStr(Size.X - 3 - int(L.size()), L, uint8_t(Colors));
+            B.MoveStr(Size.X - 3 - TextWidth(L), L, uint8_t(Colors));
         }
         WriteLine(0, Y, Size.X, 1, B);
     }
@@ -431,7 +432,7 @@ TPoint TMenuBox::SizeFor(PMenu Menu) {
     int Rows = 2;
     for (PMenuItem P = Menu->Items; P; P = P->Next, ++Rows) {
         if (IsSeparator(P)) continue;
-        auto L = static_cast<int>(Label(P).size());
+        const int L = TextWidth(Label(P));
         Width = std::max(Width, CStrLen(P->Name) + (L > 0 ? L + 3 : 0));
     }
     // Margin, frame and a blank on each side.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/views/window.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 
@@ -38,10 +39,12 @@ void FrameRow(TDrawBuffer& B, int Width, char Left, char Fill, char Right, uint8
 void PutTitle(TDrawBuffer& B, int Width, const TWindow& Window, uint8_t Color) {
     int Margin = (Window.Flags & wfClose) ? CloseIconX + CloseIconWidth : 1;
     int Room = Width - 1 - Margin - 2;
-    if (Window.Title.empty() || Room <= 0) return;
+    int TitleWidth = 0;
+    const size_t Fit = FitWidth(Window.Title, Room, &TitleWidth);
+    if (Fit == 0) return;
     std::string Text(1, ' ');
-    Text.append(Window.Title, 0, size_t(Room)).push_back(' ');
-    B.MoveStr(std::max((Width - int(Text.size())) / 2, Margin), Text, Color);
+    Text.append(Window.Title, 0, Fit).push_back(' ');
+    B.MoveStr(std::max((Width - TitleWidth - 2) / 2, Margin), Text, Color);
 }
 
 }  // namespace

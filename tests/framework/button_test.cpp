@@ -82,6 +82,26 @@ TEST(ButtonLook, PressedWhileTheMouseIsHeldOnIt) {
     EXPECT_EQ(FaceColors, "Fnffffkffff");
 }
 
+TEST(ButtonLook, TitleIsCentredByColumns) {
+    const struct {
+        const char* Title;
+        const char* Face;  // 11 cells and the shadow
+    } Cases[] = {
+        {"Cancel", "  Cancel   ▄"},
+        {"~О~тмена", "  Отмена   ▄"},  // two bytes a letter
+        {"日本", "   日本    ▄"},
+        {"~日~本語です", "日本語です ▄"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Title);
+        TDialogScreen S;
+        auto* D = new TDialog(TRect(0, 0, 20, 5), "");  // at screen (0, 1)
+        D->Insert(new TButton(TRect(2, 1, 14, 3), C.Title, cmOK, bfNormal));
+        Desktop->Insert(D);
+        EXPECT_EQ(S.Text(2, 2, 12), C.Face);
+    }
+}
+
 TEST(ButtonMouse, PressedOnlyWhenReleasedOnTheFace) {
     const struct {
         TPoint Press;

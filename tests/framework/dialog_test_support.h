@@ -10,7 +10,6 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/static_text.h"
-#include "platform/cp437.h"
 #include "tests/support/test_app.h"
 
 namespace tui::test {
@@ -33,10 +32,6 @@ class TDialogScreen : public TTestApp<TIdleApp> {
 public:
     TDialogScreen() : TTestApp<TIdleApp>(40, 12) {}
 
-    // Cells [X, X + N) of screen row Y as UTF-8 glyphs.
-    std::string Text(int Y, int X, int N) {
-        return Cp437ToUtf8(Row(Y).substr(size_t(X), size_t(N)));
-    }
     // Their attributes as legend characters.
     std::string Colors(int Y, int X, int N) { return Attrs(Y).substr(size_t(X), size_t(N)); }
     void Type(std::string_view Text) {

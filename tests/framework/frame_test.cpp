@@ -55,6 +55,14 @@ TEST(Frame, TitleIsCentredAndKeptClearOfTheCloseIcon) {
         {9, wfMove | wfClose, "Test", "╔═[■] T ╗"},
         {8, wfMove | wfClose, "Test", "╔═[■]══╗"},
         {16, wfMove | wfClose, "", "╔═[■]══════════╗"},
+        // Centred and cut by columns, between characters.
+        {16, wfMove, "Отчёт", "╔═══ Отчёт ════╗"},
+        {16, wfMove, "日本語", "╔═══ 日本語 ═══╗"},
+        {16, wfMove | wfClose, "Отчёт за год", "╔═[■] Отчёт за ╗"},
+        {16, wfMove | wfClose, "日本語です", "╔═[■] 日本語で ╗"},
+        {15, wfMove | wfClose, "日本語です", "╔═[■] 日本語 ═╗"},
+        {10, wfMove | wfClose, "日本", "╔═[■] 日 ╗"},
+        {9, wfMove | wfClose, "日本", "╔═[■]═══╗"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Title);

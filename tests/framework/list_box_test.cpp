@@ -92,7 +92,7 @@ TEST(ListBoxData, SetDataShowsTheListAndGetDataLendsItBack) {
     EXPECT_EQ(F.Box->List, Shown);
     EXPECT_EQ(F.Box->Range, 3);
     EXPECT_EQ(F.Box->Focused, 2);
-    EXPECT_EQ(F.T.Row(4).substr(1, 5), " TWO ");
+    EXPECT_EQ(F.T.Text(4, 1, 5), " TWO ");
     F.Box->FocusItemNum(1);
     TListBoxRec Out{nullptr, -1};
     F.Box->GetData(&Out);
@@ -122,11 +122,29 @@ TEST(ListBoxList, NewListTakesOverAndDestroysTheListShownBefore) {
 }
 
 TEST(ListBoxList, GetTextIsCutToMaxLenAndNoListShowsEmpty) {
+    const struct {
+        const char* Text;
+        int MaxLen;  // columns
+        const char* Shown;
+    } Cases[] = {
+        {"ALPHA", 3, "ALP"},
+        {"ALPHA", 0, ""},
+        {"ALPHA", -1, ""},
+        {"Отчёт", 3, "Отч"},                  // two bytes, one column each
+        {"日本語", 3, "日"},                  // the second would straddle the edge
+        {"日本語", 4, "日本"},
+        {"cafe\xCC\x81!", 4, "cafe\xCC\x81"},  // the accent stays with its letter
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!", 1, ""},  // an emoji is two columns
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Text << " in " << C.MaxLen);
+        TBoxFixture F({C.Text});
+        EXPECT_EQ(F.Box->GetText(0, C.MaxLen), C.Shown);
+    }
     TBoxFixture F({"ALPHA", "BETA"});
-    EXPECT_EQ(F.Box->GetText(0, 3), "ALP");
     F.Box->NewList(nullptr);
     EXPECT_EQ(F.Box->Range, 0);
-    EXPECT_EQ(F.T.Row(2).substr(1, 9), " <empty> ");
+    EXPECT_EQ(F.T.Text(2, 1, 9), " <empty> ");
     EXPECT_FALSE(F.Type("a")) << "no list: nothing to search";
 }
 

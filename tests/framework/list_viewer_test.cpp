@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/dialogs/dialog.h"
+#include "framework/dialogs/static_text.h"
 #include "framework/program/desktop.h"
 #include "tests/framework/control_test_support.h"
 #include "tests/support/test_app.h"
@@ -43,7 +45,7 @@ struct TListFixture {
         Desktop->Insert(D);
     }
     // The list's row Y as on screen.
-    std::string Row(int Y) { return T.Row(ScreenAt(0, Y).Y).substr(ScreenAt(0, Y).X, 33); }
+    std::string Row(int Y) { return T.Text(ScreenAt(0, Y).Y, ScreenAt(0, Y).X, 33); }
     std::string Attrs(int Y) { return T.Attrs(ScreenAt(0, Y).Y).substr(ScreenAt(0, Y).X, 33); }
     TPoint ScreenAt(int X, int Y) const { return List->MakeGlobal({X, Y}); }
     bool Key(uint16_t KeyCode) {
@@ -233,7 +235,7 @@ TEST(ListViewerMouse, TheWheelScrollsTheFocus) {
 
 TEST(ListViewerLook, ColumnsDividersAndColours) {
     TListFixture F(3, 7);
-    const std::string D = "\xB3";
+    const std::string D = "│";
     EXPECT_EQ(F.Row(0), " I0        " + D + " I5        " + D + "         ");
     EXPECT_EQ(F.Row(1), " I1        " + D + " I6        " + D + "         ");
     EXPECT_EQ(F.Row(4), " I4        " + D + "           " + D + "         ");
@@ -291,6 +293,79 @@ TEST(ListViewerScrollBar, KeysMoveTheBarAndTheBarMovesTheFocus) {
     EXPECT_EQ(F.List->Focused, 0);
     EXPECT_EQ(F.List->TopItem, 0);
     EXPECT_EQ(F.Row(0).substr(0, 3), " I0");
+}
+
+// Shows fixed texts, whole whatever MaxLen asks: the viewer cuts them itself.
+class TTextList : public TListViewer {
+public:
+    TTextList(const TRect& Bounds, PScrollBar AHScrollBar, std::vector<std::string> ATexts)
+        : TListViewer(Bounds, 2, AHScrollBar, nullptr), Texts(std::move(ATexts)) {
+        SetRange(int(Texts.size()));
+    }
+    std::string GetText(int Item, int /*MaxLen*/) override { return Texts[size_t(Item)]; }
+    std::vector<std::string> Texts;
+};
+
+// A one-row, two-column list at the right edge of a 40-column screen: columns of 9 cells (a
+// margin, 7 text columns, the divider at 8) and 7 (a margin and 6 text columns, the last one
+// on the screen's last column), scrolled by a horizontal bar.
+struct TWideFixture {
+    TWideFixture(std::vector<std::string> Texts, int Indent) {
+        Bar = new TScrollBar(TRect(24, 2, 40, 3));
+        Bar->SetParams(0, 0, 20, 1, 1);
+        Desktop->Insert(Bar);
+        List = new TTextList(TRect(24, 0, 40, 1), Bar, std::move(Texts));
+        Desktop->Insert(List);
+        Bar->SetValue(Indent);
+    }
+    TPoint At(int X) const { return List->MakeGlobal({X, 0}); }
+    std::string Row() { return T.Text(At(0).Y, At(0).X, 16); }
+    TScreenCell Cell(int X) {
+        T.App->Flush();
+        return T.Driver.At(At(X).X, At(X).Y);
+    }
+
+    test::TTestApp<> T{40, 6};
+    PScrollBar Bar;
+    TTextList* List;
+};
+
+TEST(ListViewerWide, WideCharactersCutAtAColumnEdgeShowAsBlanksAndTheDividerStays) {
+    const struct {
+        const char* Name;
+        const char* Left;
+        const char* Right;
+        int Indent;
+        const char* Row;  // 16 cells
+    } Cases[] = {
+        {"fits", "a日本語", "Отчёт", 0, " a日本語│ Отчёт "},
+        {"cut at the divider", "日本語です", "", 0, " 日本語 │       "},
+        {"cut at the screen's last column", "", "a日本語", 0, "        │ a日本 "},
+        {"cut by the scrolled-off columns", "日本語です", "Отчёт", 1, "  本語で│ тчёт  "},
+        {"scrolled past a whole one", "日本語です", "", 2, " 本語で │       "},
+        {"an accent stays on its letter", "e\xCC\x81日本語です", "", 0, " e\xCC\x81日本語│       "},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TWideFixture F({C.Left, C.Right}, C.Indent);
+        EXPECT_EQ(F.Row(), C.Row);
+        EXPECT_EQ(F.Cell(8).Text(), "│");
+        EXPECT_FALSE(F.Cell(15).IsWide()) << "no half character on the last column";
+    }
+}
+
+TEST(ListViewerWide, AWideCharacterCutByAViewInFrontShowsAsABlank) {
+    // " 日本語です" puts 本 on cells 3 and 4; a one-cell view in front covers one half of it.
+    for (int Front : {3, 4}) {
+        SCOPED_TRACE(Front);
+        TWideFixture F({"日本語です", ""}, 0);
+        Desktop->Insert(new TStaticText(TRect(24 + Front, 0, 25 + Front, 1), "#"));
+        F.List->DrawView();
+        const int Other = Front == 3 ? 4 : 3;
+        EXPECT_EQ(F.Cell(Front).Text(), "#");
+        EXPECT_EQ(F.Cell(Other).Text(), " ");
+        EXPECT_EQ(F.Row(), Front == 3 ? " 日# 語 │       " : " 日 #語 │       ");
+    }
 }
 
 TEST(ListViewerScrollBar, ClickingTheBarSelectsTheList) {

@@ -82,13 +82,20 @@ const std::map<uint8_t, char> MenuLegend = {
 
 // The File box (18 columns at x 0, rows 1-6) as drawn.
 const std::vector<std::string> FileBox = {
-    " \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF ",
-    " \xB3 Open      F3 \xB3 ",
-    " \xB3 Close        \xB3 ",
-    " \xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4 ",
-    " \xB3 Exit   Alt-X \xB3 ",
-    " \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9 ",
+    " ┌──────────────┐ ",
+    " │ Open      F3 │ ",
+    " │ Close        │ ",
+    " ├──────────────┤ ",
+    " │ Exit   Alt-X │ ",
+    " └──────────────┘ ",
 };
+
+// N cells of the desktop's pattern.
+std::string Desk(int N) {
+    std::string S;
+    for (int I = 0; I < N; ++I) S += "░";
+    return S;
+}
 
 // A fresh application fed with Steps: at the first idle pass (the input is used up then) it
 // records the screen (Text, Attrs), lets go of the mouse and presses Esc three times, which
@@ -108,6 +115,7 @@ public:
             for (int Y = 0; Y < 25; ++Y) {
                 Text.push_back(T.Row(Y));
                 Attrs.push_back(T.Attrs(Y, MenuLegend));
+                for (int X = 0; X < 80; ++X) Cells[size_t(Y)][size_t(X)] = T.Driver.At(X, Y).Text();
             }
             T.Driver.PushMouse(TMouseRecord::Release, 79, 12);
             for (int I = 0; I < 3; ++I) T.Key(kbEsc);
@@ -127,7 +135,15 @@ public:
         return true;
     }
 
+    // Cells [X, X + N) of row Y as recorded.
+    std::string Cut(int Y, int X, int N) const {
+        std::string Out;
+        for (int I = X; I < X + N; ++I) Out += Cells[size_t(Y)][size_t(I)];
+        return Out;
+    }
+
     test::TTestApp<TMenuApp> T;
+    std::vector<std::vector<std::string>> Cells{25, std::vector<std::string>(80)};
     std::vector<std::string> Text;
     std::vector<std::string> Attrs;
 };
@@ -143,7 +159,7 @@ TEST(MenuBar, IdleBarShowsEntriesWithShortcutLetters) {
     TMenuScreen S({});
     EXPECT_EQ(S.Text[0], " File  Edit " + std::string(68, ' '));
     EXPECT_EQ(S.Attrs[0], "nsnnnnnsnnnn" + std::string(68, 'n'));
-    EXPECT_EQ(S.Text[1], std::string(80, '\xB0'));
+    EXPECT_EQ(S.Text[1], Desk(80));
 }
 
 TEST(MenuBar, OpensFromF10AltLetterAndClickWithTheFirstItemHighlighted) {
@@ -164,10 +180,10 @@ TEST(MenuBar, OpensFromF10AltLetterAndClickWithTheFirstItemHighlighted) {
         // The shadow: two columns right of the box and one row below, characters kept.
         EXPECT_EQ(S.Attrs[2].substr(18, 3), "##d");
         EXPECT_EQ(S.Attrs[7].substr(0, 3), "dd#");
-        EXPECT_EQ(S.Text[7].substr(0, 3), "\xB0\xB0\xB0");
+        EXPECT_EQ(S.Cut(7, 0, 3), Desk(3));
         EXPECT_TRUE(S.T.App->Log.empty());
         // The Esc presses after the snapshot closed the box and left the bar idle.
-        EXPECT_EQ(S.T.Row(1), std::string(80, '\xB0'));
+        EXPECT_EQ(S.T.Row(1), Desk(80));
         EXPECT_EQ(S.T.Attrs(0, MenuLegend).substr(0, 12), "nsnnnnnsnnnn");
     }
 }
@@ -250,15 +266,15 @@ TEST(MenuBar, MouseOpensHighlightsAndChooses) {
 TEST(MenuBar, DraggingAlongTheBarSwitchesMenus) {
     TMenuScreen S({Press(2, 0), Drag(8, 0)});
     EXPECT_FALSE(S.FileBoxShown());
-    EXPECT_EQ(S.Text[2].substr(6, 14), " \xB3 Undo     \xB3 ");
-    EXPECT_EQ(S.Text[3].substr(6, 14), " \xB3 More   \x10 \xB3 ");
+    EXPECT_EQ(S.Cut(2, 6, 14), " │ Undo     │ ");
+    EXPECT_EQ(S.Cut(3, 6, 14), " │ More   ► │ ");
     EXPECT_EQ(S.Attrs[0].substr(0, 12), "nsnnnnghgggg");
 }
 
 TEST(MenuBar, HotKeysIssueTheirCommandWhileNoMenuIsOpen) {
     TMenuScreen S({Key(kbF3)});
     EXPECT_EQ(S.Commands(), std::vector<uint16_t>{cmOpen});
-    EXPECT_EQ(S.Text[1], std::string(80, '\xB0'));
+    EXPECT_EQ(S.Text[1], Desk(80));
 }
 
 TEST(MenuBar, DisabledItemsAreDimmedAndInert) {
@@ -279,6 +295,24 @@ TEST(MenuBar, DisabledItemsAreDimmedAndInert) {
         EXPECT_TRUE(S.T.App->Log.empty());
         EXPECT_TRUE(S.FileBoxShown());
     }
+}
+
+TEST(MenuBox, WidthAndLabelsCountColumns) {
+    test::TTestApp<> T;
+    PMenu Menu = NewMenu(
+        NewItem("~Ö~ffnen", "Strg-Ö", kbNoKey, cmOpen, hcNoContext,
+        NewSubMenu("日本語", hcNoContext, NewMenu(
+            NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext)))));
+    const TPoint Size = TMenuBox::SizeFor(Menu);
+    EXPECT_EQ(Size, (TPoint{6 + 6 + 3 + 6, 4})) << "Öffnen, a gap and Strg-Ö in columns";
+    auto* Box = new TMenuBox(TRect(0, 0, Size.X, Size.Y), Menu, nullptr);
+    Desktop->Insert(Box);
+    EXPECT_EQ(T.Text(1, 0, Size.X), " ┌─────────────────┐ ");
+    EXPECT_EQ(T.Text(2, 0, Size.X), " │ Öffnen   Strg-Ö │ ");
+    EXPECT_EQ(T.Text(3, 0, Size.X), " │ 日本語        ► │ ");
+    Desktop->Remove(Box);
+    delete Box;
+    DisposeMenu(Menu);
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ TEST(StaticText, LinesAreBrokenAtTheWidthAndCutToTheView) {
         {"line ends", "ab\ncd\n\nef", {"ab    ", "cd    ", "      "}},
         {"centred lines", "\003ab\n\003abc", {"  ab  ", " abc  ", "      "}},
         {"cut below the view", "aaaaaabbbbbbccccccdddddd", {"aaaaaa", "bbbbbb", "cccccc"}},
+        // Broken and centred by columns, never inside a character.
+        {"two-byte letters", "ПриветМир", {"Привет", "Мир   ", "      "}},
+        {"wide characters", "日本語です", {"日本語", "です  ", "      "}},
+        {"a wide one at the edge", "a日本語", {"a日本 ", "語    ", "      "}},
+        {"an accent with its letter", "abcde\xCC\x81" "f", {"abcde\xCC\x81" "f", "      ", "      "}},
+        {"centred wide", "\003日本", {" 日本 ", "      ", "      "}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -26,7 +32,7 @@ TEST(StaticText, LinesAreBrokenAtTheWidthAndCutToTheView) {
         auto* D = new TDialog(TRect(0, 0, 10, 6), "");  // at screen (0, 1)
         D->Insert(new TStaticText(TRect(1, 1, 7, 4), C.Text));
         Desktop->Insert(D);
-        for (int Y = 0; Y < 3; ++Y) EXPECT_EQ(S.Row(2 + Y).substr(1, 6), C.Rows[Y]);
+        for (int Y = 0; Y < 3; ++Y) EXPECT_EQ(S.Text(2 + Y, 1, 6), C.Rows[Y]);
         EXPECT_EQ(S.Colors(2, 1, 6), "nnnnnn");
     }
 }

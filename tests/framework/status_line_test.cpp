@@ -55,6 +55,18 @@ TEST_F(StatusLineTest, ShowsTheKeysWithTextFromColumnZero) {
     EXPECT_EQ(T.Attrs(24), "nsssssnnnnnnnssnnnnnn" + std::string(59, 'n'));
 }
 
+TEST(StatusLineWidths, KeysAreMeasuredInColumns) {
+    // "F2 Сохранить" takes 12 columns (21 bytes) and its blanks 2 more: it fits a 20-column
+    // line, and the key after it does not.
+    test::TTestApp<> T(20, 5);
+    auto* S = new TStatusLine(TRect(0, 4, 20, 5), NewStatusDef(0, 0xFFFF,
+        NewStatusKey("~F2~ Сохранить", kbF2, cmSave,
+        NewStatusKey("~F3~ 日本", kbF3, cmHelpOnly))));
+    T.App->Insert(S);
+    EXPECT_EQ(T.Text(4, 0, 20), " F2 Сохранить       ");
+    EXPECT_EQ(T.Attrs(4), "nssnnnnnnnnnnn" + std::string(6, 'n'));
+}
+
 TEST_F(StatusLineTest, KeysOfTheDefinitionInForceBecomeCommands) {
     struct TCase {
         uint16_t Key;

@@ -198,7 +198,7 @@ protected:
 
 TEST_F(PickButtonTest, FaceInTheHistoryButtonColours) {
     TPoint At = Button1->MakeGlobal(TPoint{0, 0});
-    EXPECT_EQ(T.Row(At.Y).substr(At.X, 3), "\xDD\x18\xDE");
+    EXPECT_EQ(T.Text(At.Y, At.X, 3), "▌↑▐");
     const uint8_t Attr = uint8_t(Dialog->GetColor(22));
     EXPECT_EQ(uint8_t(Button1->GetColor(1)), Attr);
     EXPECT_EQ(uint8_t(Button1->GetColor(2)), uint8_t(Dialog->GetColor(23)));
@@ -206,9 +206,35 @@ TEST_F(PickButtonTest, FaceInTheHistoryButtonColours) {
 }
 
 TEST_F(PickButtonTest, TitleIsCutTo80Characters) {
-    const std::string Long(90, 't');
-    TPickButton B(TRect(0, 0, 3, 1), {}, Long, Line1);
-    EXPECT_EQ(B.Title, Long.substr(0, 80));
+    std::string Wide;
+    for (int I = 0; I < 27; ++I) Wide += "日";  // 81 bytes
+    const struct {
+        std::string Long;
+        size_t Kept;  // bytes: 80 at most, between characters
+    } Cases[] = {
+        {std::string(90, 't'), 80},
+        {std::string(79, 't') + "Ж", 79},
+        {Wide, 78},
+        {"日日" + std::string(75, 'a'), 80},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Long);
+        TPickButton B(TRect(0, 0, 3, 1), {}, C.Long, Line1);
+        EXPECT_EQ(B.Title, C.Long.substr(0, C.Kept));
+    }
+}
+
+TEST_F(PickButtonTest, SizedByTheWidestTextInColumns) {
+    // The widest text takes six columns (日本語, nine bytes): two columns of eight rows, 23
+    // wide, as for the fruit below.
+    Items = {{"日本語", "J", {}, false},
+             {"Отчёт", "R", {}, false},
+             {"한국", "K", {}, false},
+             {"e\xCC\x81t\xC3\xA9", "E", {}, false}};
+    Run({kbUp});
+    ASSERT_TRUE(T.App->Seen);
+    EXPECT_EQ(T.App->Seen->Bounds, TRect(2, 4, 25, 12));
+    EXPECT_EQ(T.App->Seen->Cols, 2);
 }
 
 TEST_F(PickButtonTest, GetPickedIsZerosBeforeAnyChoice) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/dialogs/button.h"
@@ -22,16 +23,24 @@ using test::TTestApp;
 
 using TLayout = std::vector<std::string>;
 
+// The number of double lines that Text is made of, or 0 when it holds anything else.
+size_t DoubleLines(std::string_view Text) {
+    constexpr std::string_view Line = "═";
+    size_t N = 0;
+    for (; Text.substr(0, Line.size()) == Line; Text.remove_prefix(Line.size())) ++N;
+    return Text.empty() ? N : 0;
+}
+
 // One line per subview, back to front: its kind, bounds and what it shows. A static text of
 // double lines shows as "line" with its character count.
 std::string Describe(PView V) {
     std::ostringstream Os;
     if (dynamic_cast<PFrame>(V)) return "frame";
     if (auto* S = dynamic_cast<PStaticText>(V)) {
-        bool Line = !S->Text.empty() && S->Text.find_first_not_of('\xCD') == std::string::npos;
+        const size_t Line = DoubleLines(S->Text);
         Os << (Line ? "line " : "text ") << V->GetBounds() << ' ';
         if (Line)
-            Os << 'x' << S->Text.size();
+            Os << 'x' << Line;
         else
             Os << S->Text;
     } else if (auto* B = dynamic_cast<PButton>(V)) {
@@ -120,6 +129,14 @@ TEST_F(PickDialogTest, HeaderColumnsEndAtTheInteriorEdge) {
         EXPECT_EQ(Only(L, "line"), TLayout{"line (1,2," + std::to_string(C.W - 1) + ",3) x" +
                                            std::to_string(C.W - 1)});
     }
+}
+
+TEST_F(PickDialogTest, HeaderTextsAreCutToTheirColumnsByWidth) {
+    // Three header columns of 7 cells: each shows the three characters that fit, and a blank.
+    auto D = Make(26, 8, "名前とサイズ", "", 3, 0);
+    Desktop->Insert(D.get());
+    EXPECT_EQ(T.Text(2, 0, 26), "║名前と  名前と  名前と  ║");
+    Desktop->Remove(D.get());
 }
 
 TEST_F(PickDialogTest, ButtonsAndReservedRows) {
@@ -225,13 +242,31 @@ TEST_F(PickDialogTest, NoColumnsCountsAsOne) {
               LayoutOf(*Make(40, 12, "Head", "Foot", 1, 3)));
 }
 
+// N copies of S.
+std::string Repeat(std::string_view S, int N) {
+    std::string R;
+    for (int I = 0; I < N; ++I) R += S;
+    return R;
+}
+
 TEST_F(PickDialogTest, StringsAreCutTo80Characters) {
-    const std::string Long = std::string(80, 'a') + "bcdef";
-    auto D = std::make_unique<TPickDialog>(TRect(0, 0, 120, 20), Long, Long, Long, 1, 0);
-    EXPECT_EQ(D->Title, Long.substr(0, 80));
-    const std::string Cut = "text (1,1,119,2) " + Long.substr(0, 80);
-    EXPECT_EQ(Only(LayoutOf(*D), "text"),
-              (TLayout{Cut, "text (1,19,119,20) " + Long.substr(0, 80)}));
+    const struct {
+        std::string Long;
+        std::string Cut;  // 80 columns at most, between characters
+    } Cases[] = {
+        {std::string(80, 'a') + "bcdef", std::string(80, 'a')},
+        {Repeat("Ж", 81), Repeat("Ж", 80)},
+        {Repeat("日", 41), Repeat("日", 40)},
+        {"a" + Repeat("日", 40), "a" + Repeat("日", 39)},
+        {Repeat("e\xCC\x81", 81), Repeat("e\xCC\x81", 80)},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Cut);
+        auto D = std::make_unique<TPickDialog>(TRect(0, 0, 120, 20), C.Long, C.Long, C.Long, 1, 0);
+        EXPECT_EQ(D->Title, C.Cut);
+        EXPECT_EQ(Only(LayoutOf(*D), "text"),
+                  (TLayout{"text (1,1,119,2) " + C.Cut, "text (1,19,119,20) " + C.Cut}));
+    }
 }
 
 TEST_F(PickDialogTest, DataRecordIsTheListBoxRecordAlone) {

@@ -67,6 +67,12 @@ TEST(PickCollectionTest, CompareIsUnsignedByteOrderWithPrefixFirst) {
          "zzz", 1},
         {"~", "\x80", -1},
         {"A\xFF", "AB", 1},
+        // UTF-8 compares in code-point order, with no folding of case or accents.
+        {"Ёж", "Яр", -1},
+        {"日本", "Яр", 1},
+        {"√A", "zzz", 1},
+        {"\xC3\xA9", "z", 1},
+        {"\xC3\xA9", "\xC3\x89", 1},
     };
     TPickCollection C(10, 5);
     for (const TCase& Case : Cases) {

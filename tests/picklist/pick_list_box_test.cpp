@@ -9,6 +9,7 @@
 
 #include "framework/dialogs/dialog.h"
 #include "picklist/pick_commands.h"
+#include "platform/graphemes.h"
 #include "tests/picklist/live_blocks.h"
 #include "tests/support/test_app.h"
 
@@ -176,23 +177,31 @@ TEST_F(PickListBoxTest, RecordLimits) {
     }
 }
 
-// \373 is character 251, the check mark.
 TEST_F(PickListBoxTest, GetTextShowsTheWholeTextWithTheCheckMark) {
     struct TCase {
         const char* Text;
         bool Marked;
         const char* Expected;
     } const Cases[] = {
-        {" ABC", true, "\373ABC"},
+        {" ABC", true, "√ABC"},
         {" ABC", false, " ABC"},
         {"twelve chars", false, "twelve chars"},
-        {"twelve chars", true, "\373welve chars"},
+        {"twelve chars", true, "√welve chars"},
+        // The first character as seen, whatever its bytes; the width is kept.
+        {"日本", true, "√ 本"},
+        {"Отчёт", true, "√тчёт"},
+        {"e\xCC\x81tude", true, "√tude"},                     // with its accent
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "ok", true, "√ ok"},  // emoji and skin tone
+        {"\xE2\x80\x8B" "ab", true, "√b"},                    // invisible ones go with it
+        {"\xFF" "ab", true, "√ab"},                             // an invalid byte is one
+        {"\xE2\x80\x8B", true, "√"},                          // nothing visible at all
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Text);
         Show({C.Text}, false);
         ItemOf(Box->List, 0)->Selected = C.Marked;
         EXPECT_EQ(Box->GetText(0, 5), C.Expected);
+        EXPECT_EQ(StrView(ItemOf(Box->List, 0)->Text), C.Text) << "the item keeps its text";
     }
 }
 
@@ -390,21 +399,52 @@ TEST_F(PickListBoxTest, FocusReportOnlyOnChanges) {
 }
 
 TEST_F(PickListBoxTest, MarkedItemsShowTheCheckMarkInTheSelectedColour) {
-    Show({"Alpha", "Beta", "Gamma"}, true);
-    SetMarks("-x-");
+    Show({"Alpha", "Beta", "Gamma", "日本"}, true);
+    SetMarks("-x-x");
     Box->DrawView();
     const TPoint Origin = Box->MakeGlobal(TPoint{0, 0});
     struct TRow {
         const char* Text;
         char Attr;
-    } const Rows[] = {{" Alpha", 'f'}, {" \373eta ", 'S'}, {" Gamma", 'l'}};
-    for (int Y = 0; Y < 3; ++Y) {
+    } const Rows[] = {{" Alpha", 'f'}, {" √eta ", 'S'}, {" Gamma", 'l'}, {" √ 本 ", 'S'}};
+    for (int Y = 0; Y < 4; ++Y) {
         SCOPED_TRACE(Rows[Y].Text);
-        const std::string Text = T.Row(Origin.Y + Y).substr(Origin.X, 6);
+        const std::string Text = T.Text(Origin.Y + Y, Origin.X, 6);
         const std::string Attrs = T.Attrs(Origin.Y + Y).substr(Origin.X, 6);
         EXPECT_EQ(Text, Rows[Y].Text);
         EXPECT_EQ(Attrs, std::string(6, Rows[Y].Attr));
     }
+}
+
+TEST_F(PickListBoxTest, ThreeColumnsOfCjkAndCyrillicNamesKeepTheirDividersInPlace) {
+    // 38 cells in three columns of 13: the dividers stand on cells 12 and 25 of every row.
+    Build(false, 3);
+    Show({"README.TXT", "autoexec.bat", "Отчёт.txt", "Ёлка.doc", "Привет мир.txt",
+          "Документы_за_год.xls", "日本語.txt", "中文文件名很长.doc", "한국어.hwp", "東京.jpg",
+          "写真.png", "あいうえおかきくけこ.txt", "Ελληνικά.txt", "\xF0\x9F\x91\x8D.png",
+          "e\xCC\x81te\xCC\x81.txt", "\xCC\x81\xCC\x81", "\xE2\x80\x8B.txt", "\xFF" "bad.txt",
+          "ab日本語です", "abc日本語です", "ЖЖЖЖЖЖЖЖЖЖЖЖ", "zz"},
+         false);
+    const TPoint Origin = Box->MakeGlobal(TPoint{0, 0});
+    for (int Y = 0; Y < 8; ++Y) {
+        SCOPED_TRACE(Y);
+        const std::string Row = T.Text(Origin.Y + Y, Origin.X, 38);
+        EXPECT_EQ(TextWidth(Row), 38) << Row;
+        for (int X : {12, 25}) EXPECT_EQ(T.Driver.At(Origin.X + X, Origin.Y + Y).Text(), "│");
+        for (int X = 0; X < 38; ++X) {
+            const TScreenCell C = T.Driver.At(Origin.X + X, Origin.Y + Y);
+            const bool HalfOnly =
+                C.IsWide() && !T.Driver.At(Origin.X + X + 1, Origin.Y + Y).IsTail();
+            EXPECT_FALSE(HalfOnly) << X;
+        }
+    }
+    const char* Rows[] = {
+        " README.TXT │ Ёлка.doc   │ 写真.png   ",
+        " abc日本語で│ Документы_з│ 日本語.txt ",
+        " ab日本語で │ ЖЖЖЖЖЖЖЖЖЖЖ│ 東京.jpg   ",  // す cut at the divider: a blank
+        " autoexec.ba│ Отчёт.txt  │ 한국어.hwp ",
+    };
+    for (int Y = 0; Y < 4; ++Y) EXPECT_EQ(T.Text(Origin.Y + Y, Origin.X, 38), Rows[Y]);
 }
 
 TEST(PickListBoxOwnership, EveryItemIsFreedOnReplaceAndDestroy) {

@@ -38,12 +38,15 @@ TEST(StrUtilTest, RepeatCharReplacesTheString) {
     struct TCase {
         uint8_t Count;
         char Ch;
-    } Cases[] = {{0, 'x'}, {1, '-'}, {255, '\xCD'}};
+        std::string_view Glyph;
+    } Cases[] = {{0, 'x', "x"}, {1, '-', "-"}, {255, '\xCD', "═"}, {3, '\xFB', "√"}};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(int(Case.Count));
         std::string S = "previous contents";
         RepeatChar(S, Case.Count, Case.Ch);
-        EXPECT_EQ(S, std::string(Case.Count, Case.Ch));
+        std::string Expected;
+        for (int I = 0; I < Case.Count; ++I) Expected += Case.Glyph;
+        EXPECT_EQ(S, Expected);
     }
 }
 

@@ -1,6 +1,7 @@
 // Test fixtures: a headless screen installed as the driver, and an application on it.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,10 +73,18 @@ public:
         App->DrawView();
     }
 
-    // A screen row as code-page bytes, after flushing what was drawn.
+    // A screen row as UTF-8, after flushing what was drawn.
     std::string Row(int Y) {
         App->Flush();
         return Driver.RowText(Y);
+    }
+    // Cells [X, X + N) of screen row Y as UTF-8 (the right half of a wide character adds
+    // nothing), after flushing what was drawn.
+    std::string Text(int Y, int X, int N) {
+        App->Flush();
+        std::string Out;
+        for (int I = X; I < std::min(X + N, Driver.Columns()); ++I) Out += Driver.At(I, Y).Text();
+        return Out;
     }
     // A screen row's attributes as legend characters ('?' for others).
     std::string Attrs(int Y, const std::map<uint8_t, char>& Legend = DefaultLegend()) {
