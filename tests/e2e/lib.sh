@@ -11,16 +11,15 @@ E2E_TERMINAL=  # tmux or screen
 E2E_LAST=      # the session that fail() shows
 E2E_SCREENS=() # the GNU screen sessions to end on exit
 
-# The exit status of a skipped test (ctest's SKIP_RETURN_CODE, see tests/CMakeLists.txt).
-E2E_SKIPPED=77
-
-# Without tmux (or GNU screen) the test is skipped, and says so: it neither passes nor fails.
+# Without tmux or GNU screen the test skips: it exits with E2E_SKIP, which ctest reports as a
+# skip, not a pass.
+E2E_SKIP=77
 require_tmux() {
-    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit "$E2E_SKIPPED"; }
+    command -v tmux >/dev/null || { echo "SKIP: tmux not installed"; exit "$E2E_SKIP"; }
 }
 
 require_screen() {
-    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit "$E2E_SKIPPED"; }
+    command -v screen >/dev/null || { echo "SKIP: screen not installed"; exit "$E2E_SKIP"; }
 }
 
 require_program() {
