@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/graphemes.h"
 #include "platform/input_decoder.h"
+#include "platform/key_text.h"
 
 namespace {
 
@@ -21,10 +24,30 @@ void Check(bool Condition) {
     if (!Condition) std::abort();
 }
 
+// A key's text is well-formed UTF-8 of text characters only. A printable character code
+// (the code page has the character) comes with its glyph first, a control character code with
+// no text; a key with neither code nor text is no key.
+void CheckKeyText(const tui::TKeyRecord& Key) {
+    std::string_view Text = Key.Text.View();
+    Check(Text.size() <= tui::TKeyText::Capacity && tui::IsValidUtf8(Text));
+    for (std::string_view Rest = Text; !Rest.empty();) {
+        const tui::TUtf8Char C = tui::DecodeUtf8(Rest);
+        Check(C.Status == tui::TUtf8Char::Ok && tui::IsTextChar(C.Ch));
+        Rest.remove_prefix(C.Length);
+    }
+    const auto Char = static_cast<uint8_t>(Key.KeyCode & 0xFF);
+    if (Char >= ' ' && Char != 0x7F) {
+        Check(Text.starts_with(tui::Cp437GlyphUtf8(Char)));
+    } else if (Char != 0) {
+        Check(Text.empty());
+    }
+    Check(Key.KeyCode != 0 || !Text.empty());
+}
+
 void CheckSane(const TRecords& Records) {
     for (const TInputRecord& R : Records) {
         if (R.What == TInputRecord::Kind::Key) {
-            Check(R.Key.KeyCode != 0);
+            CheckKeyText(R.Key);
             Check((R.Key.Shift & ~ModifierBits) == 0);
         } else {
             Check(R.What == TInputRecord::Kind::Mouse);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "framework/program/desktop.h"
 #include "framework/program/program.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/key_text.h"
 #include "platform/screen_cell.h"
 
 namespace tui {
@@ -17,10 +18,13 @@ enum : uint8_t {
     kbAltShift = 0x08,
 };
 
-// A decoded key: the classic PC key code (scan code * 256 + character) and the modifiers.
+// A decoded key: the classic PC key code (scan code * 256 + character), the modifiers and the
+// text it types. A typed character has its text (UTF-8) and, when code page 437 has it, its
+// classic code too; a character the code page lacks has character code 0 (KeyCode 0).
 struct TKeyRecord {
     uint16_t KeyCode = 0;
     uint8_t Shift = 0;
+    TKeyText Text;
     friend bool operator==(const TKeyRecord&, const TKeyRecord&) = default;
 };
 

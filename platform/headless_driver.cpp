@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "platform/input_decoder.h"
+
 namespace tui {
 
 THeadlessDriver::THeadlessDriver(int ACols, int ARows)
@@ -42,8 +44,16 @@ void THeadlessDriver::Push(const TInputRecord& Record) {
 void THeadlessDriver::PushKey(uint16_t KeyCode, uint8_t Shift) {
     TInputRecord Record;
     Record.What = TInputRecord::Kind::Key;
-    Record.Key = {KeyCode, Shift};
+    Record.Key = {KeyCode, Shift, TKeyText::OfKeyCode(KeyCode)};
     Push(Record);
+}
+
+void THeadlessDriver::PushTyped(std::string_view Bytes) {
+    TInputDecoder Decoder;
+    std::vector<TInputRecord> Records;
+    Decoder.Feed(Bytes, Records);
+    Decoder.Timeout(Records);
+    for (const TInputRecord& Record : Records) Push(Record);
 }
 
 void THeadlessDriver::PushMouse(TMouseRecord::Action What, int X, int Y, uint8_t Button,

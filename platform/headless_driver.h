@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/driver.h"
@@ -26,7 +27,11 @@ public:
     uint64_t NowMs() override { return Clock; }
 
     void Push(const TInputRecord& Record);
+    // A key whose text is the glyph of its character code when that is printable.
     void PushKey(uint16_t KeyCode, uint8_t Shift = 0);
+    // Queues what a terminal sending these bytes gives, as the input decoder reads them: typed
+    // UTF-8 characters with their text (and classic codes), a bracketed paste, key sequences.
+    void PushTyped(std::string_view Bytes);
     // Button applies to Press and Release; moves and wheel turns carry none.
     void PushMouse(TMouseRecord::Action What, int X, int Y, uint8_t Button = 1, uint8_t Shift = 0);
     // Takes the new size at once and queues a Resize record.

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/key_text.h"
 
 namespace tui {
 
@@ -82,24 +84,27 @@ bool HasControlForm(char32_t Ch) {
     return (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= '_' && Ch != '@');
 }
 
+// A character key as a record. A printable ASCII character keeps the PC's Alt and Ctrl codes
+// (which type no text); any other character types its text whatever the modifiers.
 std::optional<TKeyRecord> ComposeChar(char32_t Ch, uint8_t Mods) {
     const bool Alt = Mods & kbAltShift;
     const bool Ctrl = Mods & kbCtrlShift;
     if (Ch == '@' && Ctrl) Ch = ' ';  // terminals send Ctrl+@ for Ctrl+Space
-    if (Ch == ' ') return TKeyRecord{Alt ? kbAltSpace : kbSpace, Mods};
-    if (Ch > ' ' && Ch < 0x7F) {
+    if (!IsTextChar(Ch)) return std::nullopt;
+    uint16_t Code = KeyCodeOfChar(Ch);
+    if (Ch == ' ' && Alt) {
+        Code = kbAltSpace;
+    } else if (Ch > ' ' && Ch < 0x7F) {
         const uint8_t Scan = ScanCodeOf(static_cast<uint8_t>(Ch));
-        uint16_t Code = static_cast<uint16_t>(Scan << 8 | Ch);
         if (Alt) {
             Code = AltCodeOf(Scan);
         } else if (Ctrl && HasControlForm(Ch)) {
             Code = static_cast<uint16_t>(Scan << 8 | (Ch & 0x1F));
         }
-        return TKeyRecord{Code, Mods};
     }
-    const int Code = UnicodeToCp437(Ch);
-    if (Code < 0) return std::nullopt;
-    return TKeyRecord{static_cast<uint16_t>(Code), Mods};
+    TKeyRecord Key{Code, Mods};
+    if (Ch >= 0x80 || (Code & 0xFF) >= ' ') Key.Text.Append(Ch);
+    return Key;
 }
 
 std::optional<TKeyRecord> Compose(const TStroke& S) {
@@ -116,13 +121,15 @@ std::optional<TKeyRecord> Compose(const TStroke& S) {
     return TKeyRecord{Code, S.Mods};
 }
 
+void PushRecord(std::vector<TInputRecord>& Out, const TKeyRecord& Key) {
+    TInputRecord R;
+    R.What = TInputRecord::Kind::Key;
+    R.Key = Key;
+    Out.push_back(R);
+}
+
 void PushKey(std::vector<TInputRecord>& Out, const TStroke& S) {
-    if (std::optional<TKeyRecord> Key = Compose(S)) {
-        TInputRecord R;
-        R.What = TInputRecord::Kind::Key;
-        R.Key = *Key;
-        Out.push_back(R);
-    }
+    if (std::optional<TKeyRecord> Key = Compose(S)) PushRecord(Out, *Key);
 }
 
 // The key of its own that a control code stands for, as a byte or as a reported key number.
@@ -184,23 +191,33 @@ uint8_t ModsOf(int Param) {
 }
 
 // A key that a CSI u or modifyOtherKeys report gives by number, with its modifier parameter,
-// the shifted alternate key and the text it types (each -1 when not reported). A Shift-only
-// printable gives the character it types.
+// the shifted alternate key (-1 when not reported) and the code points of the text it types
+// (-1 where not reported; empty when there is no text parameter). A character key types the
+// reported text when its first code point is a text character, else a Shift-only printable
+// gives the character it types.
 void PushReportedKey(std::vector<TInputRecord>& Out, int Number, int ModsParam, int Shifted,
-                     int Text) {
+                     std::span<const int> Text) {
     std::optional<TStroke> S = StrokeOfKeyNumber(Number);
     if (!S) return;
     S->Mods = ModsOf(ModsParam);
+    const bool HasText = !Text.empty() && Text[0] >= 0 && IsTextChar(char32_t(Text[0]));
     if (S->Key == TNamedKey::None) {
-        if (Text >= ' ' && Text != 0x7F) {
-            S->Ch = static_cast<char32_t>(Text);
+        if (HasText) {
+            S->Ch = static_cast<char32_t>(Text[0]);
         } else if ((S->Mods & kbShift) && Shifted >= ' ') {
             S->Ch = static_cast<char32_t>(Shifted);
         } else if ((S->Mods & kbShift) && S->Ch < 0x80) {
             S->Ch = ShiftedCharOf(static_cast<uint8_t>(S->Ch));
         }
     }
-    PushKey(Out, *S);
+    std::optional<TKeyRecord> Key = Compose(*S);
+    if (!Key) return;
+    if (HasText && !Key->Text.Empty()) {
+        for (int Ch : Text.subspan(1)) {
+            if (Ch >= 0) Key->Text.Append(static_cast<char32_t>(Ch));
+        }
+    }
+    PushRecord(Out, *Key);
 }
 
 // The named key of a final byte: CSI 1;m X and SS3 X forms.
@@ -279,12 +296,20 @@ void PushMouse(std::vector<TInputRecord>& Out, std::optional<TMouseRecord> Mouse
     Out.push_back(R);
 }
 
+// What becomes of a byte that starts no valid UTF-8 character.
+enum class TInvalid : bool { Drop, Replace };
+
 // Appends the character at the start of In, with Mods; returns the bytes used, 0 when the
-// character is incomplete. An invalid byte is used up and dropped.
-size_t StepUtf8(std::string_view In, uint8_t Mods, std::vector<TInputRecord>& Out) {
+// character is incomplete. An invalid byte is used up, dropped or typed as U+FFFD.
+size_t StepUtf8(std::string_view In, uint8_t Mods, TInvalid Invalid,
+                std::vector<TInputRecord>& Out) {
     const TUtf8Char C = DecodeUtf8(In);
     if (C.Status == TUtf8Char::Partial) return 0;
-    if (C.Status == TUtf8Char::Ok) PushKey(Out, {C.Ch, TNamedKey::None, Mods});
+    if (C.Status == TUtf8Char::Ok) {
+        PushKey(Out, {C.Ch, TNamedKey::None, Mods});
+    } else if (Invalid == TInvalid::Replace) {
+        PushKey(Out, {0xFFFD, TNamedKey::None, Mods});
+    }
     return C.Length;
 }
 
@@ -311,13 +336,14 @@ struct TInputDecoder::TCsi {
         int Sub = 0;
         for (char C : Body) {
             if (C >= '0' && C <= '9') {
+                if (Sub == MaxSubs) continue;  // sub-parameters past the last are ignored
                 int& V = Values[Count - 1][Sub];
                 V = std::min((V < 0 ? 0 : V * 10) + (C - '0'), MaxValue);
             } else if (C == ';' && Count < MaxParams) {
                 ++Count;
                 Sub = 0;
             } else if (C == ':') {
-                Sub = std::min(Sub + 1, MaxSubs - 1);
+                Sub = std::min(Sub + 1, MaxSubs);
             } else {
                 Broken = true;
             }
@@ -325,6 +351,10 @@ struct TInputDecoder::TCsi {
     }
 
     int Param(int I, int Sub = 0) const { return I < Count ? Values[I][Sub] : -1; }
+    // The sub-parameters of parameter I; empty when there is no parameter I.
+    std::span<const int> Subs(int I) const {
+        return I < Count ? std::span<const int>(Values[I]) : std::span<const int>();
+    }
 };
 
 void TInputDecoder::Feed(std::string_view Bytes, std::vector<TInputRecord>& Out) {
@@ -373,7 +403,7 @@ void TInputDecoder::Timeout(std::vector<TInputRecord>& Out) {
 size_t TInputDecoder::Step(std::string_view In, std::vector<TInputRecord>& Out) {
     const auto Byte = static_cast<uint8_t>(In[0]);
     if (Byte == Esc) return StepEscape(In, Out);
-    if (Byte >= 0x80) return StepUtf8(In, 0, Out);
+    if (Byte >= 0x80) return StepUtf8(In, 0, TInvalid::Drop, Out);
     PushKey(Out, StrokeOfByte(Byte));
     return 1;
 }
@@ -387,7 +417,7 @@ size_t TInputDecoder::StepEscape(std::string_view In, std::vector<TInputRecord>&
         return 1;
     }
     if (Next >= 0x80) {
-        const size_t Used = StepUtf8(In.substr(1), kbAltShift, Out);
+        const size_t Used = StepUtf8(In.substr(1), kbAltShift, TInvalid::Drop, Out);
         return Used == 0 ? 0 : Used + 1;
     }
     if (Next == ']' || Next == 'P') {  // an OSC or DCS string, or Alt+] / Alt+P alone
@@ -448,7 +478,7 @@ size_t TInputDecoder::StepPaste(std::string_view In, std::vector<TInputRecord>& 
         Pasting = false;
         return PasteEnd.size();
     }
-    if (Byte >= 0x80) return StepUtf8(In, 0, Out);
+    if (Byte >= 0x80) return StepUtf8(In, 0, TInvalid::Replace, Out);
     if (Byte == '\r' || (Byte == '\n' && !AfterCr)) {
         PushKey(Out, Named(TNamedKey::Enter));
     } else if (Byte == '\t' || (Byte >= ' ' && Byte != 0x7F)) {
@@ -494,7 +524,7 @@ void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out)
     } else if (Csi.Final == 'u') {
         // CSI key[:shifted[:base]] ; mods[:event] ; text u, event 3 being a release.
         if (Csi.Param(1, 1) == 3) return;
-        PushReportedKey(Out, Csi.Param(0), Csi.Param(1), Csi.Param(0, 1), Csi.Param(2));
+        PushReportedKey(Out, Csi.Param(0), Csi.Param(1), Csi.Param(0, 1), Csi.Subs(2));
     } else if (const TNamedKey Key = LetterKey(Csi.Final); Key != TNamedKey::None) {
         if (Csi.Final == 'R' && Csi.Param(0) > 1) return;  // a cursor position report
         const uint8_t Mods = ModsOf(Csi.Param(1));
@@ -508,7 +538,7 @@ void TInputDecoder::DispatchTilde(const TCsi& Csi, std::vector<TInputRecord>& Ou
         Pasting = true;
         PasteAfterCr = false;
     } else if (Number == 27) {  // modifyOtherKeys: CSI 27 ; mods ; key ~
-        PushReportedKey(Out, Csi.Param(2), Csi.Param(1), -1, -1);
+        PushReportedKey(Out, Csi.Param(2), Csi.Param(1), -1, {});
     } else if (const TNamedKey Key = TildeKey(Number); Key != TNamedKey::None) {
         PushKey(Out, Named(Key, ModsOf(Csi.Param(1))));
     }

@@ -14,10 +14,13 @@ namespace tui {
 // tmux, kitty and the Linux console, modifyOtherKeys and CSI u reports), SGR and X10 mouse
 // reports and bracketed pastes into classic key codes and mouse records. A key's Shift holds
 // the modifiers the terminal reported (Ctrl letters and byte 0 carry kbCtrlShift, ESC-prefixed
-// keys kbAltShift). Unknown, broken or overlong sequences and invalid bytes are dropped, and so
-// are OSC and DCS strings (ESC ] and ESC P up to BEL or ESC \), whatever their length, without
-// being held: a string ends at its terminator, at CAN or SUB, at the ESC of another sequence or
-// at quiet input. ESC ] and ESC P followed by quiet input are Alt+] and Alt+P.
+// keys kbAltShift). Each typed or pasted character is a key with its text (see TKeyRecord);
+// a pasted line break is Enter, a pasted Tab is Tab, other pasted control codes are dropped.
+// Unknown, broken or overlong sequences are dropped, and so are typed bytes that are not valid
+// UTF-8; in a paste each such byte types U+FFFD. OSC and DCS strings (ESC ] and ESC P up to BEL
+// or ESC \) are dropped too, whatever their length, without being held: a string ends at its
+// terminator, at CAN or SUB, at the ESC of another sequence or at quiet input. ESC ] and ESC P
+// followed by quiet input are Alt+] and Alt+P.
 // Pure: no I/O and no clock; the caller reports quiet input through Timeout.
 class TInputDecoder {
 public:

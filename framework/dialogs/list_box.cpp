@@ -12,7 +12,10 @@ namespace tui {
 
 namespace {
 
-bool IsLetter(uint8_t Ch) {
+// Whether a key's text is one of the letters a..z, A..Z.
+bool IsLetter(std::string_view Text) {
+    if (Text.size() != 1) return false;
+    const char Ch = Text[0];
     return (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= 'Z');
 }
 
@@ -71,7 +74,10 @@ TSortedListBox::TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar ASc
 
 void TSortedListBox::Draw() {
     TListBox::Draw();
-    if (SearchPos >= 0) SetCursor(Cursor.X + SearchPos + 1, Cursor.Y);
+    if (SearchPos < 0) return;
+    const std::string Text = GetText(Focused, MaxStrLen);
+    const std::string_view Matched = std::string_view(Text).substr(0, size_t(SearchPos + 1));
+    SetCursor(Cursor.X + TextWidth(Matched), Cursor.Y);
 }
 
 void TSortedListBox::HandleEvent(TEvent& Event) {
@@ -104,20 +110,20 @@ void* TSortedListBox::GetKey(std::string& S) {
 bool TSortedListBox::TypeAhead(const TEvent& Event) {
     auto* Sorted = dynamic_cast<PSortedCollection>(List);
     if (Range == 0 || !Sorted) return false;
+    const std::string Current = GetText(Focused, MaxStrLen);
+    const size_t Matched = std::min(size_t(SearchPos + 1), Current.size());
     if (Event.KeyCode == kbBack) {
         if (SearchPos < 0) return false;
-        --SearchPos;
+        SearchPos = int(PrevGrapheme(Current, Matched)) - 1;
         DrawView();
         return true;
     }
-    const uint8_t Ch = Event.CharCode();
-    if (Ch < ' ' || Ch == 0x7F || (Ch == ' ' && SearchPos < 0)) return false;
-    const std::string Current = GetText(Focused, MaxStrLen);
-    const size_t Matched = size_t(SearchPos + 1);
-    const size_t Dot = Ch == '.' ? Current.find('.', Matched) : std::string::npos;
+    const std::string_view Typed = Event.Text();
+    if (Typed.empty() || (Typed == " " && SearchPos < 0)) return false;
+    const size_t Dot = Typed == "." ? Current.find('.', Matched) : std::string::npos;
     std::string Text = Dot != std::string::npos ? Current.substr(0, Dot + 1)
-                                                : Current.substr(0, Matched) + char(Ch);
-    return Lookup(Sorted, std::move(Text)) || IsLetter(Ch);
+                                                : Current.substr(0, Matched).append(Typed);
+    return Lookup(Sorted, std::move(Text)) || IsLetter(Typed);
 }
 
 bool TSortedListBox::Lookup(PSortedCollection Sorted, std::string Text) {

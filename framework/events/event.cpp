@@ -18,6 +18,7 @@ std::ostream& operator<<(std::ostream& Os, const TEvent& E) {
            << std::dec << " Where=" << E.Where;
     } else if (E.What & evKeyDown) {
         Os << " KeyCode=0x" << E.KeyCode << " Shift=0x" << int(E.Shift);
+        if (!E.KeyText.Empty()) Os << " Text=\"" << E.Text() << '"';
     } else if (E.What & evMessage) {
         Os << std::dec << " Command=" << E.Command << " InfoPtr=" << E.InfoPtr;
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string_view>
 
 #include "framework/events/geometry.h"
 #include "platform/driver.h"
@@ -62,7 +63,9 @@ enum : uint16_t {
 enum : uint16_t { hcNoContext = 0 };
 
 // An event. Only the fields of its kind are meaningful: mouse (Buttons, Double, Wheel, Where
-// in screen coordinates), key (KeyCode, Shift) or message (Command, InfoPtr).
+// in screen coordinates), key (KeyCode, Shift, KeyText) or message (Command, InfoPtr).
+// A key that types a character carries it as UTF-8 in KeyText (see TKeyRecord): views that
+// take text read Text(), classic code may keep reading CharCode().
 struct TEvent {
     uint16_t What = evNothing;
     uint8_t Buttons = 0;
@@ -71,17 +74,24 @@ struct TEvent {
     TPoint Where;
     uint16_t KeyCode = 0;
     uint8_t Shift = 0;  // kbShift, kbCtrlShift, kbAltShift bits at the moment of the key
+    TKeyText KeyText;   // what the key types; empty for keys that type nothing
     uint16_t Command = 0;
     void* InfoPtr = nullptr;
 
     uint8_t CharCode() const { return KeyCode & 0xFF; }
     uint8_t ScanCode() const { return KeyCode >> 8; }
+    std::string_view Text() const { return KeyText.View(); }
 
+    // A key whose text is the glyph of its character code when that is printable.
     static TEvent Key(uint16_t AKeyCode, uint8_t AShift = 0) {
+        return Key(AKeyCode, AShift, TKeyText::OfKeyCode(AKeyCode));
+    }
+    static TEvent Key(uint16_t AKeyCode, uint8_t AShift, const TKeyText& AText) {
         TEvent E;
         E.What = evKeyDown;
         E.KeyCode = AKeyCode;
         E.Shift = AShift;
+        E.KeyText = AText;
         return E;
     }
     static TEvent Message(uint16_t AWhat, uint16_t ACommand, void* AInfoPtr = nullptr) {

@@ -41,6 +41,8 @@ void TStatusLine::HandleEvent(TEvent& Event) {
         TrackMouse(Event);
         break;
     case evKeyDown:
+        // Characters outside the code page come with KeyCode 0, the code of items without a key.
+        if (Event.KeyCode == kbNoKey) break;
         for (PStatusItem P = Items; P; P = P->Next) {
             if (P->KeyCode == Event.KeyCode && CommandEnabled(P->Command)) {
                 Event = TEvent::Message(evCommand, P->Command);

@@ -183,7 +183,7 @@ bool TProgram::TranslateInput(const TInputRecord& In, TEvent& Event) {
     TDriver& D = RequireDriver();
     switch (In.What) {
     case TInputRecord::Kind::Key:
-        Event = TEvent::Key(In.Key.KeyCode, In.Key.Shift);
+        Event = TEvent::Key(In.Key.KeyCode, In.Key.Shift, In.Key.Text);
         return true;
     case TInputRecord::Kind::Mouse: {
         const TMouseRecord& M = In.Mouse;

@@ -130,3 +130,22 @@ start_app cancel 80 25 "$PROBE"
 wait_for_text cancel "═ Probe ═"
 send_keys cancel Escape
 expect_result cancel "cancel||alpha"
+
+# Text of any script: typed characters and a bracketed paste reach the input line as UTF-8;
+# Left and Backspace take whole characters, and the cursor stands after the columns before it.
+start_app text 80 25 "$PROBE"
+wait_for_text text "═ Probe ═"
+send_keys text -l "Жук 日本語"
+wait_until "the typed text should show" row_shows text 5 "║   Жук 日本語   "
+wait_until "the cursor should stand after 10 columns" cursor_at text 24 5
+send_keys text Left BSpace
+wait_until "Backspace should take 本 whole" row_shows text 5 "║   Жук 日語   "
+wait_until "the cursor should stand after 日" cursor_at text 20 5
+echo "ok: typing and editing text of any script"
+send_keys text End
+t set-buffer -- " ✓é"
+t paste-buffer -p -t text
+wait_until "the pasted text should show" row_shows text 5 "║   Жук 日語 ✓é   "
+echo "ok: pasting UTF-8 text"
+send_keys text Enter
+expect_result text "ok|Жук 日語 ✓é|alpha"

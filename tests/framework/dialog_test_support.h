@@ -32,11 +32,8 @@ class TDialogScreen : public TTestApp<TIdleApp> {
 public:
     TDialogScreen() : TTestApp<TIdleApp>(40, 12) {}
 
-    // Their attributes as legend characters.
+    // The attributes of cells [X, X + N) of row Y as legend characters.
     std::string Colors(int Y, int X, int N) { return Attrs(Y).substr(size_t(X), size_t(N)); }
-    void Type(std::string_view Text) {
-        for (char Ch : Text) Key(CharKey(Ch));
-    }
     // A press and release at a screen cell, with a move in between when To differs.
     void Drag(TPoint From, TPoint To) {
         Driver.PushMouse(TMouseRecord::Press, From.X, From.Y);

@@ -114,6 +114,121 @@ TEST(InputLineEditing, KeysChangeTheTextAndTheCursor) {
     }
 }
 
+// Typed text of any script; cursor keys, Backspace, Del and selections over whole characters
+// (grapheme clusters); MaxLen in bytes. Positions are byte offsets.
+TEST(InputLineCharacters, EditingTakesWholeCharacters) {
+    const std::string Accented = "e\u0301";  // e and a combining acute accent: one character
+    const struct {
+        const char* Name;
+        std::vector<TStep> Steps;
+        std::string Data;
+        int CurPos;
+    } Cases[] = {
+        {"typing any script", {T("Жx中")}, "Жx中", 6},
+        {"Left over a wide character", {T("a中b"), K(kbLeft), K(kbLeft), T("X")}, "aX中b", 2},
+        {"Left over an accented e", {T(Accented + "z"), K(kbLeft), K(kbLeft), T("X")},
+         "X" + Accented + "z", 1},
+        {"Right over an accented e", {T(Accented + "z"), K(kbHome), K(kbRight), T("X")},
+         Accented + "Xz", 4},
+        {"Backspace takes the accent with its letter", {T("a" + Accented), K(kbBack)}, "a", 1},
+        {"Backspace takes an emoji with its skin tone", {T("a👍🏽"), K(kbBack)}, "a", 1},
+        {"Del takes a wide character", {T("中b"), K(kbHome), K(kbDel)}, "b", 0},
+        {"a letter typed before a lone accent joins it", {T("\u0301"), K(kbHome), T("e")},
+         Accented, 3},
+        {"a deletion that joins two into one leaves the cursor before it",
+         {T("\u1100X\u1161"), K(kbLeft), K(kbBack)}, "\u1100\u1161", 0},  // Hangul L, V jamo
+        {"Shift+Left selects a whole character",
+         {T("a中"), Shifted(kbLeft), T("b")}, "ab", 2},
+        {"overwrite replaces a whole character", {T("中b"), K(kbIns), K(kbHome), T("x")}, "xb", 1},
+        {"overwrite by a longer character", {T("ab"), K(kbIns), K(kbHome), T("Ж")}, "Жb", 2},
+        {"overwrite adds an accent to the letter before",
+         {T("ex"), K(kbIns), K(kbHome), K(kbRight), T("\u0301")}, Accented + "x", 3},
+        {"Ctrl+Left by words", {T("Жж 中文"), K(kbCtrlLeft), T("X")}, "Жж X中文", 6},
+        {"MaxLen counts bytes", {T("中中中中中")}, "中中中中", 12},
+        {"a character that does not fit is refused whole",
+         {T("0123456789A中b")}, "0123456789Ab", 12},
+        {"overwrite that would pass MaxLen is refused",
+         {T("0123456789AB"), K(kbIns), K(kbHome), T("Ж")}, "0123456789AB", 0},
+        {"invalid typed bytes are dropped", {T("a\xff\xc0" "b")}, "ab", 2},
+        {"a pasted invalid byte is U+FFFD", {T("\x1b[200~a\xff" "b\x1b[201~")}, "a\uFFFDb", 5},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDialogScreen S;
+        TEditFixture F(S);
+        Play(S, C.Steps);
+        EXPECT_EQ(F.Line->Data, C.Data);
+        EXPECT_EQ(F.Line->CurPos, C.CurPos);
+        EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd) << "editing leaves no selection";
+    }
+}
+
+TEST(InputLineCharacters, ASelectionOfWholeCharactersShowsOnBothHalvesOfAWideOne) {
+    TDialogScreen S;
+    TEditFixture F(S);
+    Play(S, {T("a中b"), K(kbHome), Shifted(kbRight), Shifted(kbRight)});
+    EXPECT_EQ(F.Line->SelStart, 0);
+    EXPECT_EQ(F.Line->SelEnd, 4);
+    EXPECT_EQ(F.Cells(), " a中b     ");
+    EXPECT_EQ(S.Attrs(2).substr(1, 10), "IfffIIIIII");
+    EXPECT_EQ(S.Driver.CursorX(), 1 + 4) << "after a and both halves of 中";
+}
+
+// A field of 8 columns: the text scrolls by columns, the cursor stands at the width of the text
+// before it, and a wide character that the edge cuts shows as a blank.
+TEST(InputLineCharacters, ScrollingCountsColumns) {
+    const std::string Wide = "中文字符ab";  // 10 columns, 14 bytes
+    const struct {
+        const char* Name;
+        std::vector<TStep> Steps;
+        const char* Cells;
+        int FirstPos;
+        int CursorX;
+    } Cases[] = {
+        {"at the start", {T(Wide), K(kbHome)}, " 中文字符►", 0, 1},
+        {"at the end", {T(Wide), K(kbEnd)}, "◄字符ab   ", 6, 7},
+        {"Right past the edge scrolls by one wide character",
+         {T(Wide), K(kbHome), K(kbRight), K(kbRight), K(kbRight), K(kbRight)},
+         "◄文字符ab ",
+         3,
+         7},
+        {"a wide character cut by the right edge", {T("a中文字符"), K(kbHome)}, " a中文字 ►", 0, 1},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDialogScreen S;
+        TEditFixture F(S, 20);
+        Play(S, C.Steps);
+        EXPECT_EQ(F.Cells(), C.Cells);
+        EXPECT_EQ(F.Line->FirstPos, C.FirstPos);
+        EXPECT_EQ(S.Driver.CursorX(), 1 + C.CursorX);
+    }
+}
+
+TEST(InputLineCharacters, ClicksAndArrowsGoByCharacters) {
+    const struct {
+        const char* Name;
+        int X;  // screen column of the click; the field's first text cell is at 2
+        int CurPos;
+        int FirstPos;
+    } Cases[] = {
+        {"left half of a wide character", 2, 0, 0},
+        {"right half of a wide character", 3, 3, 0},
+        {"the next character", 4, 3, 0},
+        {"the right arrow scrolls by a whole character", 10, 12, 3},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDialogScreen S;
+        TEditFixture F(S, 20);
+        Play(S, {T("中文字符ab"), K(kbHome)});
+        S.Click(C.X, 2);
+        S.Pump();
+        EXPECT_EQ(F.Line->CurPos, C.CurPos);
+        EXPECT_EQ(F.Line->FirstPos, C.FirstPos);
+    }
+}
+
 TEST(InputLineScrolling, ArrowMarksShowTextBeyondTheEdges) {
     const std::map<uint8_t, char> Legend = {{0x1F, 'I'}, {0x1A, 'a'}};
     const struct {
@@ -266,6 +381,20 @@ TEST(InputLineData, SelectAllCutsATextAssignedFromOutside) {
     F.Line->SelectAll(false);
     EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd);
     EXPECT_EQ(F.Line->CurPos, 0);
+
+    F.Line->MaxLen = 40;
+    F.Line->Data = std::string(30, 'x');
+    Play(S, {K(kbEnd)});
+    F.Line->Data = "ab";  // the positions now lie beyond the text until the next update
+    EXPECT_NO_THROW(F.Line->DrawView());
+    F.Line->MaxLen = 4;
+
+    F.Line->Data = "aЖ中";  // 6 bytes: the cut falls between characters
+    F.Line->SelectAll(true);
+    EXPECT_EQ(F.Line->Data, "aЖ");
+    std::string Rec(5, '?');
+    F.Line->GetData(Rec.data());
+    EXPECT_EQ(Rec, std::string("\x03" "aЖ\0", 5));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/objects/strings.h"
 #include "framework/program/desktop.h"
+#include "platform/cp437.h"
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
 #include "tests/support/test_app.h"
@@ -50,10 +51,6 @@ public:
     }
 };
 
-uint16_t KeyOf(char Ch) {
-    return Ch == '\b' ? uint16_t(kbBack) : test::CharKey(Ch);
-}
-
 // A dialog holding a one-column sorted list box of 5 rows.
 struct TBoxFixture {
     TBoxFixture(std::initializer_list<std::string_view> Texts, bool UpperKey = true) {
@@ -66,13 +63,16 @@ struct TBoxFixture {
         D->Insert(Box);
         Desktop->Insert(D);
     }
-    // Types Keys ('\b' is Backspace); true when the last one was consumed.
+    // Types Keys, a key for each UTF-8 character ('\b' is Backspace); true when the last one
+    // was consumed.
     bool Type(std::string_view Keys) {
         bool Consumed = false;
-        for (char Ch : Keys) {
-            TEvent E = TEvent::Key(KeyOf(Ch));
+        while (!Keys.empty()) {
+            const std::string_view Ch = Keys.substr(0, DecodeUtf8(Keys).Length);
+            TEvent E = Ch == "\b" ? TEvent::Key(kbBack) : test::CharEvent(Ch);
             Box->HandleEvent(E);
             Consumed = E.What == evNothing;
+            Keys.remove_prefix(Ch.size());
         }
         return Consumed;
     }
@@ -188,6 +188,46 @@ TEST(SortedListBoxTypeAhead, FocusesTheFirstItemThatBeginsWithTheSearchText) {
         EXPECT_EQ(F.Box->SearchPos, C.SearchPos);
         EXPECT_EQ(F.Spy->Count(cmListItemSelected, F.Box), 0);
     }
+}
+
+// Texts in byte order: Cyrillic after ASCII, CJK after Cyrillic.
+TEST(SortedListBoxTypeAhead, CharactersOfAnyScriptExtendTheSearchByTheirBytes) {
+    const std::initializer_list<std::string_view> Texts = {"ALPHA", "ЖАРА", "ЖУК",
+                                                           "中国",  "中文", "報告.H", "報告.TXT"};
+    const struct {
+        std::string Typed;
+        int Focused;
+        int SearchPos;
+        bool Consumed;
+    } Cases[] = {
+        {"Ж", 1, 1, true},
+        {"ЖУ", 2, 3, true},
+        {"ЖУ\b", 2, 1, true},  // Backspace takes off the whole character
+        {"ЖУ\b\b", 2, -1, true},
+        {"Жx", 1, 1, true},     // no match: the ASCII letter is still consumed
+        {"中文", 4, 5, true},
+        {"ж", 0, -1, false},    // case folds a..z only, and ж matches nothing
+        {"中ж", 3, 2, false},   // nor is a character beyond ASCII consumed without a match
+        {"報.", 5, 6, true},    // "." still takes the text up to its first "."
+        {"報.t", 6, 7, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        TBoxFixture F(Texts);
+        EXPECT_EQ(F.Type(C.Typed), C.Consumed);
+        EXPECT_EQ(F.Box->Focused, C.Focused);
+        EXPECT_EQ(F.Box->SearchPos, C.SearchPos);
+    }
+}
+
+TEST(SortedListBoxTypeAhead, TheCursorStandsAfterTheColumnsOfTheMatch) {
+    TBoxFixture F({"ALPHA", "中文"});
+    F.Type("中");
+    F.T.App->Flush();
+    EXPECT_EQ(F.T.Driver.CursorX(), F.Box->MakeGlobal({1 + 2, 1}).X) << "a wide character";
+    F.Type("文\b");
+    F.T.App->Flush();
+    EXPECT_EQ(F.T.Driver.CursorX(), F.Box->MakeGlobal({1 + 2, 1}).X);
 }
 
 TEST(SortedListBoxTypeAhead, SpaceSelectsUnlessItExtendsTheSearch) {

@@ -163,5 +163,16 @@ TEST_F(StatusLineTest, KeysWhileTheButtonIsHeldAreNotLost) {
     }
 }
 
+// A character outside the code page comes with KeyCode 0, the code of an item without a key.
+TEST(StatusLineKeys, ACharacterWithoutClassicCodeIsNoItemsKey) {
+    test::TTestScreen Screen;
+    TStatusLine Line(TRect(0, 24, 80, 25),
+                     NewStatusDef(0, 0xFFFF, NewStatusKey("Quit", kbNoKey, cmQuit)));
+    TEvent E = test::CharEvent("Ж");
+    ASSERT_EQ(E.KeyCode, kbNoKey);
+    Line.HandleEvent(E);
+    EXPECT_EQ(E.What, evKeyDown);
+}
+
 }  // namespace
 }  // namespace tui

@@ -305,6 +305,13 @@ TEST_F(PickButtonTest, SuccessiveChoicesReplaceTheCopy) {
     EXPECT_EQ(LiveBlocks(), Base);
 }
 
+TEST_F(PickButtonTest, AValueTooLongForTheLineIsCutBetweenCharacters) {
+    Items = {{"long", "aЖЖЖЖЖ", {}, false}};  // 11 bytes for a MaxLen of 10
+    Build(BuildItems);
+    Choose(0);
+    EXPECT_EQ(Line1->Data, "aЖЖЖЖ");
+}
+
 TEST_F(PickButtonTest, CancelKeepsTheCopyAndTheLine) {
     Choose(2);
     const TPickItem Kept = Picked();

@@ -378,6 +378,30 @@ TEST_F(PickListBoxTest, TypeAhead) {
     }
 }
 
+TEST_F(PickListBoxTest, TypeAheadOfAnyScript) {
+    struct TCase {
+        const char* Typed;
+        bool Multi;
+        int ExpectedFocus;
+    } const Cases[] = {
+        {"ЖУ", false, 2},
+        {"中", false, 3},
+        {"ЖУ\x7f", true, 2},  // Backspace keeps the focus
+        {"жу", false, 0},      // no case folding beyond a..z
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        Show({"ALPHA", "ЖАРА", "ЖУК", "中国"}, C.Multi);
+        T.Type(C.Typed);
+        T.Pump();
+        EXPECT_EQ(Box->Focused, C.ExpectedFocus);
+        EXPECT_EQ(Marks(), "----");
+    }
+    T.Type("Ж");
+    T.Pump();
+    EXPECT_EQ(Box->SearchPos, 1) << "the search text has both bytes of Ж";
+}
+
 TEST_F(PickListBoxTest, FocusReportOnlyOnChanges) {
     Build(true);
     Show({"a", "b", "c", "d", "e"}, false, 2);

@@ -91,7 +91,7 @@ TEST(HeadlessDriverTest, PollHandsOutRecordsInOrder) {
 
     TInputRecord Want[5];
     Want[0].What = TInputRecord::Kind::Key;
-    Want[0].Key = {kbAltX, kbAltShift};
+    Want[0].Key = {kbAltX, kbAltShift, {}};
     Want[1].What = TInputRecord::Kind::Mouse;
     Want[1].Mouse = {TMouseRecord::Press, 2, 5, 7, kbCtrlShift};
     Want[2].What = TInputRecord::Kind::Mouse;
@@ -106,6 +106,31 @@ TEST(HeadlessDriverTest, PollHandsOutRecordsInOrder) {
     }
     TInputRecord None;
     EXPECT_FALSE(Driver.Poll(None, 0));
+}
+
+TEST(HeadlessDriverTest, KeysCarryTheirText) {
+    THeadlessDriver Driver;
+    Driver.PushKey(0x1E61);      // 'a'
+    Driver.PushKey(0x0082);      // é, a code-page character
+    Driver.PushKey(kbCtrlA, kbCtrlShift);
+    Driver.PushKey(kbAltX, kbAltShift);
+    Driver.PushTyped("Ж\x1b[200~中\x1b[201~\x1b[A");
+    const struct {
+        uint16_t KeyCode;
+        const char* Text;
+    } Want[] = {
+        {0x1E61, "a"}, {0x0082, "é"}, {kbCtrlA, ""}, {kbAltX, ""},
+        {0, "Ж"},      {0, "中"},     {kbUp, ""},
+    };
+    for (const auto& W : Want) {
+        SCOPED_TRACE(W.Text);
+        TInputRecord Got;
+        ASSERT_TRUE(Driver.Poll(Got, 0));
+        ASSERT_EQ(Got.What, TInputRecord::Kind::Key);
+        EXPECT_EQ(Got.Key.KeyCode, W.KeyCode);
+        EXPECT_EQ(Got.Key.Text.View(), W.Text);
+    }
+    EXPECT_EQ(Driver.PendingInput(), 0u);
 }
 
 TEST(HeadlessDriverTest, TheClockMovesOnlyWhenPollWaitsOrIsAdvanced) {

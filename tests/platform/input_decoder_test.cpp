@@ -13,8 +13,8 @@ namespace tui {
 
 static void PrintTo(const TInputRecord& R, std::ostream* Os) {
     if (R.What == TInputRecord::Kind::Key) {
-        *Os << "Key{0x" << std::hex << R.Key.KeyCode << ", shift 0x" << int(R.Key.Shift) << "}"
-            << std::dec;
+        *Os << "Key{0x" << std::hex << R.Key.KeyCode << ", shift 0x" << int(R.Key.Shift)
+            << ", text \"" << R.Key.Text.View() << "\"}" << std::dec;
     } else if (R.What == TInputRecord::Kind::Mouse) {
         *Os << "Mouse{what " << int(R.Mouse.What) << ", button " << int(R.Mouse.Button) << ", "
             << R.Mouse.X << "," << R.Mouse.Y << ", shift 0x" << std::hex << int(R.Mouse.Shift)
@@ -26,11 +26,18 @@ static void PrintTo(const TInputRecord& R, std::ostream* Os) {
 
 namespace {
 
-TInputRecord Key(uint16_t Code, uint8_t Shift = 0) {
+// A key typing Text (UTF-8), with classic code Code.
+TInputRecord Typed(uint16_t Code, std::string_view Text, uint8_t Shift = 0) {
     TInputRecord R;
     R.What = TInputRecord::Kind::Key;
-    R.Key = {Code, Shift};
+    R.Key = {Code, Shift, TKeyText(Text)};
     return R;
+}
+
+// A key whose text is its character's glyph when that is printable, as for every key whose
+// character the code page has.
+TInputRecord Key(uint16_t Code, uint8_t Shift = 0) {
+    return Typed(Code, TKeyText::OfKeyCode(Code).View(), Shift);
 }
 
 TInputRecord Mouse(TMouseRecord::Action What, uint8_t Button, int X, int Y, uint8_t Shift = 0) {
@@ -157,9 +164,27 @@ const TCase KeyCases[] = {
     {"tmux shift+q", "\x1b[81;2u", {Key(0x1051, Shift)}},
     // UTF-8.
     {"utf-8 in the code page", "\xc3\xa9\xe2\x96\x91", {Key(0x0082), Key(0x00B0)}},
-    {"utf-8 outside the code page", "\xe2\x82\xacz", {Key(0x2C7A)}},
+    {"utf-8 outside the code page", "\xe2\x82\xacz", {Typed(0, "€"), Key(0x2C7A)}},
     {"alt+utf-8", "\x1b\xc3\xa9", {Key(0x0082, Alt)}},
     {"invalid utf-8", "\xff\xc0\x80\xed\xa0\x80z", {Key(0x2C7A)}},
+    {"cut utf-8 before a key", "\xe4\xb8z", {Key(0x2C7A)}},
+    {"characters outside the code page type their text",
+     "Ж中😀",
+     {Typed(0, "Ж"), Typed(0, "中"), Typed(0, "😀")}},
+    {"a combining mark is a key of its own", "e\xcc\x81", {Key(0x1265), Typed(0, "\u0301")}},
+    {"a format character", "\xe2\x80\x8d", {Typed(0, "\u200D")}},
+    {"c1 controls dropped", "\xc2\x85\xc2\x9bz", {Key(0x2C7A)}},
+    {"glyphs of control codes type no control code", "☺⌂", {Typed(0, "☺"), Typed(0, "⌂")}},
+    {"alt+cyrillic", "\x1bЖ", {Typed(0, "Ж", Alt)}},
+    {"kitty cyrillic with text", "\x1b[1078:1046;2;1046u", {Typed(0, "Ж", Shift)}},
+    {"kitty text of several code points", "\x1b[101;;101:769u", {Typed(0x1265, "e\u0301")}},
+    {"kitty sub-parameters past the third ignored",
+     "\x1b[97;;97:98:99:100:101u",
+     {Typed(0x1E61, "abc")}},
+    {"kitty text that is no character ignored",
+     "\x1b[97;;55296u\x1b[97;;7u\x1b[97;;155u",
+     {Key(0x1E61), Key(0x1E61), Key(0x1E61)}},
+    {"kitty key numbers that are no character", "\x1b[55296u\x1b[133u", {}},
     // Timeouts: a lone ESC, ESC [ and a partial sequence.
     {"lone esc", "\x1b", {Key(kbEsc)}},
     {"alt+[ after quiet", "\x1b[", {Key(0x1A00, Alt)}},
@@ -296,8 +321,15 @@ const TCase PasteCases[] = {
      "\x1b[200~\x1b[A\x1b[201~x",
      {Key(0x1A5B), Key(0x1E41), Key(0x2D78)}},
     {"tab kept, other controls dropped", "\x1b[200~\t\x01\x7f\x1b[201~", {Key(kbTab)}},
-    {"utf-8", "\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~", {Key(0x0082)}},
+    {"utf-8", "\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~", {Key(0x0082), Typed(0, "€")}},
     {"keys after the paste", "\x1b[200~a\x1b[201~\x1b[A", {Key(0x1E61), Key(kbUp)}},
+    {"text of any script", "\x1b[200~Ёж 日本\x1b[201~",
+     {Typed(0, "Ё"), Typed(0, "ж"), Key(kbSpace), Typed(0, "日"), Typed(0, "本")}},
+    {"each invalid byte is U+FFFD",
+     "\x1b[200~a\xff\xed\xa0" "b\xe4\xb8\x1b[201~",
+     {Key(0x1E61), Typed(0, "\uFFFD"), Typed(0, "\uFFFD"), Typed(0, "\uFFFD"), Key(0x3062),
+      Typed(0, "\uFFFD"), Typed(0, "\uFFFD")}},
+    {"c1 controls dropped", "\x1b[200~\xc2\x85\xc2\x9b\x1b[201~", {}},
 };
 
 TEST(InputDecoder, DecodesBracketedPaste) {

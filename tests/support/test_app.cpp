@@ -1,7 +1,9 @@
 // Test fixtures: the fallback driver and the screen installer.
 #include "tests/support/test_app.h"
 
+#include "platform/cp437.h"
 #include "platform/fatal.h"
+#include "platform/key_text.h"
 
 namespace tui::test {
 
@@ -15,11 +17,17 @@ bool TTestDriver::Poll(TInputRecord& Out, int TimeoutMs) {
     if (FallbackKey != 0 && !FallbackDue) {
         Out = TInputRecord{};
         Out.What = TInputRecord::Kind::Key;
-        Out.Key.KeyCode = FallbackKey;
+        Out.Key = {FallbackKey, 0, TKeyText::OfKeyCode(FallbackKey)};
         return true;
     }
     if (++EmptyPolls > 1000000) FatalError("test input used up: the loop under test never ends");
     return false;
+}
+
+TEvent CharEvent(std::string_view Utf8Char) {
+    const TUtf8Char C = DecodeUtf8(Utf8Char);
+    const uint16_t Code = C.Status == TUtf8Char::Ok ? KeyCodeOfChar(C.Ch) : 0;
+    return TEvent::Key(Code, 0, TKeyText(Utf8Char));
 }
 
 TTestScreen::TTestScreen(int Cols, int Rows) : Driver(Cols, Rows), Previous(ScreenDriver()) {

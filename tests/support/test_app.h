@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "framework/program/desktop.h"
@@ -43,10 +44,14 @@ private:
     TDriver* Previous;
 };
 
-// The key code of a typed printable character.
+// The key code of a typed printable ASCII character.
 inline uint16_t CharKey(char Ch) {
     return uint16_t(ScanCodeOf(uint8_t(Ch)) << 8 | uint8_t(Ch));
 }
+
+// The key event of typing one character given as UTF-8, with its text and its classic code
+// (0 for a character outside code page 437), as the input decoder makes it.
+TEvent CharEvent(std::string_view Utf8Char);
 
 // An application of type TBase that runs OnIdle once, at its first idle pass (when the queued
 // input is used up), for looking at the screen or feeding input while a loop runs.
@@ -92,6 +97,8 @@ public:
         return Driver.RowAttrs(Y, Legend);
     }
     void Key(uint16_t KeyCode, uint8_t Shift = 0) { Driver.PushKey(KeyCode, Shift); }
+    // Queues the keys of typing Bytes (UTF-8 text, or any terminal input) on a terminal.
+    void Type(std::string_view Bytes) { Driver.PushTyped(Bytes); }
     void Click(int X, int Y, uint8_t Button = mbLeftButton) {
         Driver.PushMouse(TMouseRecord::Press, X, Y, Button);
         Driver.PushMouse(TMouseRecord::Release, X, Y, Button);
