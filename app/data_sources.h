@@ -36,7 +36,8 @@ bool DriveValid(char Letter);
 // One item per ordinary file of the current directory (an entry with the directory bit is
 // skipped): Text " " + the name in code page 437 (cut to 255), Value the name before its
 // first "." (null without one). Texts that still meet after the cut get a counter suffix
-// ("~1", ...) in place of their last characters, so every file is listed once.
+// ("~1", ...) in place of their last characters, so every file is listed once. A listing
+// that takes a while shows its progress; null when Esc stopped it.
 PCollection BuildFileList();
 // "A:\" and "B:\", then "C:\" upward while the drive is valid; Z is never listed.
 PCollection BuildDriveList();

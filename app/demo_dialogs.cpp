@@ -127,6 +127,7 @@ void RunTest2() {
     D->Insert(ListBox);
     TPickListRec Rec{nullptr, 0, true, BuildFileList};
     ListBox->SetData(&Rec);
+    if (!Rec.List) return;  // the listing was stopped
     InsertCloseButtons(*D);
     if (!RunAccepted(*D)) return;
     WriteLines(ListLines(*ListBox));

@@ -2,16 +2,15 @@
 //
 // Prints, per directory size, the time of BuildFileList as a ratio against a reference measured
 // in the same run (opendir, readdir, one stat per entry, a sort of the names; target: at most
-// 1.5) and the peak memory per file of both, each measured in a fresh process.
+// 1.5) and the peak memory per file of both, each measured in a fresh process (target for
+// BuildFileList: at most 200 bytes at 1 million files). At the largest size it also prints the
+// time of the bare listing with each number of threads, against the listing without threads.
 //
 // The directories are made once in a temporary folder and removed at the end. The sizes are
 // 10 thousand, 100 thousand and 1 million files; TUI_BENCH_MAX_FILES caps them (for a small or
 // slow disk).
 //
 // Usage: bench_file_list_bench
-#include <dirent.h>
-#include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 
 #include "app/data_sources.h"
 #include "bench/bench_files.h"
+#include "platform/directory_listing.h"
 
 namespace tui {
 namespace {
@@ -35,6 +35,8 @@ using TClock = std::chrono::steady_clock;
 
 constexpr long Sizes[] = {10'000, 100'000, 1'000'000};
 constexpr double TargetRatio = 1.5;
+constexpr double TargetPeakBytes = 200;  // per file, at a million files
+constexpr long PeakTargetFiles = 1'000'000;
 
 // File names: scattered, a third without an extension.
 std::string NameOf(long I) {
@@ -45,28 +47,11 @@ std::string NameOf(long I) {
     return Buffer;
 }
 
-// The plain listing: names of the entries that stat calls regular files, sorted.
-std::vector<std::string> ReferenceListing() {
-    std::vector<std::string> Names;
-    DIR* Dir = ::opendir(".");
-    if (Dir == nullptr) return Names;
-    while (const dirent* Entry = ::readdir(Dir)) {
-        if (Entry->d_name[0] == '.') continue;
-        struct stat Info {};
-        if (::fstatat(::dirfd(Dir), Entry->d_name, &Info, 0) == 0 && S_ISREG(Info.st_mode)) {
-            Names.emplace_back(Entry->d_name);
-        }
-    }
-    ::closedir(Dir);
-    std::sort(Names.begin(), Names.end());
-    return Names;
-}
-
 // Seconds of one call; what Work returns is destroyed outside the timing.
 template <class TWork>
 double Seconds(TWork Work) {
     const auto Start = TClock::now();
-    auto Result = Work();
+    [[maybe_unused]] auto Result = Work();
     const std::chrono::duration<double> Took = TClock::now() - Start;
     return Took.count();
 }
@@ -120,6 +105,35 @@ double PeakBytesPerFile(const std::string& Self, const char* Which, const fs::pa
     return Count > 0 ? double(Bytes) / double(Count) : 0.0;
 }
 
+// The bare listing (names and metadata, nothing kept) under Plan.
+double ListingSeconds(const TListingPlan& Plan) {
+    return Seconds([&Plan] {
+        size_t Files = 0;
+        ListDirectoryFiles(Plan, [&Files](std::span<const TFileEntry> Batch) {
+            Files += Batch.size();
+            return true;
+        });
+        return Files;
+    });
+}
+
+// The bare listing's time with each number of threads, as a ratio against none.
+void PrintThreadScaling() {
+    const int Machine = MachineListingPlan().Threads;
+    std::printf("listing threads (this machine's plan: %d of at most %d):", Machine,
+                MaxListingThreads);
+    const double Alone = ListingSeconds({0, 1024});
+    for (int Threads : {1, 2, 3, 5, 7, 11, 15}) {
+        if (Threads > std::max(Machine, 1) * 2) break;
+        double Best = 1e30;
+        for (int Round = 0; Round < 2; ++Round) {
+            Best = std::min(Best, ListingSeconds({Threads, 1024}));
+        }
+        std::printf(" %d: %.2f", Threads, Best / Alone);
+    }
+    std::printf("  (0 threads: %.0f ms)\n", Alone * 1e3);
+}
+
 long SizeCap() {
     const long Cap = MaxFilesFromEnvironment();
     return Cap > 0 ? Cap : Sizes[std::size(Sizes) - 1];
@@ -147,8 +161,9 @@ int Run() {
         "note: built without optimisation (use CMAKE_BUILD_TYPE=Release); the ratios "
         "mean little\n");
 #endif
-    std::printf("%10s %12s %12s %7s %8s %16s %16s\n", "files", "reference ms", "build ms", "ratio",
-                "target", "peak B/file ref", "peak B/file build");
+    std::printf("cores: %d\n", CoreCount());
+    std::printf("%10s %12s %12s %7s %8s %16s %16s %8s\n", "files", "reference ms", "build ms",
+                "ratio", "target", "peak B/file ref", "peak B/file build", "target");
     bool AllMet = true;
     for (long N : Counts) {
         const fs::path Dir = fs::path(Pattern) / std::to_string(N);
@@ -169,13 +184,15 @@ int Run() {
             Reference = std::min(Reference, Seconds(ReferenceListing));
             Build = std::min(Build, Seconds(BuildList));
         }
-        fs::current_path(Start);
-
         const double Ratio = Build / Reference;
         AllMet = AllMet && Ratio <= TargetRatio;
-        std::printf("%10ld %12.2f %12.2f %7.2f %8s %16.0f %16.0f\n", N, Reference * 1e3,
+        const char* PeakVerdict =
+            N != PeakTargetFiles ? "" : BuildPeak <= TargetPeakBytes ? "met" : "MISSED";
+        std::printf("%10ld %12.2f %12.2f %7.2f %8s %16.0f %16.0f %8s\n", N, Reference * 1e3,
                     Build * 1e3, Ratio, Ratio <= TargetRatio ? "met" : "MISSED", RefPeak,
-                    BuildPeak);
+                    BuildPeak, PeakVerdict);
+        if (N == Counts.back()) PrintThreadScaling();
+        fs::current_path(Start);
         std::fflush(stdout);
         fs::remove_all(Dir, Error);
     }

@@ -26,7 +26,7 @@ using TClock = std::chrono::steady_clock;
 
 constexpr long DefaultFiles = 8'000;
 constexpr double TargetRatio = 1.5;
-constexpr int Rounds = 5;
+constexpr int Rounds = 15;
 
 const std::string Controls(32, '\x01');
 

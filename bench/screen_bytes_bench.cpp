@@ -15,7 +15,8 @@
 namespace tui {
 namespace {
 
-constexpr size_t DownTarget = 120;
+constexpr double DownAverageTarget = 64;
+constexpr size_t DownWorstTarget = 100;
 constexpr size_t RepaintTarget = 6 * 1024;
 
 // File names of varying length.
@@ -82,13 +83,18 @@ int Run() {
     List->HandleEvent(E);
     size_t Scroll = Terminal.Update();
 
-    std::printf("Down key: %zu bytes on average, %zu at most, over %d moves (target <= %zu)\n",
-                Total / size_t(Page - 1), Worst, Page - 1, DownTarget);
+    const double Average = double(Total) / (Page - 1);
+    std::printf("Down key: %.1f bytes on average (target <= %.0f), %zu at most (target <= %zu), "
+                "over %d moves\n",
+                Average, DownAverageTarget, Worst, DownWorstTarget, Page - 1);
     std::printf("Down key that scrolls a column in: %zu bytes\n", Scroll);
     std::printf("full repaint: %zu bytes (target <= %zu)\n", Repaint, RepaintTarget);
     App.reset();
     SetScreenDriver(nullptr);
-    return Worst <= DownTarget && Repaint <= RepaintTarget ? 0 : 1;
+    const bool Met =
+        Average <= DownAverageTarget && Worst <= DownWorstTarget && Repaint <= RepaintTarget;
+    std::printf("targets: %s\n", Met ? "met" : "missed");
+    return Met ? 0 : 1;
 }
 
 }  // namespace

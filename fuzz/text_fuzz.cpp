@@ -105,9 +105,9 @@ void DrawRow(TDrawBuffer& B, int Indent, std::string_view Text, int Limit) {
     CheckPairs(B.Data(), TDrawBuffer::MaxWidth);
 }
 
-// Just enough of a terminal without autowrap: the cursor column is lost after a write into the
-// last column or of a cluster whose width terminals disagree about, and must then be set
-// absolutely before anything relies on it.
+// Just enough of a terminal without autowrap and with back-colour erase: the cursor column is
+// lost after a write into the last column or of a cluster whose width terminals disagree
+// about, and must then be set absolutely before anything relies on it.
 class TCursorModel {
 public:
     TCursorModel(int ACols, int ARows)
@@ -119,6 +119,10 @@ public:
                 Bytes.remove_prefix(Csi(Bytes));
             } else if (Bytes[0] == '\r') {
                 X = 0;
+                Bytes.remove_prefix(1);
+            } else if (Bytes[0] == '\b') {
+                Check(X >= 1);  // back from a known column
+                --X;
                 Bytes.remove_prefix(1);
             } else if (Bytes[0] == '\n') {
                 Check(Y >= 0 && ++Y < Rows);
@@ -151,6 +155,17 @@ private:
         X += G.Width;
         if (X >= Cols || G.Complex) X = -1;
         return G.Length;
+    }
+
+    // Blanks N cells from the cursor, which stays; a wide character partly erased goes whole.
+    void Erase(int N) {
+        Check(X >= 0 && Y >= 0 && Y < Rows);
+        const size_t Row = size_t(Y) * Cols;
+        for (int I = X; I < std::min(X + N, Cols); ++I) {
+            Detach(Row + I);
+            Text[Row + I] = " ";
+            Tail[Row + I] = false;
+        }
     }
 
     // A terminal blanks a wide character of which one half is overwritten.
@@ -198,6 +213,14 @@ private:
                 Check(X >= 0);  // relative to a column that is known
                 X += Final == 'C' ? P(0) : -P(0);
                 break;
+            case 'A':
+            case 'B':
+                Y += Final == 'B' ? P(0) : -P(0);
+                Check(Y >= 0 && Y < Rows);  // the column stays, known or not
+                return;
+            case 'X':
+                Erase(P(0));
+                return;
             default:
                 Check(Final == 'm' || Final == 'q');
                 return;

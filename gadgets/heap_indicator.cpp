@@ -21,7 +21,7 @@ int32_t FreeHeapNow() {
 THeapIndicator::THeapIndicator(const TRect& Bounds) : TView(Bounds) {}
 
 void THeapIndicator::Draw() {
-    ShownFree = FreeHeapNow();
+    ShownFree = Reading ? *Reading : FreeHeapNow();
     const std::string Text = std::to_string(ShownFree);
     auto Color = uint8_t(GetColor(2));
     TDrawBuffer B;
@@ -31,7 +31,11 @@ void THeapIndicator::Draw() {
 }
 
 void THeapIndicator::Update() {
-    if (FreeHeapNow() != ShownFree) DrawView();
+    const int32_t Free = FreeHeapNow();
+    if (Free == ShownFree) return;
+    Reading = Free;
+    DrawView();
+    Reading.reset();
 }
 
 }  // namespace tui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/views/view.h"
 
@@ -12,14 +13,17 @@ class THeapIndicator : public TView {
 public:
     explicit THeapIndicator(const TRect& Bounds);
 
-    // Reads and stores the free heap figure, then shows it right-aligned (a longer figure
-    // shows its first Size.X digits).
+    // Stores and shows the free heap figure, right-aligned (a longer figure shows its first
+    // Size.X digits): the one Update has just read, else a fresh reading.
     void Draw() override;
 
-    // Redraws when the free heap figure differs from the one shown.
+    // Reads the free heap figure once and redraws when it differs from the one shown.
     void Update();
 
     int32_t ShownFree = 0;  // the figure that Draw last showed, clamped to 32 bits
+
+private:
+    std::optional<int32_t> Reading;  // set by Update for the Draw it causes
 };
 using PHeapIndicator = THeapIndicator*;
 

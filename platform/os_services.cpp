@@ -1,19 +1,18 @@
 // The Linux operating-system services and the switch that lets tests install others.
 #include "platform/os_services.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <malloc.h>
 #include <mntent.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
-#include <memory>
+#include <string>
 #include <utility>
+
+#include "platform/heap_count.h"
 
 namespace tui {
 
@@ -26,52 +25,20 @@ TOsServices& RealServices() {
     return Real;
 }
 
-struct TDirCloser {
-    void operator()(DIR* Dir) const { ::closedir(Dir); }
-};
-using TDirHandle = std::unique_ptr<DIR, TDirCloser>;
-
-constexpr int DosFirstYear = 1980;
-constexpr int DosLastYear = 2107;
-constexpr uint32_t DosEarliest = 0x00210000;  // 1980-01-01 00:00:00
-constexpr uint32_t DosLatest = 0xFF9FBF7D;    // 2107-12-31 23:59:58
-
-// Packed local time: time (hour, minute, second / 2) in the low word, date (years since 1980,
-// month, day) in the high word; times outside the packable years clamp to its ends.
-uint32_t DosTimeOf(time_t Time) {
-    std::tm Local{};
-    if (::localtime_r(&Time, &Local) == nullptr) return Time < 0 ? DosEarliest : DosLatest;
-    int Year = Local.tm_year + 1900;
-    if (Year < DosFirstYear) return DosEarliest;
-    if (Year > DosLastYear) return DosLatest;
-    uint32_t Date =
-        static_cast<uint32_t>((Year - DosFirstYear) << 9 | (Local.tm_mon + 1) << 5 | Local.tm_mday);
-    uint32_t Clock =
-        static_cast<uint32_t>(Local.tm_hour << 11 | Local.tm_min << 5 | Local.tm_sec / 2);
-    return Date << 16 | Clock;
-}
-
-// Entries that cannot be ordinary files, known without a stat.
-bool SurelyNotFile(unsigned char Type) {
-    return Type != DT_REG && Type != DT_LNK && Type != DT_UNKNOWN;
-}
-
-std::vector<std::string> VisibleNames(DIR* Dir) {
-    std::vector<std::string> Names;
-    while (const dirent* Entry = ::readdir(Dir)) {
-        if (Entry->d_name[0] == '.' || SurelyNotFile(Entry->d_type)) continue;
-        Names.emplace_back(Entry->d_name);
+// The most that the heap can hold: the process's data-size limit or the physical memory,
+// whichever is smaller, and at most MaxHeapAllowance.
+int64_t HeapAllowance() {
+    int64_t Allowance = MaxHeapAllowance;
+    rlimit Limit{};
+    if (::getrlimit(RLIMIT_DATA, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY) {
+        Allowance = std::min<int64_t>(Allowance, static_cast<int64_t>(Limit.rlim_cur));
     }
-    return Names;
-}
-
-TFileEntry FileEntryOf(std::string&& Name, const struct stat& Info) {
-    TFileEntry File;
-    File.Name = std::move(Name);
-    File.Attr = (Info.st_mode & S_IWUSR) ? 32 : 33;
-    File.Time = DosTimeOf(Info.st_mtime);
-    File.Size = Info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(Info.st_size);
-    return File;
+    const long Pages = ::sysconf(_SC_PHYS_PAGES);
+    const long PageSize = ::sysconf(_SC_PAGESIZE);
+    if (Pages > 0 && PageSize > 0) {
+        Allowance = std::min<int64_t>(Allowance, int64_t(Pages) * PageSize);
+    }
+    return Allowance;
 }
 
 }  // namespace
@@ -86,21 +53,20 @@ TTimeOfDay TOsServices::TimeOfDay() {
 }
 
 int64_t TOsServices::FreeHeap() {
-    return static_cast<int64_t>(::mallinfo2().fordblks);
+    static const int64_t Allowance = HeapAllowance();
+    return Allowance - HeapBytesHeld();
+}
+
+bool TOsServices::ListFiles(const TFileBatchSink& Take) {
+    return ListDirectoryFiles(MachineListingPlan(), Take);
 }
 
 std::vector<TFileEntry> TOsServices::ListDirectory() {
-    TDirHandle Dir(::opendir("."));
-    if (!Dir) return {};
-    std::vector<std::string> Names = VisibleNames(Dir.get());
     std::vector<TFileEntry> Files;
-    Files.reserve(Names.size());
-    for (std::string& Name : Names) {
-        struct stat Info {};
-        // stat, not lstat: a link is what it points to; a file gone since readdir is skipped.
-        if (::fstatat(::dirfd(Dir.get()), Name.c_str(), &Info, 0) != 0) continue;
-        if (S_ISREG(Info.st_mode)) Files.push_back(FileEntryOf(std::move(Name), Info));
-    }
+    ListFiles([&Files](std::span<const TFileEntry> Batch) {
+        Files.insert(Files.end(), Batch.begin(), Batch.end());
+        return true;
+    });
     return Files;
 }
 

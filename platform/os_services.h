@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "platform/directory_listing.h"
 
 namespace tui {
 
@@ -15,22 +16,23 @@ struct TTimeOfDay {
     uint16_t Hundredths = 0;
 };
 
-// One ordinary file of a directory listing, as the disk services describe it.
-struct TFileEntry {
-    std::string Name;   // the name's bytes as the file system holds them
-    uint8_t Attr = 32;  // attribute bits: 1 read-only, 32 archive
-    uint32_t Time = 0;  // packed time (low word) and date (high word) of the last change
-    uint32_t Size = 0;  // size in bytes, 0xFFFFFFFF when larger
-};
+// The largest heap allowance: the highest figure that nine digits show.
+constexpr int64_t MaxHeapAllowance = 999'999'999;
 
 class TOsServices {
 public:
     virtual ~TOsServices() = default;
     virtual TTimeOfDay TimeOfDay();
-    // The allocator's count of free bytes it holds.
+    // The heap allowance less the bytes that the program holds (HeapBytesHeld); the allowance
+    // is the data-size limit or the physical memory, whichever is smaller, at most
+    // MaxHeapAllowance. Reading it costs a few loads.
     virtual int64_t FreeHeap();
-    // The ordinary, non-hidden files of the current directory (links count as their target).
-    virtual std::vector<TFileEntry> ListDirectory();
+    // Hands the ordinary, non-hidden files of the current directory (links count as their
+    // target) to Take in directory order: the real listing with MachineListingPlan(). False
+    // when Take stopped it.
+    virtual bool ListFiles(const TFileBatchSink& Take);
+    // The same files all at once.
+    std::vector<TFileEntry> ListDirectory();
     // Drive C is the root file system; each further letter one more mounted block device.
     virtual bool DriveValid(char Letter);
 };

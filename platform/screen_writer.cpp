@@ -27,6 +27,13 @@ void AppendCsi(std::string& Out, int N, char Final) {
     Out += Final;
 }
 
+// The bytes of AppendCsi(N, Final).
+int CsiLength(int N) {
+    int Digits = 0;
+    for (int Rest = N; N != 1 && Rest > 0; Rest /= 10) ++Digits;
+    return 3 + Digits;
+}
+
 // The classic colour order (bit 0 blue, bit 2 red) in the ANSI order (bit 0 red, bit 2 blue).
 int AnsiColour(int Colour) {
     return (Colour & 2) | (Colour & 1) << 2 | (Colour & 4) >> 2;
@@ -89,8 +96,14 @@ void TScreenWriter::WriteRowChanges(const TScreenCell* Old, const TScreenCell* N
                                     std::string& Out) {
     int Redo = -1;  // cells left of this are rewritten whether they changed or not
     for (int X = 0; X < ScreenCols; X += UnitWidth(New, X)) {
-        if (Old != nullptr && X >= Redo && UnitSame(Old, New, X)) continue;
+        if (!Due(Old, New, X, Redo)) continue;
         MoveNear(New, X, Y, Out);
+        if (const int Run = ErasableRun(Old, New, X, Redo); Run > 0) {
+            SetAttr(New[X].Attr, Out);
+            AppendCsi(Out, Run, 'X');
+            X += Run - 1;
+            continue;
+        }
         WriteUnit(New, X, Out);
         // A character whose width terminals disagree about may have covered more or fewer
         // cells than it should: what follows it is placed and drawn afresh.
@@ -99,6 +112,26 @@ void TScreenWriter::WriteRowChanges(const TScreenCell* Old, const TScreenCell* N
             Redo = X + 2 + 2;
         }
     }
+}
+
+bool TScreenWriter::Due(const TScreenCell* Old, const TScreenCell* New, int X, int Redo) const {
+    return Old == nullptr || X < Redo || !UnitSame(Old, New, X);
+}
+
+int TScreenWriter::ErasableRun(const TScreenCell* Old, const TScreenCell* New, int X,
+                               int Redo) const {
+    if (!Options.BackgroundErase) return 0;
+    const auto Blank = [&New, Attr = New[X].Attr](int I) {
+        return New[I].Kind == TScreenCell::Narrow && New[I].Text() == " " && New[I].Attr == Attr;
+    };
+    int Run = 0;  // the cells up to the last one due
+    for (int I = X; I < ScreenCols && Blank(I); ++I) {
+        if (Due(Old, New, I, Redo)) Run = I - X + 1;
+    }
+    // The erase leaves the cursor at X: a change right after the run costs a move there.
+    const int Erase = CsiLength(Run);
+    const bool NextDue = X + Run < ScreenCols && Due(Old, New, X + Run, Redo);
+    return Erase + (NextDue ? Erase : 0) < Run ? Run : 0;
 }
 
 // Brings the cursor to (X, Y) of Row, the cheaper way: a move, or rewriting the unchanged
@@ -134,7 +167,9 @@ void TScreenWriter::MoveTo(int X, int Y, std::string& Out) {
     CursorY = Y;
 }
 
-// The shortest sequence that takes the cursor from where it is to (X, Y).
+// The shortest sequence that takes the cursor from where it is to (X, Y): an absolute move,
+// or a line feed or a move up or down followed by a carriage return, a move to the column, a
+// move along the row or backspaces (as far as the cursor's place is known).
 std::string TScreenWriter::MoveSequence(int X, int Y) const {
     std::string Best = "\x1b[";
     if (X > 0 || Y > 0) AppendNumber(Best, Y + 1);
@@ -143,25 +178,27 @@ std::string TScreenWriter::MoveSequence(int X, int Y) const {
         AppendNumber(Best, X + 1);
     }
     Best += 'H';
+    if (CursorY < 0) return Best;
     const auto Consider = [&Best](std::string Candidate) {
         if (Candidate.size() < Best.size()) Best = std::move(Candidate);
     };
-    const auto FromLineStart = [X](std::string Start) {
-        if (X > 0) AppendCsi(Start, X, 'C');
-        return Start;
-    };
-    std::string Relative;
-    if (Y == CursorY) {
-        Consider(FromLineStart("\r"));
-        AppendCsi(Relative, X + 1, 'G');
-        Consider(Relative);
-        if (CursorX >= 0 && X != CursorX) {
-            Relative.clear();
-            AppendCsi(Relative, std::abs(X - CursorX), X > CursorX ? 'C' : 'D');
-            Consider(Relative);
-        }
-    } else if (CursorY >= 0 && Y == CursorY + 1) {
-        Consider(FromLineStart("\r\n"));
+    std::string Vertical;
+    if (Y == CursorY + 1) {
+        Vertical = "\n";
+    } else if (Y != CursorY) {
+        AppendCsi(Vertical, std::abs(Y - CursorY), Y > CursorY ? 'B' : 'A');
+    }
+    std::string FromLineStart = "\r" + Vertical;
+    if (X > 0) AppendCsi(FromLineStart, X, 'C');
+    Consider(std::move(FromLineStart));
+    std::string ToColumn = Vertical;
+    AppendCsi(ToColumn, X + 1, 'G');
+    Consider(std::move(ToColumn));
+    if (CursorX >= 0) {
+        std::string Along = Vertical;
+        if (X != CursorX) AppendCsi(Along, std::abs(X - CursorX), X > CursorX ? 'C' : 'D');
+        Consider(std::move(Along));
+        if (X < CursorX) Consider(Vertical + std::string(size_t(CursorX - X), '\b'));
     }
     return Best;
 }

@@ -11,13 +11,18 @@ namespace tui {
 
 // Turns the difference between two frames into terminal output: only changed cells, cursor
 // moves only where the next changed cell is not under the cursor (or rewriting the cells in
-// between is shorter), colours only where they change (CSI 0;fg;bg m, or CSI fg m / CSI bg m
-// when one half changes). It assumes autowrap is off and tracks the terminal's attribute and
-// cursor between calls. Pure: it only appends to strings.
+// between is shorter), the shortest move from where the cursor stands, colours only where
+// they change (CSI 0;fg;bg m, or CSI fg m / CSI bg m when one half changes), and runs of
+// blanks erased (CSI n X) where that is shorter than writing them. It assumes autowrap is off
+// and output processing too (a line feed only moves down), and tracks the terminal's
+// attribute and cursor between calls. Pure: it only appends to strings.
 class TScreenWriter {
 public:
     struct TOptions {
         bool BrightBackgrounds = true;  // false: backgrounds 8-15 shown as 0-7 (Linux console)
+        // The terminal erases cells in the current background colour; false: blanks are
+        // always written.
+        bool BackgroundErase = true;
     };
 
     TScreenWriter();
@@ -38,6 +43,11 @@ private:
     enum class TCursorState : uint8_t { Unknown, Hidden, Shown };
 
     void WriteRowChanges(const TScreenCell* Old, const TScreenCell* New, int Y, std::string& Out);
+    // Whether the character at X must be written: it changed, or it lies before Redo.
+    bool Due(const TScreenCell* Old, const TScreenCell* New, int X, int Redo) const;
+    // The cells from X that an erase should blank instead of writing them: the blanks of
+    // X's attribute up to the last one due, when erasing them is shorter; else 0.
+    int ErasableRun(const TScreenCell* Old, const TScreenCell* New, int X, int Redo) const;
     void MoveNear(const TScreenCell* Row, int X, int Y, std::string& Out);
     void MoveTo(int X, int Y, std::string& Out);
     std::string MoveSequence(int X, int Y) const;

@@ -186,6 +186,13 @@ bool IsLinuxConsole(int Fd) {
            ::ioctl(Fd, TIOCLINUX, &Request) == 0;
 }
 
+// Whether the terminal erases cells in the current background colour: not GNU screen (and
+// whatever else calls itself "screen"), which by default erases in the default colours.
+bool ErasesInBackground() {
+    const char* Type = std::getenv("TERM");
+    return Type == nullptr || std::strncmp(Type, "screen", 6) != 0;
+}
+
 // The kernel's shift state as key modifiers (Linux console only; 0 elsewhere).
 uint8_t ConsoleModifiers(int Fd) {
     char State = LinuxShiftStateRequest;
@@ -270,7 +277,8 @@ TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead
       Cols(ACols),
       RowCount(ARows),
       LinuxConsole(ALinuxConsole),
-      Writer(TScreenWriter::TOptions{.BrightBackgrounds = !ALinuxConsole}) {}
+      Writer(TScreenWriter::TOptions{.BrightBackgrounds = !ALinuxConsole,
+                                     .BackgroundErase = ErasesInBackground()}) {}
 
 TTerminalDriver::~TTerminalDriver() {
     Shutdown();

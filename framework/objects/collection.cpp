@@ -141,8 +141,14 @@ int TSortedCollection::IndexOf(void* Item) {
 }
 
 void TSortedCollection::Insert(void* Item) {
+    void* Key = KeyOf(Item);
+    // Items that come in order go to the end without a search.
+    if (Count > 0 && Compare(KeyOf(Items[Count - 1]), Key) < 0) {
+        AtInsert(Count, Item);
+        return;
+    }
     int I;
-    if (!Search(KeyOf(Item), I) || Duplicates) AtInsert(I, Item);
+    if (!Search(Key, I) || Duplicates) AtInsert(I, Item);
 }
 
 void* TSortedCollection::KeyOf(void* Item) {

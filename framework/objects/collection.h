@@ -96,8 +96,9 @@ public:
 
     // Finds the key of Item by binary search, then the pointer among equal keys.
     int IndexOf(void* Item) override;
-    // Places Item where Search puts its key. While Duplicates is false an item whose key is
-    // already present is not taken: it stays the caller's.
+    // Places Item where Search puts its key; one whose key sorts after the last item's goes
+    // to the end without a search. While Duplicates is false an item whose key is already
+    // present is not taken: it stays the caller's.
     void Insert(void* Item) override;
 
     // Negative, zero or positive as Key1 sorts before, with or after Key2.

@@ -22,12 +22,4 @@ void DisposeStr(PString P) {
     delete[] P;
 }
 
-uint8_t StrLen(const char* P) {
-    return P ? static_cast<uint8_t>(P[0]) : 0;
-}
-
-std::string_view StrView(const char* P) {
-    return P ? std::string_view(P + 1, StrLen(P)) : "";
-}
-
 }  // namespace tui

@@ -19,8 +19,13 @@ PString NewStr(std::string_view S);
 // Accepts null.
 void DisposeStr(PString P);
 
+inline uint8_t StrLen(const char* P) {
+    return P ? static_cast<uint8_t>(P[0]) : 0;
+}
+
 // The characters of P; empty for null.
-std::string_view StrView(const char* P);
-uint8_t StrLen(const char* P);
+inline std::string_view StrView(const char* P) {
+    return P ? std::string_view(P + 1, StrLen(P)) : "";
+}
 
 }  // namespace tui

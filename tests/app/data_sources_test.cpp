@@ -93,6 +93,20 @@ TEST_F(FileListTest, ListsVisibleOrdinaryFilesInTextOrderWithTheirValues) {
     ExpectFreshList(*List, SearchRecSize);
 }
 
+TEST_F(FileListTest, OrderIsByteOrderWhereTextsShareTheirFirstCharacters) {
+    // Alike in their first eight characters or shorter than eight; 0x82 (from the UTF-8 e
+    // acute) sorts after '~' as an unsigned byte.
+    const std::vector<std::string> Names = {
+        "abcdefgh1", "abcdefgh", "abcdefgh0", "abcdefg", "abcdefgi", "b", "a",
+        "caf\xc3\xa9", "cafe", "caf~", "abcdefgh\xc3\xa9", "ab"};
+    for (const std::string& Name : Names) MakeFile(Name);
+    TListPtr List(BuildFileList());
+    EXPECT_EQ(Texts(*List),
+              (std::vector<std::string>{" a", " ab", " abcdefg", " abcdefgh", " abcdefgh0",
+                                        " abcdefgh1", " abcdefgh\x82", " abcdefgi", " b",
+                                        " cafe", " caf~", " caf\x82"}));
+}
+
 using test::LocalTime;
 
 TEST_F(FileListTest, PayloadIsTheDirectorySearchRecord) {
@@ -210,7 +224,7 @@ TEST_F(FileListTest, AnUnreadableDirectoryGivesAnEmptyList) {
 // The directory holds what Files says.
 class TFakeListing : public TOsServices {
 public:
-    std::vector<TFileEntry> ListDirectory() override { return Files; }
+    bool ListFiles(const TFileBatchSink& Take) override { return Take(Files); }
     std::vector<TFileEntry> Files;
 };
 
@@ -220,6 +234,28 @@ TEST(FileListFromServicesTest, EntriesWithTheDirectoryBitAreSkipped) {
     TScopedOsServices Use(Listing);
     TListPtr List(BuildFileList());
     EXPECT_EQ(Texts(*List), (std::vector<std::string>{" A.TXT", " B.TXT"}));
+}
+
+// Files in batches of two, with a pause (an empty batch) before each.
+class TBatchedListing : public TFakeListing {
+public:
+    bool ListFiles(const TFileBatchSink& Take) override {
+        for (size_t I = 0; I < Files.size(); I += 2) {
+            const size_t Count = std::min<size_t>(2, Files.size() - I);
+            if (!Take({}) || !Take(std::span(Files).subspan(I, Count))) return false;
+        }
+        return true;
+    }
+};
+
+TEST(FileListFromServicesTest, BatchesAndPausesMakeOneList) {
+    TBatchedListing Listing;
+    Listing.Files = {{"E"}, {"C", 33}, {"DIR", 16}, {"A"}, {"D"}};
+    TScopedOsServices Use(Listing);
+    TListPtr List(BuildFileList());
+    EXPECT_EQ(Texts(*List), (std::vector<std::string>{" A", " C", " D", " E"}));
+    EXPECT_EQ(Payload(*ItemAt(*List, 1))[srAttr], 33);
+    ExpectFreshList(*List, SearchRecSize);
 }
 
 // Drives present are the letters of Present; every query is recorded.

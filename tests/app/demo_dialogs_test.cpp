@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,15 +35,27 @@ const std::vector<TFileEntry> SevenFiles = {
     {"NOTES.TXT", 33}, {"README.TXT"}, {"ZETA.C"},
 };
 
-// The directory holds Files; drives C, D and F are present.
+// The directory holds Files; drives C, D and F are present. With BeforeBatch set the listing
+// is slow: batches of SlowBatch files, BeforeBatch called with each one's number first.
 class TFakeOs : public TOsServices {
 public:
-    std::vector<TFileEntry> ListDirectory() override { return Files; }
+    bool ListFiles(const TFileBatchSink& Take) override {
+        if (!BeforeBatch) return Take(Files);
+        for (size_t I = 0; I < Files.size(); I += SlowBatch) {
+            BeforeBatch(int(I / SlowBatch));
+            if (!Take(std::span(Files).subspan(I, std::min(SlowBatch, Files.size() - I)))) {
+                return false;
+            }
+        }
+        return true;
+    }
     bool DriveValid(char Letter) override {
         return Letter == 'C' || Letter == 'D' || Letter == 'F';
     }
 
     std::vector<TFileEntry> Files = SevenFiles;
+    std::function<void(int)> BeforeBatch;
+    size_t SlowBatch = 1000;
 };
 
 struct TKey {
@@ -122,7 +137,7 @@ protected:
     // What Test writes to the console after Keys.
     std::string Run(void (*Procedure)(), const TKeys& Keys, TConsoleOutput::TMode Mode) {
         for (const TKey& K : Keys) T.Key(K.Code, K.Shift);
-        T.Driver.FallbackKey = kbEsc;
+        T.Driver.FallbackKey = Fallback;
         TConsoleOutput Out(WriteEnd.Get(), Mode);
         TApplicationConsoleScreen Screen;
         Out.SetScreen(&Screen);
@@ -149,6 +164,7 @@ protected:
     TFakeOs Fake;
     TScopedOsServices UseFake{Fake};
     test::TTestApp<test::TProbeApp<TApplication>> T;
+    uint16_t Fallback = kbEsc;  // pressed by Run whenever the keys are used up
     TFileDescriptor ReadEnd;
     TFileDescriptor WriteEnd;
 };
@@ -260,6 +276,56 @@ TEST_F(DemoDialogsTest, Test2OverAnEmptyDirectoryWritesNothing) {
         Fake.Files = C.Files;
         EXPECT_EQ(Run(Test2, Script({{{kbSpace}, {kbSpace, kbCtrlShift}}, Ok})), C.Output);
     }
+}
+
+TEST_F(DemoDialogsTest, ALongListingCountsOnScreenAndEscOpensNoDialog) {
+    // 20 batches of 1000 files, 100 ms apart. The box shows at 300 ms and counts again every
+    // 200 ms; Esc comes before batch 9 (and, for Test1, Enter after it).
+    Fake.Files.clear();
+    for (int I = 0; I < 20000; ++I) Fake.Files.push_back({"F" + std::to_string(100000 + I)});
+    Fallback = 0;
+    const struct {
+        const char* Name;
+        void (*Procedure)();
+        TKeys Keys;
+        TKeys AfterEsc;
+        std::string Output;
+    } Cases[] = {
+        {"Test2", Test2, {}, {}, ""},
+        // Enter closes Test1 with OK: had the pick dialog opened, it would have picked a file.
+        {"the file button of Test1", Test1, {{kbUp}}, {{kbEnter}}, "\n"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        int Batches = 0;
+        std::string Shown;
+        Fake.BeforeBatch = [&](int Batch) {
+            ++Batches;
+            T.Driver.AdvanceMs(100);
+            if (Batch != 9) return;
+            for (int Y = 0; Y < 25; ++Y) {
+                if (T.Driver.RowText(Y).find("Reading") != std::string::npos) {
+                    Shown = T.Driver.RowText(Y);
+                }
+            }
+            T.Key(kbEsc);
+            for (const TKey& K : C.AfterEsc) T.Key(K.Code, K.Shift);
+        };
+        bool Idled = false;
+        T.App->OnIdle = [&Idled] { Idled = true; };
+        EXPECT_EQ(Run(C.Procedure, C.Keys), C.Output);
+        EXPECT_EQ(Batches, 10) << "stopped after the batch during which Esc came";
+        EXPECT_NE(Shown.find(" Reading files\u2026 9,000 "), std::string::npos) << Shown;
+        if (C.Procedure == Test2) {
+            EXPECT_FALSE(Idled) << "no dialog loop ran";
+        }
+        for (int Y = 0; Y < 25; ++Y) EXPECT_EQ(T.Row(Y).find("Reading"), std::string::npos);
+    }
+
+    // And the next listing, a quick one, opens its dialog as ever.
+    Fake.BeforeBatch = nullptr;
+    Fallback = kbEsc;
+    EXPECT_EQ(Run(Test2, Ok), " F100000 pos in col 0\n");
 }
 
 TEST_F(DemoDialogsTest, OnTheTerminalTheLinesArePaintedOnceTheDialogHasGoneAndKept) {

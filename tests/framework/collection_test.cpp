@@ -29,10 +29,12 @@ public:
     void* GetItem(TStream& S) override { return new int(S.ReadInt32()); }
     void PutItem(TStream& S, void* Item) override { S.WriteInt32(Int(Item)); }
     int Compare(void* Key1, void* Key2) override {
+        ++Compares;
         return Int(Key1) < Int(Key2) ? -1 : Int(Key1) > Int(Key2) ? 1 : 0;
     }
 
     std::vector<int>* Freed;
+    int Compares = 0;
 };
 
 std::vector<int> Values(const TCollection& C) {
@@ -88,6 +90,23 @@ TEST(SortedCollectionTest, InsertRefusesAnEqualKeyUnlessDuplicates) {
     EXPECT_EQ(C.IndexOf(C.At(2)), 2);  // the other 20, found by pointer among equal keys
     int Absent = 20;
     EXPECT_EQ(C.IndexOf(&Absent), -1);
+}
+
+TEST(SortedCollectionTest, ItemsInOrderGoToTheEndAfterOneComparison) {
+    TIntCollection C;
+    InsertAll(C, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(C.Compares, 7);
+    EXPECT_EQ(Values(C), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    // The last key again, or one before it, still takes the search.
+    int* Twin = new int(8);
+    C.Insert(Twin);
+    EXPECT_EQ(C.IndexOf(Twin), -1);
+    C.Duplicates = true;
+    C.Insert(Twin);
+    EXPECT_EQ(C.IndexOf(Twin), 7) << "before the equal key, as the search places it";
+    InsertAll(C, {0});
+    EXPECT_EQ(Values(C), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 8}));
 }
 
 TEST(CollectionTest, FreeingGoesThroughFreeItemInIndexOrder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/os_services.h"
@@ -14,8 +15,12 @@ namespace {
 
 class TFakeHeap : public TOsServices {
 public:
-    int64_t FreeHeap() override { return Free; }
+    int64_t FreeHeap() override {
+        ++Reads;
+        return Free;
+    }
     int64_t Free = 0;
+    int Reads = 0;
 };
 
 class TCountingHeap : public THeapIndicator {
@@ -65,8 +70,10 @@ TEST_F(HeapTest, ShowsTheFigureRightAlignedAndClampedTo32Bits) {
 TEST_F(HeapTest, RedrawsOncePerChangeOfTheFigure) {
     Fake.Free = 1000;
     int Before = Heap->Draws;
+    const int ReadsBefore = Fake.Reads;
     for (int I = 0; I < 3; ++I) Heap->Update();
     EXPECT_EQ(Heap->Draws - Before, 1);
+    EXPECT_EQ(Fake.Reads - ReadsBefore, 3) << "one reading per pass, the redraw's included";
     EXPECT_EQ(Shown(), "     1000");
     Fake.Free = 1016;
     for (int I = 0; I < 3; ++I) Heap->Update();
@@ -75,6 +82,24 @@ TEST_F(HeapTest, RedrawsOncePerChangeOfTheFigure) {
     Fake.Free = 7000000000;  // beyond 32 bits: shown clamped, and then no longer a change
     for (int I = 0; I < 3; ++I) Heap->Update();
     EXPECT_EQ(Heap->Draws - Before, 3);
+}
+
+// The real figure, on the view: holding a block shows less, releasing it shows the same again.
+TEST(HeapFigureTest, FollowsAllocationAndReleaseOnTheNextPass) {
+    test::TTestApp<> T;
+    auto* Heap = new THeapIndicator(TRect(71, 24, 80, 25));
+    T.App->Insert(Heap);
+    Heap->Update();
+    const std::string Before = T.Row(24).substr(71);
+    const int32_t Shown = Heap->ShownFree;
+    auto Block = std::make_unique<char[]>(16);
+    Heap->Update();
+    EXPECT_LE(Heap->ShownFree, Shown - 16);
+    EXPECT_NE(T.Row(24).substr(71), Before);
+    Block.reset();
+    Heap->Update();
+    EXPECT_EQ(Heap->ShownFree, Shown);
+    EXPECT_EQ(T.Row(24).substr(71), Before);
 }
 
 }  // namespace

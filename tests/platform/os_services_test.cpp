@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_directory.h"
 
@@ -199,21 +201,77 @@ TEST(TimeOfDayTest, FieldsAreInRangeAndFollowTheLocalClock) {
     EXPECT_LE((Seconds - Expected + 86400) % 86400, 2);
 }
 
-void* volatile KeptBlock = nullptr;
+// What a block held costs the figure, and whether releasing it gives that back.
+struct THeldCost {
+    int64_t Drop;       // free before, less free while the block is held
+    int64_t Returned;   // free after the release, less free before
+};
 
-TEST(FreeHeapTest, MovesWhenMemoryIsReleased) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
-#endif
-    KeptBlock = std::malloc(100'000);
-    ASSERT_NE(KeptBlock, nullptr);
-    std::memset(KeptBlock, 1, 100'000);
-    int64_t WhileHeld = Os().FreeHeap();
-    std::free(KeptBlock);
-    KeptBlock = nullptr;
-    int64_t AfterRelease = Os().FreeHeap();
-    EXPECT_GT(WhileHeld, 0);
-    EXPECT_NE(AfterRelease, WhileHeld);
+// Where a held block escapes to, so that the compiler cannot leave its allocation out.
+const void* volatile Escaped = nullptr;
+
+template <class THold, class TRelease>
+THeldCost CostOf(THold Hold, TRelease Release) {
+    const int64_t Before = Os().FreeHeap();
+    auto Block = Hold();
+    Escaped = Block;
+    const int64_t WhileHeld = Os().FreeHeap();
+    Release(Block);
+    return {Before - WhileHeld, Os().FreeHeap() - Before};
+}
+
+TEST(FreeHeapTest, EveryBlockLowersTheFigureUntilItIsReleased) {
+    // Small and mid-sized blocks come from the allocator's free lists, the large one is a
+    // mapping of its own; each form of new is released by its own form of delete.
+    for (size_t Size : {size_t(1), size_t(24), size_t(4000), size_t(8) << 20}) {
+        SCOPED_TRACE(Size);
+        const THeldCost Array = CostOf([Size] { return new char[Size]; },
+                                       [](char* P) { delete[] P; });
+        EXPECT_GE(Array.Drop, int64_t(Size));
+        EXPECT_EQ(Array.Returned, 0);
+    }
+    const THeldCost Single = CostOf([] { return new int(7); }, [](int* P) { delete P; });
+    EXPECT_GE(Single.Drop, int64_t(sizeof(int)));
+    EXPECT_EQ(Single.Returned, 0);
+    struct alignas(64) TAligned {
+        char Bytes[64];
+    };
+    const THeldCost Aligned = CostOf([] { return new TAligned; }, [](TAligned* P) { delete P; });
+    EXPECT_GE(Aligned.Drop, 64);
+    EXPECT_EQ(Aligned.Returned, 0);
+}
+
+TEST(FreeHeapTest, BlocksOfOtherThreadsCount) {
+    // The thread runs from before the first reading to after the last, so that only the
+    // block falls between them.
+    std::atomic<int> Step = 0;
+    auto AwaitStep = [&Step](int N) {
+        while (Step.load() != N) std::this_thread::yield();
+    };
+    std::string* Block = nullptr;
+    std::thread Other([&] {
+        AwaitStep(1);
+        Block = new std::string(1000, 'x');
+        Step = 2;
+        AwaitStep(3);
+    });
+    const THeldCost Cost = CostOf(
+        [&] {
+            Step = 1;
+            AwaitStep(2);
+            return Block;
+        },
+        [](std::string* P) { delete P; });
+    Step = 3;
+    Other.join();
+    EXPECT_GE(Cost.Drop, 1000);
+    EXPECT_EQ(Cost.Returned, 0);
+}
+
+TEST(FreeHeapTest, StaysWithinTheAllowance) {
+    const int64_t Free = Os().FreeHeap();
+    EXPECT_GT(Free, 0);
+    EXPECT_LT(Free, MaxHeapAllowance);
 }
 
 class TFixedClock : public TOsServices {

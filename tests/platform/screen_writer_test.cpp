@@ -36,6 +36,9 @@ public:
             } else if (Bytes[0] == '\r') {
                 X = 0;
                 Bytes.remove_prefix(1);
+            } else if (Bytes[0] == '\b') {
+                X = std::max(X - 1, 0);
+                Bytes.remove_prefix(1);
             } else if (Bytes[0] == '\n') {
                 ++Y;
                 EXPECT_LT(Y, Rows) << "line feed scrolls";
@@ -103,6 +106,8 @@ private:
             Shape = P(0, 0);
         } else if (Final == 'm') {
             for (size_t I = 0; I < Params.size(); ++I) SetGraphics(P(I, 0));
+        } else if (Final == 'X') {
+            Erase(P(0, 1));
         } else {
             Move(Final, P(0, 1), P(1, 1));
         }
@@ -123,10 +128,26 @@ private:
             case 'G':
                 X = N - 1;
                 break;
+            case 'A':
+                Y -= N;
+                break;
+            case 'B':
+                Y += N;
+                break;
             default:
                 ADD_FAILURE() << "unknown sequence " << Final;
         }
         EXPECT_TRUE(X >= 0 && X < Cols && Y >= 0 && Y < Rows) << "moved off the screen";
+    }
+
+    // Blanks N cells from the cursor in the current colours (back-colour erase); the cursor
+    // stays.
+    void Erase(int N) {
+        EXPECT_TRUE(X >= 0 && X < Cols && Y >= 0 && Y < Rows) << "erase off the screen";
+        const auto Attr = static_cast<uint8_t>(Foreground | Background << 4);
+        for (int I = X; I < std::min(X + N, Cols); ++I) {
+            Cells[static_cast<size_t>(Y) * Cols + I] = TScreenCell(" ", Attr);
+        }
     }
 
     void SetGraphics(int Param) {
@@ -218,7 +239,21 @@ struct TFormCase {
     std::vector<TChange> Changes;
     std::string_view Expected;
     bool BrightBackgrounds = true;
+    std::vector<TChange> Before = {};  // what the terminal shows besides the blank screen
+    bool BackgroundErase = true;
 };
+
+// Count cells of Ch from (X, Y).
+std::vector<TChange> Run(int X, int Y, int Count, char Ch, uint8_t Attr = BaseAttr) {
+    std::vector<TChange> Cells;
+    for (int I = 0; I < Count; ++I) Cells.push_back({X + I, Y, Glyph(uint8_t(Ch), Attr)});
+    return Cells;
+}
+
+std::vector<TChange> Join(std::vector<TChange> A, const std::vector<TChange>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
 
 const TFormCase FormCases[] = {
     {"one cell", {{40, 12, Glyph('X', BaseAttr)}}, "\x1b[13;41HX"},
@@ -231,7 +266,7 @@ const TFormCase FormCases[] = {
     {"symbol codes are glyphs",
      {{3, 2, Glyph(0x01, BaseAttr)}, {4, 2, Glyph(0x7F, BaseAttr)}},
      "\x1b[3;4H\xe2\x98\xba\xe2\x8c\x82"},
-    {"last row start after a full row", {{0, 24, Glyph('L', BaseAttr)}}, "\rL"},
+    {"at the cursor", {{0, 24, Glyph('L', BaseAttr)}}, "L"},
     {"last row column from line start", {{5, 24, Glyph('L', BaseAttr)}}, "\x1b[6GL"},
     {"short gap rewritten",
      {{40, 12, Glyph('A', BaseAttr)}, {43, 12, Glyph('B', BaseAttr)}},
@@ -242,17 +277,34 @@ const TFormCase FormCases[] = {
     {"next row start", {{79, 12, Glyph('A', BaseAttr)}, {0, 13, Glyph('B', BaseAttr)}}, "\x1b[13;80HA\r\nB"},
     {"row below in the middle",
      {{40, 12, Glyph('A', BaseAttr)}, {40, 13, Glyph('B', BaseAttr)}},
-     "\x1b[13;41HA\r\n\x1b[40CB"},
+     "\x1b[13;41HA\n\bB"},
+    {"two rows below", {{40, 12, Glyph('A', BaseAttr)}, {40, 14, Glyph('B', BaseAttr)}},
+     "\x1b[13;41HA\x1b[2B\bB"},
+    {"blanks erased", Run(40, 12, 12, ' '), "\x1b[13;41H\x1b[12X", true, Run(40, 12, 12, 'x')},
+    {"blanks erased in their colour", Run(40, 12, 12, ' ', 0x70),
+     "\x1b[13;41H\x1b[30;47m\x1b[12X", true, Run(40, 12, 12, 'x')},
+    {"few blanks written", Run(40, 12, 4, ' '), "\x1b[13;41H    ", true, Run(40, 12, 4, 'x')},
+    {"blanks erased, then the cursor moved over them",
+     Join(Run(40, 12, 12, ' '), Run(52, 12, 1, 'z')), "\x1b[13;41H\x1b[12X\x1b[53Gz", true,
+     Run(40, 12, 13, 'x')},
+    {"blanks before a change written where erasing and moving cost more",
+     Join(Run(40, 12, 7, ' '), Run(47, 12, 1, 'z')), "\x1b[13;41H       z", true,
+     Run(40, 12, 8, 'x')},
+    {"blanks written on a terminal that erases in the default colours", Run(40, 12, 12, ' '),
+     "\x1b[13;41H            ", true, Run(40, 12, 12, 'x'), false},
 };
 
 TEST(ScreenWriter, SmallChangesHaveShortExactForms) {
     for (const TFormCase& C : FormCases) {
         SCOPED_TRACE(C.Name);
-        TScreenWriter W(TScreenWriter::TOptions{C.BrightBackgrounds});
-        const TFrame Old = Blank(80, 25, BaseAttr);
+        TScreenWriter W(TScreenWriter::TOptions{C.BrightBackgrounds, C.BackgroundErase});
+        TFrame Old = Blank(80, 25, BaseAttr);
+        for (const TChange& Change : C.Before) Old[Change.Y * 80 + Change.X] = Change.Cell;
         std::string Out;
-        W.Render({}, Old, 80, 25, Out);
-        TFrame New = Old;
+        W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
+        W.Render(Blank(80, 25, BaseAttr), Old, 80, 25, Out);
+        W.PlaceCursor(0, 24, true, false, Out);  // the cursor at the start of the last row
+        TFrame New = Blank(80, 25, BaseAttr);
         for (const TChange& Change : C.Changes) New[Change.Y * 80 + Change.X] = Change.Cell;
         Out.clear();
         W.Render(Old, New, 80, 25, Out);
@@ -371,15 +423,28 @@ TEST(ScreenWriter, CursorSendsOnlyWhatChanged) {
 }
 
 TEST(ScreenWriter, NewSizeRepaintsFromAnAbsoluteMove) {
-    TScreenWriter W;
-    std::string Out;
-    W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
-    W.PlaceCursor(0, 0, false, false, Out);
-    W.PlaceCursor(0, 0, true, false, Out);
-    Out.clear();
-    W.Render(Blank(80, 25, BaseAttr), Blank(100, 30, BaseAttr), 100, 30, Out);
-    EXPECT_EQ(Out.substr(0, 4), "\x1b[H ");
-    EXPECT_EQ(Out.size(), 100u * 30u + 3u + 29u * 2u);
+    // Each row erased, or written blank by blank, then a line feed or a new line to the next.
+    const struct {
+        bool Erase;
+        size_t Bytes;
+    } Cases[] = {{true, 3 + 30 * 6 + 29}, {false, 3 + 30 * 100 + 29 * 2}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Erase ? "erasing" : "writing blanks");
+        TScreenWriter W(TScreenWriter::TOptions{true, C.Erase});
+        std::string Out;
+        W.Render({}, Blank(80, 25, BaseAttr), 80, 25, Out);
+        W.PlaceCursor(0, 0, false, false, Out);
+        W.PlaceCursor(0, 0, true, false, Out);
+        Out.clear();
+        W.Render(Blank(80, 25, BaseAttr), Blank(100, 30, BaseAttr), 100, 30, Out);
+        EXPECT_EQ(Out.substr(0, 3), "\x1b[H");
+        EXPECT_EQ(Out.size(), C.Bytes);
+        TModelTerminal T(100, 30);
+        T.Foreground = BaseAttr & 0x0F;
+        T.Background = BaseAttr >> 4;
+        T.Apply(Out);
+        EXPECT_EQ(T.Cells, Blank(100, 30, BaseAttr));
+    }
 }
 
 // Random frame sequences, screen sizes, cursor placements and invalidations: the model
@@ -389,9 +454,13 @@ TEST(ScreenWriter, RandomFramesReplayExactly) {
     const auto Pick = [&Random](int N) { return static_cast<int>(Random() % N); };
     constexpr uint8_t Chars[] = {' ', 'a', 'Z', 0, 1, 27, 127, 176, 205, 255};
     constexpr uint8_t Attrs[] = {0x07, 0x17, 0x70, 0x1F, 0xE0, 0x4E, 0x71, 0x08};
-    for (bool Bright : {true, false}) {
-        SCOPED_TRACE(Bright ? "bright backgrounds" : "Linux console");
-        TScreenWriter W(TScreenWriter::TOptions{Bright});
+    for (const TScreenWriter::TOptions Options : {TScreenWriter::TOptions{true, true},
+                                                  TScreenWriter::TOptions{false, true},
+                                                  TScreenWriter::TOptions{true, false}}) {
+        const bool Bright = Options.BrightBackgrounds;
+        SCOPED_TRACE(testing::Message() << (Bright ? "bright backgrounds" : "Linux console")
+                                        << (Options.BackgroundErase ? ", erasing" : ""));
+        TScreenWriter W(Options);
         int Cols = 0, Rows = 0;
         TFrame Old;
         TModelTerminal T(1, 1);
