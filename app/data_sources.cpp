@@ -146,8 +146,9 @@ public:
         });
         for (auto Run = Items.begin(); Run != Items.end();) {
             const std::string_view Text = StrView(Run->Item->Text);
-            auto End = std::find_if(Run + 1, Items.end(),
-                                    [Text](const TKeyed& K) { return StrView(K.Item->Text) != Text; });
+            auto End = std::find_if(Run + 1, Items.end(), [Text](const TKeyed& K) {
+                return StrView(K.Item->Text) != Text;
+            });
             if (End - Run > 1) SortByWholeName(Run, End);
             Run = End;
         }
