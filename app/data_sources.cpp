@@ -144,14 +144,7 @@ public:
             if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix;
             return StrView(A.Item->Text) < StrView(B.Item->Text);
         });
-        for (auto Run = Items.begin(); Run != Items.end();) {
-            const std::string_view Text = StrView(Run->Item->Text);
-            auto End = std::find_if(Run + 1, Items.end(), [Text](const TKeyed& K) {
-                return StrView(K.Item->Text) != Text;
-            });
-            if (End - Run > 1) SortByWholeName(Run, End);
-            Run = End;
-        }
+        SortEqualTextsByWholeName();
         std::unique_ptr<TPickCollection> List(NewList());
         List->SetLimit(int(Items.size()));
         TUniqueInserter Inserter(*List);
@@ -171,6 +164,18 @@ private:
     };
 
     using TIterator = std::vector<TKeyed>::iterator;
+
+    // Once the items are in Text order: each run of equal Texts by the whole names.
+    void SortEqualTextsByWholeName() {
+        for (auto Run = Items.begin(); Run != Items.end();) {
+            const std::string_view Text = StrView(Run->Item->Text);
+            auto End = std::find_if(Run + 1, Items.end(), [Text](const TKeyed& K) {
+                return StrView(K.Item->Text) != Text;
+            });
+            if (End - Run > 1) SortByWholeName(Run, End);
+            Run = End;
+        }
+    }
 
     // Items of equal Texts, by their whole names (each name looked up once).
     void SortByWholeName(TIterator First, TIterator Last) const {
