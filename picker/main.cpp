@@ -11,7 +11,8 @@
 
 #include "framework/program/desktop.h"
 #include "framework/program/program.h"
-#include "picker/line_store.h"
+#include "picker/heap_tuning.h"
+#include "picker/input_blocks.h"
 #include "picker/options.h"
 #include "picker/pick_list.h"
 #include "picker/pick_screen.h"
@@ -38,14 +39,19 @@ int Complain(const std::string& Message) {
     return ExitError;
 }
 
-bool ReadItems(const TPickOptions& Options, TLineStore& Store) {
+bool ReadItems(const TPickOptions& Options, TPickListBuilder& Builder) {
     if (!Options.Items.empty()) {
-        for (const std::string& Item : Options.Items) Store.Add(Item);
+        // One block of NUL-ended items: an argument cannot hold a NUL.
+        std::string Items;
+        for (const std::string& Item : Options.Items) Items.append(Item).push_back('\0');
+        Builder.Add(BlockOf(Items), '\0');
         return true;
     }
     TProgressLine Progress;
-    return Store.ReadAll(STDIN_FILENO, Options.Read0 ? '\0' : '\n',
-                         [&Progress](size_t Items) { Progress.Tick(Items); });
+    const char Separator = Options.Read0 ? '\0' : '\n';
+    return ReadBlocks(
+        STDIN_FILENO, Separator, [&] { Progress.Tick(Builder.Count()); },
+        [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
 }
 
 // Ends the program as SIGINT would have, so that a calling shell sees the interrupt.
@@ -56,7 +62,7 @@ bool ReadItems(const TPickOptions& Options, TLineStore& Store) {
 }
 
 // Writes what was taken and closes standard output, so that a reader goes on at once.
-int Finish(const TDialogResult& Result, const TLineStore& Store, const TPickOptions& Options) {
+int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptions& Options) {
     switch (Result.Outcome) {
         case TOutcome::Interrupted:
             EndAsInterrupted();
@@ -65,7 +71,7 @@ int Finish(const TDialogResult& Result, const TLineStore& Store, const TPickOpti
         case TOutcome::Taken:
             break;
     }
-    const std::string Out = FormOutput(Store, Result.Chosen, Options.Delimiter, Options.Print0);
+    const std::string Out = FormOutput(Items, Result.Chosen, Options.Print0);
     if (!WriteAll(STDOUT_FILENO, Out) || ::close(STDOUT_FILENO) != 0) {
         return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
     }
@@ -73,8 +79,7 @@ int Finish(const TDialogResult& Result, const TLineStore& Store, const TPickOpti
 }
 
 // Runs the dialog on the terminal and restores the terminal before the result goes out.
-int Pick(TPickList& Items, const TLineStore& Store, const TPickOptions& Options,
-         TTerminalDriver& Driver) {
+int Pick(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver) {
     SetScreenDriver(&Driver);
     int Status;
     {
@@ -83,7 +88,7 @@ int Pick(TPickList& Items, const TLineStore& Store, const TPickOptions& Options,
         App.DrawView();
         const TDialogResult Result = RunPickDialog(Items, Options);
         Driver.Shutdown();
-        Status = Finish(Result, Store, Options);
+        Status = Finish(Result, Items, Options);
     }
     SetScreenDriver(nullptr);
     return Status;
@@ -105,12 +110,13 @@ int main(int argc, char** argv) {
     }
 
     InstallFatalHandlers();
-    TLineStore Store;
-    if (!ReadItems(Options, Store)) {
+    GrowHeapInLargeSteps();
+    const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected};
+    TPickListBuilder Builder(Rules);
+    if (!ReadItems(Options, Builder)) {
         return Complain(std::string("cannot read standard input: ") + std::strerror(errno));
     }
-    TPickList Items = BuildPickList(
-        Store, {Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected});
+    TPickList Items = Builder.Finish();
     if (Items.List->Count == 0) {
         std::fputs("picklist: no items to pick from\n", stderr);
         return ExitCancelled;
@@ -118,5 +124,5 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
     if (!Driver) return Complain("no terminal: " + Error);
-    return Pick(Items, Store, Options, *Driver);
+    return Pick(Items, Options, *Driver);
 }

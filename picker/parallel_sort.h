@@ -1,58 +1,106 @@
-// ParallelSort: std::sort on slices in threads, then merges of neighbouring slices in threads.
+// Work on threads: InParallel spreads numbered jobs over workers; ParallelSort sorts in place,
+// partitioning around sampled pivots on threads and sorting the parts on threads of their own.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstddef>
+#include <numeric>
+#include <span>
 #include <thread>
 #include <vector>
 
 namespace tui::picker {
 
-// Sorts Items by Less (a strict weak order; equal items may come in any order) on up to
-// MaxThreads threads; small inputs and one-core machines sort on the calling thread. Needs
-// room for a second copy of Items while it merges.
-template <class T, class TLess>
-void ParallelSort(std::vector<T>& Items, TLess Less, unsigned MaxThreads = 8) {
-    constexpr size_t MinSlice = 1 << 16;
+// The threads worth using on this machine: its cores, at most 8 (more gained nothing here).
+inline unsigned WorkerThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+// Runs Work(0) .. Work(Count - 1) on up to Threads threads, the calling one among them, and
+// returns once all are done.
+template <class TWork>
+void InParallel(size_t Count, unsigned Threads, TWork&& Work) {
+    std::atomic<size_t> Next = 0;
+    auto Loop = [&] {
+        for (size_t I; (I = Next.fetch_add(1)) < Count;) Work(I);
+    };
+    std::vector<std::jthread> Workers;
+    for (size_t T = 1; T < std::min<size_t>(Threads, Count); ++T) Workers.emplace_back(Loop);
+    Loop();
+}
+
+// Runs Work(First, Last) on slices of [0, N) of at least MinSlice, one thread a slice.
+template <class TWork>
+void InSlices(size_t N, unsigned Threads, size_t MinSlice, TWork&& Work) {
+    const size_t Slices = std::clamp<size_t>(N / MinSlice, 1, Threads);
+    InParallel(Slices, unsigned(Slices),
+               [&](size_t S) { Work(N * S / Slices, N * (S + 1) / Slices); });
+}
+
+// Swaps the items of Front, taken in order, with as many of Back, taken in order.
+template <class T>
+void SwapInOrder(std::vector<std::span<T>>& Front, std::vector<std::span<T>>& Back) {
+    for (size_t F = 0, B = 0; F < Front.size();) {
+        const size_t Count = std::min(Front[F].size(), Back[B].size());
+        std::swap_ranges(Front[F].begin(), Front[F].begin() + Count, Back[B].begin());
+        Front[F] = Front[F].subspan(Count);
+        Back[B] = Back[B].subspan(Count);
+        if (Front[F].empty()) ++F;
+        if (Back[B].empty()) ++B;
+    }
+}
+
+// Moves the items for which Pred holds before the others, on up to Threads threads, and returns
+// how many there are. Each thread partitions a slice; then the items on the wrong side of the
+// whole, the others in the front and the ones that hold in the back, swap places.
+template <class T, class TPred>
+size_t ParallelPartition(std::span<T> Items, TPred Pred, unsigned Threads) {
     const size_t N = Items.size();
-    const size_t Threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()),
-                                             MaxThreads, std::max<size_t>(N / MinSlice, 1)});
-    if (Threads < 2) {
+    std::vector<size_t> Bounds, Holding(Threads);  // slice I is [Bounds[I], Bounds[I + 1])
+    for (size_t I = 0; I <= Threads; ++I) Bounds.push_back(N * I / Threads);
+    InParallel(Threads, Threads, [&](size_t I) {
+        const auto First = Items.begin() + Bounds[I];
+        Holding[I] = size_t(std::partition(First, Items.begin() + Bounds[I + 1], Pred) - First);
+    });
+    const size_t Total = std::accumulate(Holding.begin(), Holding.end(), size_t(0));
+    std::vector<std::span<T>> Front, Back;  // as many wrong ones in each
+    for (size_t I = 0; I < Threads; ++I) {
+        const size_t Split = Bounds[I] + Holding[I];
+        const size_t FrontEnd = std::min(Bounds[I + 1], Total);
+        const size_t BackStart = std::max(Bounds[I], Total);
+        if (Split < FrontEnd) Front.push_back(Items.subspan(Split, FrontEnd - Split));
+        if (BackStart < Split) Back.push_back(Items.subspan(BackStart, Split - BackStart));
+    }
+    SwapInOrder(Front, Back);
+    return Total;
+}
+
+// Sorts Items by Less (a strict weak order) in place on up to Threads threads; small inputs
+// sort on the calling thread alone. Equal items may come in any order.
+template <class T, class TLess>
+void ParallelSort(std::span<T> Items, TLess Less, unsigned Threads) {
+    constexpr size_t MinPart = 1 << 15;
+    if (Threads < 2 || Items.size() < 2 * MinPart) {
         std::sort(Items.begin(), Items.end(), Less);
         return;
     }
-    std::vector<size_t> Bounds;  // slice I is [Bounds[I], Bounds[I + 1])
-    for (size_t I = 0; I <= Threads; ++I) Bounds.push_back(N * I / Threads);
-    {
-        std::vector<std::jthread> Workers;
-        for (size_t I = 0; I < Threads; ++I) {
-            Workers.emplace_back([&, I] {
-                std::sort(Items.begin() + Bounds[I], Items.begin() + Bounds[I + 1], Less);
-            });
-        }
+    // The median of evenly spaced samples: some items sort before it, so both parts shrink.
+    std::array<T, 31> Samples;
+    for (size_t I = 0; I < Samples.size(); ++I) {
+        Samples[I] = Items[Items.size() * I / Samples.size()];
     }
-    std::vector<T> Other(N);
-    std::vector<T>* From = &Items;
-    std::vector<T>* To = &Other;
-    while (Bounds.size() > 2) {
-        std::vector<size_t> Merged;
-        {
-            std::vector<std::jthread> Workers;
-            for (size_t I = 0; I + 1 < Bounds.size(); I += 2) {
-                Merged.push_back(Bounds[I]);
-                const size_t A = Bounds[I], M = Bounds[I + 1];
-                const size_t B = I + 2 < Bounds.size() ? Bounds[I + 2] : M;
-                Workers.emplace_back([=, &Less] {
-                    std::merge(From->begin() + A, From->begin() + M, From->begin() + M,
-                               From->begin() + B, To->begin() + A, Less);
-                });
-            }
-        }
-        Merged.push_back(N);
-        Bounds = std::move(Merged);
-        std::swap(From, To);
-    }
-    if (From != &Items) Items.swap(*From);
+    std::nth_element(Samples.begin(), Samples.begin() + Samples.size() / 2, Samples.end(), Less);
+    const T Pivot = Samples[Samples.size() / 2];
+    const size_t Left =
+        ParallelPartition(Items, [&](const T& X) { return Less(X, Pivot); }, Threads);
+    // Threads in proportion to the parts, at least one each.
+    const unsigned LeftThreads =
+        std::clamp(unsigned(Threads * Left / Items.size()), 1u, Threads - 1);
+    std::jthread LeftPart(
+        [&] { ParallelSort(Items.first(Left), Less, LeftThreads); });
+    ParallelSort(Items.subspan(Left), Less, Threads - LeftThreads);
 }
 
 }  // namespace tui::picker

@@ -1,15 +1,20 @@
-// The pick list of the items: a TPickCollection in its own order and, for each of its
-// indices, the item of the store that it shows; and what is written back once it is closed.
+// The pick list of the items: pick items made from blocks of input on worker threads while
+// more is read, then sorted into a TPickCollection; and what is written back once it closes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "picker/input_blocks.h"
 #include "picker/line_store.h"
+#include "picker/work_queue.h"
 #include "picklist/pick_item.h"
 
 namespace tui::picker {
@@ -22,23 +27,67 @@ struct TItemRules {
 };
 
 struct TPickList {
-    // Items sorted as the collection sorts them (equal Texts in input order), no Value of
-    // their own; empty items are left out. Marked as the rules say when Multi.
+    // Items sorted as the collection sorts them, equal Texts in input order; empty items are
+    // left out. Marked as the rules say when Multi.
     std::unique_ptr<TPickCollection> List;
-    std::vector<uint32_t> Lines;  // list index -> store index
-    int32_t Focus = 0;            // the first item that a --selected Text named, else 0
-    int LongestWidth = 0;         // display columns of the widest shown text
+    // The Values that differ from the Texts the items show, one store a block of input. An
+    // item with a payload names its Value there; the Value of any other item is its Text.
+    std::deque<TLineStore> Values;
+    int32_t Focus = 0;     // the first item that a --selected Text named, else 0
+    int LongestWidth = 0;  // display columns of the widest shown text
+
+    // The bytes to write for Item, an item of List: its original Value.
+    std::string_view ValueOf(const TPickItem& Item) const;
 };
 
-TPickList BuildPickList(const TLineStore& Store, const TItemRules& Rules);
+// Makes the pick items of blocks of input, each block on a worker thread, while the caller
+// reads on; then sorts them into the pick list.
+class TPickListBuilder {
+public:
+    // What the rules refer to must outlive the builder.
+    explicit TPickListBuilder(const TItemRules& ARules);
 
-// The store indices to write: with Multi the marked items in list order, or the Focused one
-// when none is marked; without Multi the Focused one. Lines maps List's indices.
-std::vector<uint32_t> ChosenItems(const TCollection& List, std::span<const uint32_t> Lines,
-                                  bool Multi, int Focused);
+    // The items of Block, after those of the blocks added before. Each ends with Separator,
+    // but the last may lack it.
+    void Add(TBlock Block, char Separator);
+    // The items made so far.
+    size_t Count() const { return Made.load(); }
+    // Waits for the blocks' items, then sorts them into the list. Call it once.
+    TPickList Finish();
 
-// The Values of the chosen store items, each ended by a newline, or by NUL with Print0.
-std::string FormOutput(const TLineStore& Store, std::span<const uint32_t> Chosen,
-                       std::string_view Delimiter, bool Print0);
+private:
+    // The items of one block, made on a worker thread.
+    struct TBatch {
+        TBlock Input;                  // until its items are made
+        std::vector<PPickItem> Items;  // in input order; owned until Finish takes them
+        std::vector<uint32_t> Named;   // indices in Items of the items a Selected Text named
+        TLineStore Values;
+        int LongestWidth = 0;
+
+        TBatch() = default;
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+        ~TBatch();
+    };
+
+    // Makes the items of the block of Batch, the block Number.
+    void Make(TBatch& Batch, uint32_t Number, char Separator);
+    // Adds the item of Line to Batch unless its shown text is empty.
+    void AddItem(TBatch& Batch, uint32_t Number, std::string_view Line, std::string& Scratch);
+
+    const TItemRules Rules;
+    const std::unordered_set<std::string_view> Named;
+    std::deque<TBatch> Batches;
+    std::atomic<size_t> Made = 0;
+    TWorkQueue Workers;  // last: it ends, and its jobs with it, before the batches go
+};
+
+// The items to write: with Multi the marked items in list order, or the Focused one when none
+// is marked; without Multi the Focused one.
+std::vector<const TPickItem*> ChosenItems(const TCollection& List, bool Multi, int Focused);
+
+// The Values of the chosen items, each ended by a newline, or by NUL with Print0.
+std::string FormOutput(const TPickList& Items, std::span<const TPickItem* const> Chosen,
+                       bool Print0);
 
 }  // namespace tui::picker

@@ -82,7 +82,7 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options) {
     } else if (End != cmCancel) {
         Dialog.GetData(&Rec);
         Result.Outcome = TOutcome::Taken;
-        Result.Chosen = ChosenItems(*Rec.List, Items.Lines, Options.Multi, Rec.Selection);
+        Result.Chosen = ChosenItems(*Rec.List, Options.Multi, Rec.Selection);
     }
     return Result;
 }

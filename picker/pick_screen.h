@@ -2,7 +2,6 @@
 // run, with what was taken.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,7 +28,7 @@ enum class TOutcome { Taken, Cancelled, Interrupted };
 
 struct TDialogResult {
     TOutcome Outcome = TOutcome::Cancelled;
-    std::vector<uint32_t> Chosen;  // store indices, when Taken
+    std::vector<const TPickItem*> Chosen;  // items of the Dialog's list, when Taken
     // The closed dialog with the list: releasing a million items takes a moment, which the
     // caller can spend once the result is out.
     std::unique_ptr<TPickDialog> Dialog;

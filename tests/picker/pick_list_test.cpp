@@ -1,14 +1,14 @@
-// picklist's list: the collection's order however the texts tie, the way back to the input
-// items, marks and focus from the options, and the output formed from the choice.
+// picklist's list: items made from blocks of input, the collection's order however the texts
+// tie, the Values written back, marks and focus from the options, and the output.
 #include "picker/pick_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picker/shown_text.h"
@@ -19,31 +19,46 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-TLineStore StoreOf(const std::vector<std::string>& Lines) {
-    TLineStore Store;
-    for (const std::string& L : Lines) Store.Add(L);
-    return Store;
-}
-
-std::vector<std::string> TextsOf(const TCollection& List) {
-    std::vector<std::string> Texts;
-    List.ForEach([&](void* P) { Texts.emplace_back(StrView(static_cast<PPickItem>(P)->Text)); });
-    return Texts;
-}
-
-// The store items in the order a stable sort by shown text (cut as pick items cut) gives.
-std::vector<uint32_t> ReferenceOrder(const TLineStore& Store) {
-    std::vector<std::string> Shown;
-    std::vector<uint32_t> Order;
-    for (uint32_t I = 0; I < Store.Count(); ++I) {
-        std::string Scratch;
-        const std::string_view S = ShownText(Store[I], Scratch);
-        Shown.emplace_back(S.substr(0, CutLength(S)));
-        if (!Shown.back().empty()) Order.push_back(I);
+// The pick list of Lines, given to the builder LinesPerBlock lines to a block, so that the
+// items of many blocks come together.
+TPickList ListOf(const std::vector<std::string>& Lines, const TItemRules& Rules = {},
+                 size_t LinesPerBlock = 3) {
+    TPickListBuilder Builder(Rules);
+    for (size_t First = 0; First < Lines.size(); First += LinesPerBlock) {
+        std::string Bytes;
+        for (size_t I = First; I < std::min(First + LinesPerBlock, Lines.size()); ++I) {
+            Bytes.append(Lines[I]).push_back('\n');
+        }
+        Builder.Add(BlockOf(Bytes), '\n');
     }
-    std::stable_sort(Order.begin(), Order.end(),
-                     [&](uint32_t A, uint32_t B) { return Shown[A] < Shown[B]; });
-    return Order;
+    return Builder.Finish();
+}
+
+using TShownItem = std::pair<std::string, std::string>;  // Text, Value
+
+// Text and Value of each item in list order.
+std::vector<TShownItem> ItemsOf(const TPickList& List) {
+    std::vector<TShownItem> Items;
+    List.List->ForEach([&](void* P) {
+        const auto& Item = *static_cast<const TPickItem*>(P);
+        Items.emplace_back(StrView(Item.Text), List.ValueOf(Item));
+    });
+    return Items;
+}
+
+// What a stable sort of the lines by their shown texts (cut as pick items cut) gives.
+std::vector<TShownItem> ReferenceOrder(const std::vector<std::string>& Lines,
+                                       std::string_view Delimiter = {}) {
+    std::vector<TShownItem> Items;
+    for (const std::string& Line : Lines) {
+        const TSplitItem Split = SplitItem(Line, Delimiter);
+        std::string Scratch;
+        const std::string_view S = ShownText(Split.Text, Scratch);
+        if (CutLength(S) > 0) Items.emplace_back(S.substr(0, CutLength(S)), Split.Value);
+    }
+    std::stable_sort(Items.begin(), Items.end(),
+                     [](const TShownItem& A, const TShownItem& B) { return A.first < B.first; });
+    return Items;
 }
 
 void ExpectSortedAsTheCollectionSorts(TPickCollection& List) {
@@ -58,65 +73,87 @@ TEST(PickList, TiesAtEveryKeyBoundaryAndHighBytesSortAsTheCollection) {
         "abcdefgh123456789",     "abcdefgh12345678x",          "b",  "\xC3\xA9t\xC3\xA9",
         "Zed",       "zed",      "",          "abcdefgh",  "\xFF",  "\x01",  "a\tb",
         std::string(300, 'q') + "1",          std::string(300, 'q') + "0",
+        std::string(255, 'q'),
     };
-    const TLineStore Store = StoreOf(Lines);
-    TPickList List = BuildPickList(Store, {});
+    TPickList List = ListOf(Lines);
     ExpectSortedAsTheCollectionSorts(*List.List);
-    EXPECT_THAT(List.Lines, ElementsAreArray(ReferenceOrder(Store)));
-    // The empty line is left out; equal texts (the two "abcdefgh", the two long lines cut to
-    // the same 255 bytes) keep their input order.
+    // The empty line is left out; equal texts (the two "abcdefgh", the lines cut to the same
+    // 255 bytes) keep their input order and their own Values.
+    EXPECT_THAT(ItemsOf(List), ElementsAreArray(ReferenceOrder(Lines)));
     EXPECT_EQ(List.List->Count, int(Lines.size()) - 1);
-    const std::vector<std::string> Escaped = {"\\x01", "\\xFF", "a\\x09b", std::string(255, 'q')};
-    EXPECT_THAT(TextsOf(*List.List), ::testing::IsSupersetOf(Escaped));
+    const std::vector<std::string> Escaped = {"\\x01", "\\xFF", "a\\x09b"};
+    std::vector<std::string> Texts;
+    for (const TShownItem& Item : ItemsOf(List)) Texts.push_back(Item.first);
+    EXPECT_THAT(Texts, ::testing::IsSupersetOf(Escaped));
 }
 
+// More than enough items for the sort to work on every thread; few letters, so that long
+// runs tie key after key, and once behind a prefix that all of them share. Every Value is
+// its own, so that equal texts show their order.
 TEST(PickList, ManyRandomTextsOnEveryThreadSortAsAStableSort) {
-    // More than enough items for the sort to work in slices on several threads; few letters,
-    // so that long runs tie key after key.
     std::mt19937 Random(7);
     const std::vector<std::string> Alphabet = {"a", "b", "\xC3\xA9", "\xFF", "/"};
-    std::vector<std::string> Lines(300000);
-    for (std::string& L : Lines) {
-        const int Length = std::uniform_int_distribution<int>(0, 30)(Random);
-        for (int I = 0; I < Length; ++I) L += Alphabet[Random() % Alphabet.size()];
+    for (const std::string Prefix : {"", "/usr/share/doc/"}) {
+        std::vector<std::string> Lines(300000);
+        for (size_t N = 0; N < Lines.size(); ++N) {
+            std::string& L = Lines[N];
+            L = Prefix;
+            const int Length = std::uniform_int_distribution<int>(0, 30)(Random);
+            for (int I = 0; I < Length; ++I) L += Alphabet[Random() % Alphabet.size()];
+            L += "=" + std::to_string(N);
+        }
+        TPickList List = ListOf(Lines, {"="}, 7000);
+        EXPECT_TRUE(ItemsOf(List) == ReferenceOrder(Lines, "=")) << "prefix " << Prefix;
+        ExpectSortedAsTheCollectionSorts(*List.List);
     }
-    const TLineStore Store = StoreOf(Lines);
-    TPickList List = BuildPickList(Store, {});
-    EXPECT_TRUE(List.Lines == ReferenceOrder(Store));
-    ExpectSortedAsTheCollectionSorts(*List.List);
 }
 
 TEST(PickList, MarksAndFocusFollowTheNamedTexts) {
-    const TLineStore Store = StoreOf({"c:3", "a:1", "b:2", "b:22", "d"});
+    const std::vector<std::string> Lines = {"c:3", "a:1", "b:2", "b:22", "d", "e"};
     const std::vector<std::string> Named = {"b", "d", "x"};
     auto Marks = [](const TPickList& L) {
         std::vector<int> M;
         L.List->ForEach([&](void* P) { M.push_back(static_cast<PPickItem>(P)->Selected); });
         return M;
     };
-    // List order: a, b, b, c, d.
-    TPickList Multi = BuildPickList(Store, {":", true, false, Named});
-    EXPECT_THAT(TextsOf(*Multi.List), ElementsAre("a", "b", "b", "c", "d"));
-    EXPECT_THAT(Multi.Lines, ElementsAre(1, 2, 3, 0, 4));
-    EXPECT_THAT(Marks(Multi), ElementsAre(0, 1, 1, 0, 1));
+    // List order: a, b, b, c, d, e; blocks of two lines, so the named ones come in three.
+    TPickList Multi = ListOf(Lines, {":", true, false, Named}, 2);
+    EXPECT_THAT(ItemsOf(Multi), ElementsAre(TShownItem{"a", "1"}, TShownItem{"b", "2"},
+                                            TShownItem{"b", "22"}, TShownItem{"c", "3"},
+                                            TShownItem{"d", "d"}, TShownItem{"e", "e"}));
+    EXPECT_THAT(Marks(Multi), ElementsAre(0, 1, 1, 0, 1, 0));
     EXPECT_EQ(Multi.Focus, 1);
 
-    TPickList Single = BuildPickList(Store, {":", false, false, Named});
-    EXPECT_THAT(Marks(Single), ElementsAre(0, 0, 0, 0, 0));  // single mode shows no marks
+    TPickList Single = ListOf(Lines, {":", false, false, Named}, 2);
+    EXPECT_THAT(Marks(Single), ElementsAre(0, 0, 0, 0, 0, 0));  // single mode shows no marks
     EXPECT_EQ(Single.Focus, 1);
 
-    TPickList All = BuildPickList(Store, {":", true, true, {}});
-    EXPECT_THAT(Marks(All), ElementsAre(1, 1, 1, 1, 1));
+    const std::vector<std::string> Last = {"e"};
+    EXPECT_EQ(ListOf(Lines, {":", false, false, Last}, 2).Focus, 5);
+
+    TPickList All = ListOf(Lines, {":", true, true, {}}, 2);
+    EXPECT_THAT(Marks(All), ElementsAre(1, 1, 1, 1, 1, 1));
     EXPECT_EQ(All.Focus, 0);
     EXPECT_EQ(All.LongestWidth, 1);
+}
+
+TEST(PickList, NoItemsMakeAnEmptyList) {
+    for (const std::vector<std::string>& Lines :
+         {std::vector<std::string>{}, std::vector<std::string>{"", "", ""}}) {
+        TPickList List = ListOf(Lines);
+        ASSERT_TRUE(List.List);
+        EXPECT_EQ(List.List->Count, 0);
+        EXPECT_EQ(List.Focus, 0);
+    }
 }
 
 TEST(PickList, TheChoiceIsWrittenAsTheOriginalValues) {
     using namespace std::string_literals;
     const std::string Long(400, 'z');
-    const TLineStore Store = StoreOf({"b=two", "a=one", "bad\xFF=raw\x01", Long, "c"});
-    // List order: a=one, b=two, bad\xFF..., c, zzz...
-    TPickList List = BuildPickList(Store, {"=", true, false, {}});
+    const std::string Plain255(255, 'y');
+    // List order: a=one, b=two, bad\xFF..., c, yyy..., zzz...
+    TPickList List = ListOf({"b=two", "a=one", "bad\xFF=raw\x01", Long, "c", Plain255},
+                            {"=", true, false, {}}, 2);
     auto Mark = [&](std::vector<int> Indices) {
         for (int I = 0; I < List.List->Count; ++I) {
             static_cast<PPickItem>(List.List->At(I))->Selected =
@@ -134,15 +171,16 @@ TEST(PickList, TheChoiceIsWrittenAsTheOriginalValues) {
         {{}, false, 0, false, "one\n"},
         {{3}, false, 1, false, "two\n"},                 // single mode ignores marks
         {{}, true, 2, false, "raw\x01\n"},               // none marked: the focused item
-        {{4, 0, 2}, true, 1, false, "one\nraw\x01\n" + Long + "\n"},  // in list order
+        {{5, 0, 2}, true, 1, false, "one\nraw\x01\n" + Long + "\n"},  // in list order
         {{0, 1}, true, 4, true, "one\0two\0"s},
         {{3}, true, 0, true, "c\0"s},                    // no delimiter: the whole item
-        {{}, true, 5, false, ""},                        // no item focused
+        {{4}, true, 0, false, Plain255 + "\n"},
+        {{}, true, 6, false, ""},                        // no item focused
     };
     for (const TCase& C : Cases) {
         Mark(C.Marked);
-        const std::vector<uint32_t> Chosen = ChosenItems(*List.List, List.Lines, C.Multi, C.Focused);
-        EXPECT_EQ(FormOutput(Store, Chosen, "=", C.Print0), C.Output)
+        const std::vector<const TPickItem*> Chosen = ChosenItems(*List.List, C.Multi, C.Focused);
+        EXPECT_EQ(FormOutput(List, Chosen, C.Print0), C.Output)
             << ::testing::PrintToString(C.Marked) << " focused " << C.Focused;
     }
 }

@@ -53,9 +53,10 @@ protected:
     TDialogResult Run(const std::vector<uint16_t>& Keys, bool Multi = false,
                       uint16_t Fallback = kbEsc) {
         Options.Multi = Multi;
-        TLineStore Store;
-        for (const char* L : {"delta", "alpha", "charlie", "bravo"}) Store.Add(L);
-        Items = BuildPickList(Store, {"", Multi, false, Options.Selected});
+        const TItemRules Rules{"", Multi, false, Options.Selected};
+        TPickListBuilder Builder(Rules);
+        Builder.Add(BlockOf("delta\nalpha\ncharlie\nbravo\n"), '\n');
+        Items = Builder.Finish();
         for (uint16_t K : Keys) Screen.Key(K);
         Screen.Driver.FallbackKey = Fallback;
         TDialogResult R = RunPickDialog(Items, Options);
@@ -63,34 +64,41 @@ protected:
         return R;
     }
 
+    // The texts of the items taken.
+    static std::vector<std::string> TextsOf(const TDialogResult& R) {
+        std::vector<std::string> Texts;
+        for (const TPickItem* Item : R.Chosen) Texts.emplace_back(StrView(Item->Text));
+        return Texts;
+    }
+
     test::TTestApp<test::TProbeApp<TApplication>> Screen;
     TPickOptions Options;
     TPickList Items;
 };
 
-// Store indices: delta 0, alpha 1, charlie 2, bravo 3; list order alpha, bravo, charlie, delta.
+// List order: alpha, bravo, charlie, delta.
 TEST_F(PickRun, KeysEndTheDialogWithTheirOutcome) {
     struct TCase {
         std::vector<uint16_t> Keys;
         bool Multi;
         TOutcome Outcome;
-        std::vector<uint32_t> Chosen;
+        std::vector<std::string> Chosen;
     };
     const std::vector<TCase> Cases = {
-        {{kbEnter}, false, TOutcome::Taken, {1}},
-        {{kbDown, kbDown, kbEnter}, false, TOutcome::Taken, {2}},
-        {{kbCtrlPgDn, kbEnter}, false, TOutcome::Taken, {0}},
+        {{kbEnter}, false, TOutcome::Taken, {"alpha"}},
+        {{kbDown, kbDown, kbEnter}, false, TOutcome::Taken, {"charlie"}},
+        {{kbCtrlPgDn, kbEnter}, false, TOutcome::Taken, {"delta"}},
         {{kbEsc}, false, TOutcome::Cancelled, {}},
         {{kbDown, kbCtrlC}, false, TOutcome::Interrupted, {}},
-        {{kbSpace, kbDown, kbSpace, kbEnter}, true, TOutcome::Taken, {1, 2}},
-        {{kbDown, kbEnter}, true, TOutcome::Taken, {3}},  // none marked: the focused one
+        {{kbSpace, kbDown, kbSpace, kbEnter}, true, TOutcome::Taken, {"alpha", "charlie"}},
+        {{kbDown, kbEnter}, true, TOutcome::Taken, {"bravo"}},  // none marked: the focused one
         {{kbSpace, kbEsc}, true, TOutcome::Cancelled, {}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(::testing::PrintToString(C.Keys));
         const TDialogResult R = Run(C.Keys, C.Multi);
         EXPECT_EQ(R.Outcome, C.Outcome);
-        EXPECT_EQ(R.Chosen, C.Chosen);
+        EXPECT_EQ(TextsOf(R), C.Chosen);
         EXPECT_TRUE(R.Dialog);
     }
 }
@@ -116,7 +124,7 @@ TEST_F(PickRun, TheCancelButtonAndTheCloseIconCancelAndDeleteIsNotShown) {
 TEST_F(PickRun, TheFirstNamedItemIsFocused) {
     Options.Selected = {"charlie", "delta"};
     const TDialogResult R = Run({kbEnter});
-    EXPECT_THAT(R.Chosen, ElementsAre(2));
+    EXPECT_THAT(TextsOf(R), ElementsAre("charlie"));
 }
 
 }  // namespace

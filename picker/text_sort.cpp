@@ -1,0 +1,178 @@
+// SortByText: 8 bytes of each text as a number, sorted in place; runs of equal numbers sorted
+// by the next 8 bytes, level by level, so that each text is read once a level rather than once
+// a comparison. Large runs go on every thread, small ones a slice of them per thread.
+#include "picker/text_sort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "picker/parallel_sort.h"
+#include "picklist/pick_item.h"
+
+namespace tui::picker {
+
+namespace {
+
+// One item while it is sorted, in 12 bytes: 8 bytes of its text from some depth as a
+// big-endian number, zero padded, in two halves, and its index before the sort. A text holds no
+// NUL, so the padding sorts a text before every longer one that it starts, and a key that ends
+// in a zero byte holds the end of the text. Once sorted, the key's bytes hold the item.
+struct TEntry {
+    uint32_t Key[2];
+    uint32_t Index;
+
+    uint64_t KeyValue() const { return uint64_t(Key[0]) << 32 | Key[1]; }
+    void SetKey(uint64_t Value) {
+        Key[0] = uint32_t(Value >> 32);
+        Key[1] = uint32_t(Value);
+    }
+    bool SameKey(const TEntry& E) const { return Key[0] == E.Key[0] && Key[1] == E.Key[1]; }
+    bool EndsText() const { return (Key[1] & 0xFF) == 0; }
+
+    void SetItem(PPickItem Item) { std::memcpy(Key, &Item, sizeof(Item)); }
+    PPickItem Item() const {
+        PPickItem Item;
+        std::memcpy(&Item, Key, sizeof(Item));
+        return Item;
+    }
+};
+static_assert(sizeof(PPickItem) <= sizeof(TEntry::Key));
+constexpr size_t KeyBytes = sizeof(TEntry::Key);
+constexpr size_t MinSlice = 1 << 14;
+
+uint64_t KeyAt(std::string_view Text, size_t Depth) {
+    uint64_t Key = 0;
+    for (size_t I = Depth; I < Depth + KeyBytes; ++I) {
+        Key = Key << 8 | (I < Text.size() ? uint8_t(Text[I]) : 0);
+    }
+    return Key;
+}
+
+PPickItem ItemAt(const TCollection& List, uint32_t Index) {
+    return static_cast<PPickItem>(List.At(int(Index)));
+}
+
+// Sets the keys of entries First to Last. Sorted entries name their items in no order, and
+// each item and its text are apart: the items of the entries Ahead on, and then their texts,
+// are fetched while the keys before them are made.
+void SetKeysOf(std::span<TEntry> Entries, size_t First, size_t Last, const TCollection& List,
+               size_t Depth) {
+    constexpr size_t Ahead = 8;
+    for (size_t I = First; I < Last; ++I) {
+        if (I + 2 * Ahead < Last) __builtin_prefetch(ItemAt(List, Entries[I + 2 * Ahead].Index));
+        if (I + Ahead < Last) __builtin_prefetch(ItemAt(List, Entries[I + Ahead].Index)->Text);
+        Entries[I].SetKey(KeyAt(StrView(ItemAt(List, Entries[I].Index)->Text), Depth));
+    }
+}
+
+void SetKeys(std::span<TEntry> Entries, const TCollection& List, size_t Depth,
+             unsigned Threads) {
+    InSlices(Entries.size(), Threads, MinSlice,
+             [&](size_t First, size_t Last) { SetKeysOf(Entries, First, Last, List, Depth); });
+}
+
+// Equal keys keep the old order, which is the order of equal texts.
+constexpr auto ByKey = [](const TEntry& A, const TEntry& B) {
+    const uint64_t KeyA = A.KeyValue(), KeyB = B.KeyValue();
+    return KeyA != KeyB ? KeyA < KeyB : A.Index < B.Index;
+};
+
+// Calls Run(First, Count) for each run of equal keys in Sorted, in order.
+template <class TRun>
+void ForEachRun(std::span<const TEntry> Sorted, TRun&& Run) {
+    for (size_t I = 0, J; I < Sorted.size(); I = J) {
+        for (J = I + 1; J < Sorted.size() && Sorted[J].SameKey(Sorted[I]); ++J) {
+        }
+        Run(I, J - I);
+    }
+}
+
+// Whether the texts of a run of equal keys can differ in the bytes after the keys.
+bool GoesOn(std::span<const TEntry> Sorted, size_t First, size_t Count) {
+    return Count > 1 && !Sorted[First].EndsText();
+}
+
+void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth,
+               unsigned Threads);
+
+// Sorted is sorted by keys from Depth: sorts each run of equal keys by the bytes that follow.
+// On several threads the runs larger than a thread's share go deeper one after the other on
+// all of them, the others in slices, each slice on a thread.
+void SortRuns(std::span<TEntry> Sorted, const TCollection& List, size_t Depth,
+              unsigned Threads) {
+    if (Threads < 2) {
+        ForEachRun(Sorted, [&](size_t First, size_t Count) {
+            if (GoesOn(Sorted, First, Count)) {
+                SortLevel(Sorted.subspan(First, Count), List, Depth + KeyBytes, 1);
+            }
+        });
+        return;
+    }
+    const size_t Share = std::max(Sorted.size() / Threads, MinSlice);
+    std::vector<std::span<TEntry>> Slices, Large;
+    size_t Start = 0;
+    ForEachRun(Sorted, [&](size_t First, size_t Count) {
+        if (Count > Share) {
+            if (First > Start) Slices.push_back(Sorted.subspan(Start, First - Start));
+            if (GoesOn(Sorted, First, Count)) Large.push_back(Sorted.subspan(First, Count));
+            Start = First + Count;
+        } else if (First + Count - Start >= Share) {
+            Slices.push_back(Sorted.subspan(Start, First + Count - Start));
+            Start = First + Count;
+        }
+    });
+    if (Start < Sorted.size()) Slices.push_back(Sorted.subspan(Start));
+    InParallel(Slices.size(), Threads, [&](size_t S) { SortRuns(Slices[S], List, Depth, 1); });
+    for (std::span<TEntry> Run : Large) SortLevel(Run, List, Depth + KeyBytes, Threads);
+}
+
+// Sorts Entries by their texts from Depth on.
+void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth,
+               unsigned Threads) {
+    SetKeys(Entries, List, Depth, Threads);
+    ParallelSort(Entries, ByKey, Threads);
+    SortRuns(Entries, List, Depth, Threads);
+}
+
+// The first place in Sorted of an entry whose old index is Named, or -1.
+int FirstNamed(std::span<const TEntry> Sorted, std::span<const uint32_t> Named) {
+    if (Named.empty()) return -1;
+    const auto It = std::find_if(Sorted.begin(), Sorted.end(), [&](const TEntry& E) {
+        return std::binary_search(Named.begin(), Named.end(), E.Index);
+    });
+    return It == Sorted.end() ? -1 : int(It - Sorted.begin());
+}
+
+// Puts the items in the order of the sorted entries: each entry takes its item, then the list
+// takes the entries' items, both on threads.
+void PlaceItems(std::span<TEntry> Sorted, TCollection& List, unsigned Threads) {
+    InSlices(Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
+        for (size_t I = First; I < Last; ++I) {
+            Sorted[I].SetItem(ItemAt(List, Sorted[I].Index));
+        }
+    });
+    InSlices(Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
+        for (size_t I = First; I < Last; ++I) List.AtPut(int(I), Sorted[I].Item());
+    });
+}
+
+}  // namespace
+
+int SortByText(TCollection& List, std::span<const uint32_t> Named) {
+    const unsigned Threads = WorkerThreads();
+    const size_t N = size_t(List.Count);
+    const std::unique_ptr<TEntry[]> Entries = std::make_unique_for_overwrite<TEntry[]>(N);
+    const std::span<TEntry> Sorted(Entries.get(), N);
+    InSlices(N, Threads, MinSlice, [&](size_t First, size_t Last) {
+        for (size_t I = First; I < Last; ++I) Sorted[I].Index = uint32_t(I);
+    });
+    SortLevel(Sorted, List, 0, Threads);
+    const int Focus = FirstNamed(Sorted, Named);
+    PlaceItems(Sorted, List, Threads);
+    return Focus;
+}
+
+}  // namespace tui::picker

@@ -1,0 +1,17 @@
+// Sorting a collection of pick items by their texts on threads, stable, in little extra memory.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "framework/objects/collection.h"
+
+namespace tui::picker {
+
+// Puts the pick items of List in the order of their texts (unsigned bytes, a proper prefix
+// first), equal texts in the order they had. The texts must hold no NUL byte. Returns the new
+// index of the first item, in the new order, of those that were at the indices Named
+// (ascending), or -1 when Named is empty.
+int SortByText(TCollection& List, std::span<const uint32_t> Named);
+
+}  // namespace tui::picker
