@@ -12,7 +12,7 @@
 
 #include "framework/objects/strings.h"
 #include "framework/program/work_progress.h"
-#include "platform/cp437.h"
+#include "platform/file_names.h"
 #include "platform/os_services.h"
 
 namespace tui {
@@ -28,9 +28,9 @@ constexpr char ReadingFiles[] = "Reading files\u2026";
 // Items inserted between two progress steps.
 constexpr size_t ProgressStride = 65536;
 
-// The part of a converted name that its Text shows, after the leading space.
+// The part of a name as text (FileNameText) that its Text shows, after the leading space.
 std::string_view TextPart(std::string_view Name) {
-    return Name.substr(0, MaxStrLen - 1);
+    return Name.substr(0, FitNameBytes(Name, MaxStrLen - 1));
 }
 
 std::string FileText(std::string_view Name) {
@@ -42,20 +42,21 @@ std::string FileText(std::string_view Name) {
 // The characters before the first "."; none when there is no ".".
 std::string_view FileValue(std::string_view Name) {
     size_t Dot = Name.find('.');
-    return Dot == std::string_view::npos ? std::string_view() : Name.substr(0, Dot);
+    if (Dot == std::string_view::npos) return {};
+    return Name.substr(0, FitNameBytes(Name.substr(0, Dot), MaxStrLen));
 }
 
 void PutLittleEndian32(TSearchRec& Rec, size_t Offset, uint32_t Value) {
     for (size_t I = 0; I < 4; ++I) Rec[Offset + I] = static_cast<uint8_t>(Value >> (8 * I));
 }
 
-// File's record under its Name in code page 437.
+// File's record under its Name as text.
 TSearchRec SearchRecOf(const TFileEntry& File, std::string_view Name) {
     TSearchRec Rec{};
     Rec[srAttr] = File.Attr;
     PutLittleEndian32(Rec, srTime, File.Time);
     PutLittleEndian32(Rec, srSize, File.Size);
-    Name = Name.substr(0, SearchRecNameMax);
+    Name = Name.substr(0, FitNameBytes(Name, SearchRecNameMax));
     Rec[srName] = static_cast<uint8_t>(Name.size());
     std::copy(Name.begin(), Name.end(), Rec.begin() + srName + 1);
     return Rec;
@@ -89,7 +90,8 @@ private:
         DisposeStr(Item.Text);
         for (;; ++Counter) {
             const std::string Suffix = "~" + std::to_string(Counter);
-            Item.Text = NewStr(Repeated.substr(0, MaxStrLen - Suffix.size()) + Suffix);
+            const size_t Kept = FitNameBytes(Repeated, MaxStrLen - Suffix.size());
+            Item.Text = NewStr(Repeated.substr(0, Kept) + Suffix);
             if (Present.insert(StrView(Item.Text)).second) break;
             DisposeStr(Item.Text);
         }
@@ -127,7 +129,7 @@ public:
     TFileItems& operator=(const TFileItems&) = delete;
 
     void Add(const TFileEntry& File) {
-        std::string Name = FileNameToCp437(File.Name);
+        std::string Name = FileNameText(File.Name);
         // The slot first, so that no item made is lost.
         TKeyed& K = Items.emplace_back();
         K.Item = NewFileItem(FileText(Name), FileValue(Name), SearchRecOf(File, Name));

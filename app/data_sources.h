@@ -14,7 +14,7 @@ namespace tui {
 // The directory search record that a file item carries as its payload:
 //   0-20 zero; 21 attribute bits (1 read-only, 32 archive); 22-25 packed time (low word) and
 //   date (high word), little-endian; 26-29 size in bytes, little-endian; 30 a length byte
-//   followed by up to 12 characters of the name.
+//   followed by up to 12 bytes of the name (whole characters).
 constexpr size_t SearchRecSize = 43;
 using TSearchRec = std::array<uint8_t, SearchRecSize>;
 constexpr size_t srAttr = 21;
@@ -34,10 +34,12 @@ bool DriveValid(char Letter);
 // List builders: each returns a new TPickCollection that the caller takes over.
 //
 // One item per ordinary file of the current directory (an entry with the directory bit is
-// skipped): Text " " + the name in code page 437 (cut to 255), Value the name before its
-// first "." (null without one). Texts that still meet after the cut get a counter suffix
-// ("~1", ...) in place of their last characters, so every file is listed once. A listing
-// that takes a while shows its progress; null when Esc stopped it.
+// skipped): Text " " + the name as FileNameText shows it (UTF-8 as itself, escapes for what
+// would not show truly), Value that name before its first "." (null without one), and the
+// record's name field its first 12 bytes; every cut (255 bytes, 12 bytes) falls between
+// characters. Texts that still meet after the cut get a counter suffix ("~1", ...) in place of
+// their last characters, so every file is listed once. A listing that takes a while shows its
+// progress; null when Esc stopped it.
 PCollection BuildFileList();
 // "A:\" and "B:\", then "C:\" upward while the drive is valid; Z is never listed.
 PCollection BuildDriveList();

@@ -38,12 +38,16 @@ constexpr double TargetRatio = 1.5;
 constexpr double TargetPeakBytes = 200;  // per file, at a million files
 constexpr long PeakTargetFiles = 1'000'000;
 
-// File names: scattered, a third without an extension.
+// File names: scattered, a third without an extension, a tenth non-ASCII (Cyrillic, Greek,
+// CJK, an emoji, a combining accent).
 std::string NameOf(long I) {
     static const char* const Extensions[] = {".txt", "", ".cpp", ".h", "", ".dat"};
-    char Buffer[32];
+    static const char* const Scripts[] = {"Отчёт", "Ωμέγα", "日本語", "👍🏽", "cafe\u0301"};
+    char Buffer[64];
     const auto Scattered = static_cast<unsigned>(I * 2654435761u);
-    std::snprintf(Buffer, sizeof(Buffer), "F%08X_%ld%s", Scattered, I, Extensions[I % 6]);
+    const char* Script = I % 10 == 0 ? Scripts[I / 10 % std::size(Scripts)] : "F";
+    std::snprintf(Buffer, sizeof(Buffer), "%s%08X_%ld%s", Script, Scattered, I,
+                  Extensions[I % 6]);
     return Buffer;
 }
 

@@ -1,4 +1,4 @@
-// Code page 437 glyph tables, UTF-8 encoding and decoding, file-name conversion.
+// Code page 437 glyph tables, UTF-8 encoding and decoding.
 #include "platform/cp437.h"
 
 #include <algorithm>
@@ -130,20 +130,6 @@ TUtf8Lead LeadOf(uint8_t Byte) {
     return {0};
 }
 
-void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
-    char Digits[8];
-    int Count = 0;
-    do {
-        Digits[Count++] = "0123456789ABCDEF"[Value & 0xF];
-        Value >>= 4;
-    } while (Value != 0 || Count < MinDigits);
-    while (Count > 0) Out += Digits[--Count];
-}
-
-bool IsControl(char32_t Ch) {
-    return Ch < 0x20 || Ch == 0x7F;
-}
-
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t Code) {
@@ -168,13 +154,6 @@ void AppendUtf8(std::string& Out, char32_t Ch) {
     EncodeUtf8(Ch, [&Out](char32_t Byte) { Out += static_cast<char>(Byte); });
 }
 
-std::string Cp437ToUtf8(std::string_view Cp437Text) {
-    std::string Out;
-    Out.reserve(Cp437Text.size());
-    for (char C : Cp437Text) Out += Cp437GlyphUtf8(static_cast<uint8_t>(C));
-    return Out;
-}
-
 TUtf8Char DecodeUtf8(std::string_view Bytes) {
     const auto First = static_cast<uint8_t>(Bytes[0]);
     const TUtf8Lead Lead = LeadOf(First);
@@ -190,29 +169,6 @@ TUtf8Char DecodeUtf8(std::string_view Bytes) {
         Ch = (Ch << 6) | (Byte & 0x3F);
     }
     return {TUtf8Char::Ok, Ch, Lead.Length};
-}
-
-std::string FileNameToCp437(std::string_view Bytes) {
-    std::string Out;
-    Out.reserve(Bytes.size());
-    while (!Bytes.empty()) {
-        const TUtf8Char C = DecodeUtf8(Bytes);
-        const int Code = C.Status == TUtf8Char::Ok && !IsControl(C.Ch) ? UnicodeToCp437(C.Ch) : -1;
-        if (C.Status != TUtf8Char::Ok) {
-            Out += "\\x";
-            AppendHex(Out, static_cast<uint8_t>(Bytes[0]), 2);
-        } else if (C.Ch == '\\') {
-            Out += "\\\\";
-        } else if (Code >= 0) {
-            Out += static_cast<char>(Code);
-        } else {
-            Out += "\\u{";
-            AppendHex(Out, C.Ch, 4);
-            Out += '}';
-        }
-        Bytes.remove_prefix(C.Status == TUtf8Char::Ok ? C.Length : 1);
-    }
-    return Out;
 }
 
 }  // namespace tui

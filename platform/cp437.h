@@ -1,4 +1,4 @@
-// Code page 437 and UTF-8: glyphs of the 256 codes, the way back, and file-name conversion.
+// Code page 437 and UTF-8: glyphs of the 256 codes, the way back, and UTF-8 coding.
 #pragma once
 
 #include <cstddef>
@@ -19,15 +19,6 @@ std::string_view Cp437GlyphUtf8(uint8_t Code);
 
 // Appends Ch as UTF-8; a value that is no Unicode scalar becomes U+FFFD.
 void AppendUtf8(std::string& Out, char32_t Ch);
-
-// Every code of the text as its glyph in UTF-8.
-std::string Cp437ToUtf8(std::string_view Cp437Text);
-
-// A file name's bytes in code page 437. Each UTF-8 character the code page has becomes its
-// code; everything else becomes an escape, so that different names stay different:
-// a byte that is not valid UTF-8 "\xHH", a control character or a character outside the
-// code page "\u{HHHH}", a backslash "\\".
-std::string FileNameToCp437(std::string_view Bytes);
 
 // The first UTF-8 character of some bytes.
 struct TUtf8Char {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphemes.h"
 #include "tests/support/test_app.h"
 
 namespace tui {
@@ -20,8 +21,9 @@ TEST(ApplicationConsoleScreenTest, LinesAppearOverTheViewsOnceFlushed) {
     Out.WriteLine("second\x01");
     EXPECT_EQ(T.Driver.RowText(0), Top) << "shown only when flushed";
     Out.Flush();
-    EXPECT_EQ(T.Driver.RowText(0), "first" + Top.substr(5));
-    EXPECT_EQ(T.Driver.RowText(1), "second\x01" + Desktop.substr(7));
+    EXPECT_EQ(T.Driver.RowText(0), "first" + Top.substr(SkipWidth(Top, 5)));
+    EXPECT_EQ(T.Driver.RowText(1), "second☺" + Desktop.substr(SkipWidth(Desktop, 7)))
+        << "a control code shows as its symbol";
     EXPECT_EQ(T.Driver.At(0, 1).Attr, 0x07);
 }
 

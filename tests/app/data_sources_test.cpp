@@ -94,8 +94,8 @@ TEST_F(FileListTest, ListsVisibleOrdinaryFilesInTextOrderWithTheirValues) {
 }
 
 TEST_F(FileListTest, OrderIsByteOrderWhereTextsShareTheirFirstCharacters) {
-    // Alike in their first eight characters or shorter than eight; 0x82 (from the UTF-8 e
-    // acute) sorts after '~' as an unsigned byte.
+    // Alike in their first eight characters or shorter than eight; 0xC3 (the first byte of
+    // the UTF-8 e acute) sorts after '~' as an unsigned byte.
     const std::vector<std::string> Names = {
         "abcdefgh1", "abcdefgh", "abcdefgh0", "abcdefg", "abcdefgi", "b", "a",
         "caf\xc3\xa9", "cafe", "caf~", "abcdefgh\xc3\xa9", "ab"};
@@ -103,8 +103,8 @@ TEST_F(FileListTest, OrderIsByteOrderWhereTextsShareTheirFirstCharacters) {
     TListPtr List(BuildFileList());
     EXPECT_EQ(Texts(*List),
               (std::vector<std::string>{" a", " ab", " abcdefg", " abcdefgh", " abcdefgh0",
-                                        " abcdefgh1", " abcdefgh\x82", " abcdefgi", " b",
-                                        " cafe", " caf~", " caf\x82"}));
+                                        " abcdefgh1", " abcdefghé", " abcdefgi", " b", " cafe",
+                                        " caf~", " café"}));
 }
 
 using test::LocalTime;
@@ -149,51 +149,94 @@ PPickItem FindText(const TCollection& List, std::string_view Text) {
     return nullptr;
 }
 
-TEST_F(FileListTest, NamesBecomeReadableCodePageTexts) {
-    const std::string Long250(250, 'L');
+TEST_F(FileListTest, NamesShowAsThemselvesAndWhatCouldHideAsEscapes) {
     const struct {
         std::string Name;
-        std::string Text;  // after the leading space, before the cut to 255
+        std::string Text;  // after the leading space, cut to 255 bytes in all
+        std::optional<std::string> Value;
     } Cases[] = {
-        {"\x1b[31mred\x1b[0m", "\\u{001B}[31mred\\u{001B}[0m"},
-        {"line\nend\r", "line\\u{000A}end\\u{000D}"},
-        {"caf\xc3\xa9.txt", "caf\x82.txt"},
-        {"bad\xff\xc3.txt", "bad\\xFF\\xC3.txt"},
-        {"back\\slash", "back\\\\slash"},
-        {"back\\u{000A}", "back\\\\u{000A}"},  // stays apart from a real line end
-        {"back\n", "back\\u{000A}"},
-        {"\xe2\x98\xba smile \xf0\x9f\x99\x82", "\x01 smile \\u{1F642}"},
-        {Long250, Long250},
-        {std::string(31, '\x01') + "1234567", Repeat("\\u{0001}", 31) + "1234567"},
+        {"Отчёт.txt", "Отчёт.txt", "Отчёт"},
+        {"Ωμέγα.dat", "Ωμέγα.dat", "Ωμέγα"},
+        {"日本語.txt", "日本語.txt", "日本語"},
+        {"👍🏽.png", "👍🏽.png", "👍🏽"},
+        {"cafe\xcc\x81.txt", "cafe\xcc\x81.txt", "cafe\xcc\x81"},  // combining accent
+        {"invoice\xe2\x80\xaetxt.exe", "invoice\\u{202E}txt.exe", "invoice\\u{202E}txt"},
+        {"zero\xe2\x80\x8bwidth", "zero\\u{200B}width", std::nullopt},
+        {"bad\xff\xc3.txt", "bad\\xFF\\xC3.txt", "bad\\xFF\\xC3"},
+        {"\x1b[31mred\x1b[0m", "\\u{001B}[31mred\\u{001B}[0m", std::nullopt},
+        {"back\\slash", "back\\\\slash", std::nullopt},
+        {"back\n", "back\\u{000A}", std::nullopt},
+        {"back\\u{000A}", "back\\\\u{000A}", std::nullopt},  // stays apart from the line end
+        // Cuts to 255 bytes between characters and never inside an escape.
+        {Repeat("日", 85), Repeat("日", 84), std::nullopt},
+        {std::string(32, '\x01') + ".x", Repeat("\\u{0001}", 31), Repeat("\\u{0001}", 31)},
     };
     for (const auto& Case : Cases) MakeFile(Case.Name);
 
     TListPtr List(BuildFileList());
+    ASSERT_EQ(List->Count, int(std::size(Cases))) << testing::PrintToString(Texts(*List));
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        PPickItem Item = FindText(*List, " " + Case.Text);
+        ASSERT_NE(Item, nullptr) << testing::PrintToString(Texts(*List));
+        EXPECT_EQ(ValueOf(*Item), Case.Value);
+    }
+}
+
+TEST_F(FileListTest, TheRecordHoldsTheFirstTwelveBytesOfTheNameInWholeCharacters) {
+    const struct {
+        const char* Name;
+        const char* Field;
+    } Cases[] = {
+        {"Отчёт за май.txt", "Отчёт "},
+        {"a日本語テキスト.txt", "a日本語"},
+        {"abcdefghije\xcc\x81.txt", "abcdefghij"},  // e and its accent stay together
+        {"abcde\x01.txt", "abcde"},
+        {"abcd\xe2\x80\xae.txt", "abcd\\u{202E}"},
+    };
+    for (const auto& Case : Cases) MakeFile(Case.Name);
+
+    TListPtr List(BuildFileList());
+    ASSERT_EQ(List->Count, int(std::size(Cases)));
+    std::vector<std::string> Fields;
+    for (int I = 0; I < List->Count; ++I) {
+        const std::vector<uint8_t> Rec = Payload(*ItemAt(*List, I));
+        ASSERT_EQ(Rec.size(), SearchRecSize);
+        const size_t Length = Rec[srName];
+        ASSERT_LE(Length, SearchRecNameMax);
+        Fields.emplace_back(Rec.begin() + srName + 1, Rec.begin() + srName + 1 + long(Length));
+        EXPECT_TRUE(std::all_of(Rec.begin() + srName + 1 + long(Length), Rec.end(),
+                                [](uint8_t B) { return B == 0; }));
+    }
     std::vector<std::string> Expected;
-    for (const auto& Case : Cases) Expected.push_back((" " + Case.Text).substr(0, 255));
+    for (const auto& Case : Cases) Expected.emplace_back(Case.Field);
+    std::sort(Fields.begin(), Fields.end());
     std::sort(Expected.begin(), Expected.end());
-    EXPECT_EQ(Texts(*List), Expected);
-    PPickItem Cafe = FindText(*List, " caf\x82.txt");
-    ASSERT_NE(Cafe, nullptr);
-    EXPECT_EQ(ValueOf(*Cafe), "caf\x82");
+    EXPECT_EQ(Fields, Expected);
 }
 
 TEST_F(FileListTest, TextsThatMeetAfterTheCutAreAllListed) {
     // The first three names' Texts are cut to " " + 252 a's + "AB"; the third name's own Text
     // is what the second's first suffix makes of it.
     const std::string Prefix(252, 'a');
-    // Two names that convert to more than 254 characters and differ only after them.
+    // Two names that convert to more than 254 bytes and differ only after them; the cut keeps
+    // the escape of the last control byte out whole.
     const std::string Escaped = std::string(200, 'e') + std::string(6, '\x7f') + "\x01";
+    // Three names whose Texts meet at 255 bytes; a suffix takes the place of a whole character.
+    const std::string Cjk = "ab" + Repeat("日", 84);
     for (const std::string& Name : {Prefix + "AB1", Prefix + "AB2", Prefix + "~1x",
-                                    Escaped + "first.txt", Escaped + "other.txt"}) {
+                                    Escaped + "first.txt", Escaped + "other.txt", Cjk + "1",
+                                    Cjk + "2", Cjk + "3"}) {
         MakeFile(Name);
     }
 
     TListPtr List(BuildFileList());
-    const std::string Shared =
-        (" " + std::string(200, 'e') + Repeat("\\u{007F}", 6) + "\\u{0001}").substr(0, 255);
-    std::vector<std::string> Expected = {" " + Prefix + "AB", " " + Prefix + "~1",
-                                         " " + Prefix + "~2", Shared, Shared.substr(0, 253) + "~1"};
+    const std::string Shared = " " + std::string(200, 'e') + Repeat("\\u{007F}", 6);
+    const std::string CjkCut = " ab" + Repeat("日", 83);
+    std::vector<std::string> Expected = {" " + Prefix + "AB",   " " + Prefix + "~1",
+                                         " " + Prefix + "~2",   Shared,
+                                         Shared + "~1",         " " + Cjk,
+                                         CjkCut + "~1",         CjkCut + "~2"};
     std::sort(Expected.begin(), Expected.end());
     EXPECT_EQ(Texts(*List), Expected);
     ExpectFreshList(*List, SearchRecSize);

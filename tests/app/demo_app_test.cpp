@@ -53,7 +53,14 @@ protected:
     test::TTestApp<test::TProbeApp<TDemoApp>> T;
 };
 
-const std::string Desktop80(80, '\xB0');
+// A row of the desktop's pattern, Cols wide.
+std::string DesktopRow(int Cols) {
+    std::string Row;
+    for (int I = 0; I < Cols; ++I) Row += "░";
+    return Row;
+}
+
+const std::string Desktop80 = DesktopRow(80);
 
 TEST_F(DemoAppTest, MainScreen) {
     EXPECT_EQ(T.Row(0), " Tests " + std::string(73, ' ')) << "the clock is blank at first";
@@ -110,13 +117,10 @@ TEST_F(DemoAppTest, MenuAndStatusRecordsAndTheViewsFromBackToFront) {
 }
 
 TEST_F(DemoAppTest, TheTestsMenuOpensFromF10AltTAndAClick) {
+    // The box over the desktop, from the row below the menu bar.
     const std::vector<std::string> Box = {
-        " \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF ",
-        " \xB3 Test1     F3 \xB3 ",
-        " \xB3 Test2     F4 \xB3 ",
-        " \xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4 ",
-        " \xB3 Exit   Alt-X \xB3 ",
-        " \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9 ",
+        " ┌──────────────┐ ", " │ Test1     F3 │ ", " │ Test2     F4 │ ",
+        " ├──────────────┤ ", " │ Exit   Alt-X │ ", " └──────────────┘ ",
     };
     const std::pair<const char*, std::function<void()>> Ways[] = {
         {"F10", [&] { T.Key(kbF10); }},
@@ -128,12 +132,14 @@ TEST_F(DemoAppTest, TheTestsMenuOpensFromF10AltTAndAClick) {
         std::vector<std::string> Rows;
         Open();
         T.App->OnIdle = [&] {
-            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Row(Y).substr(0, 18));
+            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Row(Y));
             T.Key(kbEsc);
             T.Key(kbEsc);
         };
         T.Pump();
-        EXPECT_EQ(Rows, Box);
+        std::vector<std::string> Expected;
+        for (const std::string& Line : Box) Expected.push_back(Line + DesktopRow(62));
+        EXPECT_EQ(Rows, Expected);
         EXPECT_EQ(T.Row(1), Desktop80) << "Esc closed it";
     }
 }
@@ -229,7 +235,7 @@ TEST_F(DemoAppLargeTest, GadgetsStayNineColumnsAtTheRightEdgeAlsoAfterAResize) {
         std::string Bottom = T.Row(S.Rows - 1);
         EXPECT_EQ(Bottom.substr(size_t(S.Cols) - 9), "   123456");
         EXPECT_EQ(Bottom.substr(0, 12), " Alt-X Exit ");
-        EXPECT_EQ(T.Row(S.Rows - 2), std::string(size_t(S.Cols), '\xB0'));
+        EXPECT_EQ(T.Row(S.Rows - 2), DesktopRow(S.Cols));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "framework/views/scroll_bar.h"
 #include "platform/console_output.h"
 #include "platform/file_descriptor.h"
+#include "platform/graphemes.h"
 #include "picklist/pick_button.h"
 #include "picklist/pick_list_box.h"
 #include "platform/os_services.h"
@@ -278,6 +279,39 @@ TEST_F(DemoDialogsTest, Test2OverAnEmptyDirectoryWritesNothing) {
     }
 }
 
+TEST_F(DemoDialogsTest, NamesComeOutAsTheScreenShowsThemAndNoControlCodeIsWritten) {
+    // In Text order: an escape's backslash sorts before letters, UTF-8 after ASCII.
+    Fake.Files = {{"日本語.txt"}, {"Отчёт.txt"}, {"evil\xe2\x80\xaetxt.exe"}, {"bad\xff.txt"},
+                  {"\x1b[2Jclear"}};
+    const struct {
+        const char* Name;
+        void (*Procedure)();
+        TKeys Keys;
+        TConsoleOutput::TMode Mode;
+        std::string Output;
+    } Cases[] = {
+        {"Test1 on a pipe", Test1, Script({Pick(4), Ok}), TConsoleOutput::TMode::Stream,
+         " 日本語.txt  日本語 32\n"},
+        {"Test1 on the terminal", Test1, Script({Pick(3), Ok}), TConsoleOutput::TMode::Screen,
+         " Отчёт.txt  Отчёт 32\n"},
+        {"Test2 with all marked", Test2, Script({{{kbSpace, kbCtrlShift}}, Ok}),
+         TConsoleOutput::TMode::Stream,
+         " \\u{001B}[2Jclear pos in col 0\n \\u{001B}[2Jclear\n bad\\xFF.txt\n"
+         " evil\\u{202E}txt.exe\n Отчёт.txt\n 日本語.txt\n"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Output = Run(C.Procedure, C.Keys, C.Mode);
+        EXPECT_EQ(Output, C.Output);
+        EXPECT_TRUE(IsValidUtf8(Output));
+        EXPECT_TRUE(std::none_of(Output.begin(), Output.end(), [](char Ch) {
+            return (uint8_t(Ch) < 0x20 && Ch != '\n') || Ch == 0x7F;
+        })) << "no control code";
+    }
+    const std::string Painted = " Отчёт.txt  Отчёт 32";
+    EXPECT_EQ(T.Driver.RowText(0).substr(0, Painted.size()), Painted);
+}
+
 TEST_F(DemoDialogsTest, ALongListingCountsOnScreenAndEscOpensNoDialog) {
     // 20 batches of 1000 files, 100 ms apart. The box shows at 300 ms and counts again every
     // 200 ms; Esc comes before batch 9 (and, for Test1, Enter after it).
@@ -333,10 +367,13 @@ TEST_F(DemoDialogsTest, OnTheTerminalTheLinesArePaintedOnceTheDialogHasGoneAndKe
               " README.TXT  README 32\nC:\\  C:\\\n");
     // Shown without a further flush of the application.
     EXPECT_EQ(T.Driver.RowText(0).substr(0, 22), " README.TXT  README 32");
-    EXPECT_EQ(T.Driver.RowText(1).substr(0, 10), "C:\\  C:\\\xB0\xB0");
-    for (int Y = 2; Y < 24; ++Y) {
-        EXPECT_EQ(T.Driver.RowText(Y), std::string(80, '\xB0')) << "row " << Y;
-    }
+    auto Desktop = [](int Cols) {
+        std::string Row;
+        for (int I = 0; I < Cols; ++I) Row += "░";
+        return Row;
+    };
+    EXPECT_EQ(T.Driver.RowText(1), "C:\\  C:\\" + Desktop(72));
+    for (int Y = 2; Y < 24; ++Y) EXPECT_EQ(T.Driver.RowText(Y), Desktop(80)) << "row " << Y;
 }
 
 }  // namespace

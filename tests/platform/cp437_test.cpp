@@ -1,4 +1,4 @@
-// Tests of the code page 437 tables, UTF-8 coding and file-name conversion.
+// Tests of the code page 437 tables and UTF-8 coding.
 #include "platform/cp437.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +62,6 @@ TEST(Cp437, UnicodeOutsideTheCodePageHasNoCode) {
     }
 }
 
-TEST(Cp437, TextToUtf8) {
-    EXPECT_EQ(Cp437ToUtf8("\xc9\xcd\xbb Ok \xfb\x01"), "╔═╗ Ok √☺");
-    EXPECT_EQ(Cp437ToUtf8(std::string("a\0b", 3)), "a b");
-}
-
 TEST(Cp437, AppendUtf8Forms) {
     const struct {
         char32_t Ch;
@@ -116,58 +111,6 @@ TEST(Cp437, DecodeUtf8RejectsMalformedInput) {
             EXPECT_EQ(D.Ch, C.Ch);
         }
         EXPECT_EQ(D.Length, C.Length);
-    }
-}
-
-TEST(Cp437, FileNamesInTheCodePage) {
-    const struct {
-        std::string_view Name;
-        std::string_view Expected;
-    } Cases[] = {
-        {"README.txt", "README.txt"},
-        {"caf\xc3\xa9.txt", "caf\x82.txt"},       // é is in the code page
-        {"caf\xe9.txt", "caf\\xE9.txt"},          // a Latin-1 byte is not UTF-8
-        {"\xe2\x82\xac-sign", "\\u{20AC}-sign"},  // € is not in the code page
-        {"\xf0\x9f\x98\x80", "\\u{1F600}"},
-        {"tab\there", "tab\\u{0009}here"},  // control characters stay visible
-        {"\x7f", "\\u{007F}"},
-        {"\xe2\x98\xba", "\x01"},  // ☺ is code 1
-        {"back\\slash", "back\\\\slash"},
-        {"cut\xe2\x95", "cut\\xE2\\x95"},  // a character cut short
-    };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(C.Name)));
-        EXPECT_EQ(FileNameToCp437(C.Name), C.Expected);
-    }
-}
-
-TEST(Cp437, DifferentFileNamesStayDifferent) {
-    const std::pair<std::string_view, std::string_view> TrickyPairs[] = {
-        {"\\", "\\\\"},
-        {"\\xE9", "\xe9"},
-        {"\\\\xE9", "\\\xe9"},
-        {"\\u{0001}", "\x01"},
-        {"\x01", "\xe2\x98\xba"},
-        {"\xc3\xa9", "\x82"},
-        {"\\u{20AC}", "\xe2\x82\xac"},
-        {"\xc0\x80", "\\xC0\\x80"},
-        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},
-    };
-    for (const auto& [A, B] : TrickyPairs) {
-        SCOPED_TRACE(testing::PrintToString(std::string(A)) + " vs " +
-                     testing::PrintToString(std::string(B)));
-        EXPECT_NE(FileNameToCp437(A), FileNameToCp437(B));
-    }
-    // Every name of one or two bytes.
-    std::set<std::string> Seen;
-    for (int First = 1; First < 256; ++First) {
-        std::string Name(1, static_cast<char>(First));
-        EXPECT_TRUE(Seen.insert(FileNameToCp437(Name)).second);
-        for (int Second = 1; Second < 256; ++Second) {
-            Name.resize(1);
-            Name += static_cast<char>(Second);
-            EXPECT_TRUE(Seen.insert(FileNameToCp437(Name)).second) << testing::PrintToString(Name);
-        }
     }
 }
 
