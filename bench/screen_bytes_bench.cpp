@@ -1,5 +1,6 @@
 // Bytes to the terminal: the screen writer's output for one Down key in a 3-column list of an
-// 80x25 dialog over the desktop, and for a full repaint of that screen.
+// 80x25 dialog over the desktop, and for a full repaint of that screen, in 16 colours and in
+// 24-bit colours.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -15,9 +16,18 @@
 namespace tui {
 namespace {
 
-constexpr double DownAverageTarget = 64;
-constexpr size_t DownWorstTarget = 100;
-constexpr size_t RepaintTarget = 6 * 1024;
+// The colour forms and their targets.
+struct TColours {
+    const char* Name;
+    TScreenWriter::TOptions Options;
+    double DownAverageTarget;
+    size_t DownWorstTarget;
+    size_t RepaintTarget;
+};
+constexpr TColours ColourForms[] = {
+    {"16 colours", {}, 64, 100, 6 * 1024},
+    {"24-bit colours", {.TrueColour = true}, 100, 160, 6 * 1024},
+};
 
 // File names of varying length.
 class TFileList : public TListViewer {
@@ -33,7 +43,8 @@ public:
 // Renders the frames a program shows and counts the bytes the writer produces for them.
 class TTerminal {
 public:
-    explicit TTerminal(PProgram AApp, THeadlessDriver& ADriver) : App(AApp), Driver(ADriver) {}
+    TTerminal(PProgram AApp, THeadlessDriver& ADriver, TScreenWriter::TOptions Options)
+        : App(AApp), Driver(ADriver), Writer(Options) {}
 
     // The bytes that bring the terminal to the program's current screen and cursor.
     size_t Update() {
@@ -53,7 +64,8 @@ private:
     std::vector<TScreenCell> Shown;
 };
 
-int Run() {
+// A page of Down keys in the forms of Colours; true when within their targets.
+bool Measure(const TColours& Colours) {
     THeadlessDriver Driver(80, 25);
     SetScreenDriver(&Driver);
     auto App = std::make_unique<TApplication>();
@@ -67,7 +79,7 @@ int Run() {
     App->Insert(D);
     App->DrawView();
 
-    TTerminal Terminal(App.get(), Driver);
+    TTerminal Terminal(App.get(), Driver, Colours.Options);
     size_t Repaint = Terminal.Update();
     // Down through the first page: every move stays on screen; the last one scrolls a column.
     const int Page = List->Size.Y * List->NumCols;
@@ -84,15 +96,21 @@ int Run() {
     size_t Scroll = Terminal.Update();
 
     const double Average = double(Total) / (Page - 1);
-    std::printf("Down key: %.1f bytes on average (target <= %.0f), %zu at most (target <= %zu), "
+    std::printf("%s:\n", Colours.Name);
+    std::printf("  Down key: %.1f bytes on average (target <= %.0f), %zu at most (target <= %zu), "
                 "over %d moves\n",
-                Average, DownAverageTarget, Worst, DownWorstTarget, Page - 1);
-    std::printf("Down key that scrolls a column in: %zu bytes\n", Scroll);
-    std::printf("full repaint: %zu bytes (target <= %zu)\n", Repaint, RepaintTarget);
+                Average, Colours.DownAverageTarget, Worst, Colours.DownWorstTarget, Page - 1);
+    std::printf("  Down key that scrolls a column in: %zu bytes\n", Scroll);
+    std::printf("  full repaint: %zu bytes (target <= %zu)\n", Repaint, Colours.RepaintTarget);
     App.reset();
     SetScreenDriver(nullptr);
-    const bool Met =
-        Average <= DownAverageTarget && Worst <= DownWorstTarget && Repaint <= RepaintTarget;
+    return Average <= Colours.DownAverageTarget && Worst <= Colours.DownWorstTarget &&
+           Repaint <= Colours.RepaintTarget;
+}
+
+int Run() {
+    bool Met = true;
+    for (const TColours& Colours : ColourForms) Met = Measure(Colours) && Met;
     std::printf("targets: %s\n", Met ? "met" : "missed");
     return Met ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 // Fuzz target of the whole program: the demonstration application on a headless driver, fed
 // keys, mouse reports, resizes and clock steps from the input, in a folder of a few files so
 // that both test dialogs and the pick dialog have lists to show. Every frame is checked: it
-// has the current size, the cursor (when shown) is on the screen, and no cell holds a control
-// byte or a broken wide character. At the end any held button is released, and Alt+X (after
-// an Esc for each dialog or menu still open) must end the program. The result lines must hold
-// no control byte but their line ends. The sanitizers of the build catch the rest.
+// has the current size, the cursor (when shown) is on the screen, no cell holds a control byte
+// or a broken wide character, and after a resize every window starts its top line in view. At
+// the end any held button is released, and Alt+X (after an Esc for each dialog or menu still
+// open) must end the program. The result lines must hold no control byte but their line ends.
+// The sanitizers of the build catch the rest.
 //
 // The input is a list of 4-byte steps: an operation byte and three arguments.
 #include <sys/mman.h>
@@ -16,9 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/demo_app.h"
+#include "framework/program/desktop.h"
+#include "framework/views/window.h"
 #include "platform/console_output.h"
 #include "platform/file_descriptor.h"
 #include "platform/headless_driver.h"
@@ -75,6 +79,7 @@ public:
                                   ACursorY < Rows()),
               "the cursor is off the screen");
         CheckCells(Cells);
+        if (std::exchange(Resized, false)) CheckWindowsInView();
         THeadlessDriver::Flush(Cells, ACursorX, ACursorY, ACursorVisible, AInsert);
     }
 
@@ -95,6 +100,7 @@ private:
                 break;
             case opResize:
                 Resize(1 + A % MaxCols, 1 + B % MaxRows);
+                Resized = true;
                 break;
             case opClock:
                 AdvanceMs(uint64_t(A) * 8);
@@ -127,6 +133,17 @@ private:
         PushKey(kbAltX);
     }
 
+    // Every window on a desktop that has cells starts its top line in view.
+    static void CheckWindowsInView() {
+        if (!Desktop || Desktop->Size.X <= 0 || Desktop->Size.Y <= 0) return;
+        for (PView V : Desktop->SubViews()) {
+            if (!dynamic_cast<TWindow*>(V) || !(V->State & sfVisible)) continue;
+            Check(V->Origin.X >= 0 && V->Origin.X < Desktop->Size.X && V->Origin.Y >= 0 &&
+                      V->Origin.Y < Desktop->Size.Y,
+                  "a window's top line is out of view after a resize");
+        }
+    }
+
     static void CheckCells(const std::vector<TScreenCell>& Cells) {
         for (size_t I = 0; I < Cells.size(); ++I) {
             const TScreenCell& Cell = Cells[I];
@@ -144,6 +161,7 @@ private:
     size_t Size;
     size_t At = 0;
     bool Breathe = false;
+    bool Resized = false;  // the next frame follows a resize
     int Tries = 0;
     uint8_t Held = 0;  // the buttons pressed and not released
     int X = 0;

@@ -20,26 +20,25 @@ constexpr size_t MaxTitleLen = 80;
 constexpr char ButtonPalette[] = "\x16\x17";
 constexpr char Face[] = "▌↑▐";
 
-// One axis of the placement, in the constants of an 80 x 25 screen (whose desktop is StdLimit
-// long on this axis): the dialog stays at the input line when it ends before Below, otherwise
-// it starts at (Centre - length) div 2.
+// One axis of the placement, for a screen of Length cells on this axis: the dialog stays at
+// the input line when it ends before Length - BelowMargin, otherwise it starts at
+// (Length - CentreMargin - its length) div 2. On 80 x 25 these are 77 and 76 columns, 22 rows.
 struct TAxisRule {
-    int Below;
-    int Centre;
-    int StdLimit;
+    int BelowMargin;
+    int CentreMargin;
 };
-constexpr TAxisRule Vertical{22, 22, 23};
-constexpr TAxisRule Horizontal{77, 76, 80};
+constexpr TAxisRule Vertical{3, 3};
+constexpr TAxisRule Horizontal{3, 4};
 
-// The start of a span of Len cells for an input line at At on an axis of Limit cells. A span
-// that the rule would put partly off the axis is capped to Limit cells and centred with Centre
-// moved by Limit - StdLimit, then kept within 0 .. Limit.
-int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Limit) {
-    int Start = Len + At < Rule.Below ? At : (Rule.Centre - Len) / 2;
+// The start of a span of Len cells for an input line at At on an axis of Screen cells whose
+// desktop holds Limit cells. A span that the rule would put partly off the desktop is capped
+// to Limit cells and centred again, then kept within 0 .. Limit.
+int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Screen, int Limit) {
+    const int Centre = Screen - Rule.CentreMargin;
+    int Start = Len + At < Screen - Rule.BelowMargin ? At : (Centre - Len) / 2;
     if (Start >= 0 && Start + Len <= Limit) return Start;
     Len = std::min(Len, Limit);
-    Start = (Rule.Centre + Limit - Rule.StdLimit - Len) / 2;
-    return std::clamp(Start, 0, Limit - Len);
+    return std::clamp((Centre - Len) / 2, 0, Limit - Len);
 }
 
 int LongestTextOf(const TCollection& List) {
@@ -71,9 +70,9 @@ TPickGrid PickGrid(int Count, int LongestText) {
     return {C, H, W};
 }
 
-TRect PlacePickDialog(TPoint At, TPoint Size, TPoint DeskSize) {
-    const int Top = PlaceSpan(At.Y, Size.Y, Vertical, DeskSize.Y);
-    const int Left = PlaceSpan(At.X, Size.X, Horizontal, DeskSize.X);
+TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize) {
+    const int Top = PlaceSpan(At.Y, Size.Y, Vertical, ScreenSize.Y, DeskSize.Y);
+    const int Left = PlaceSpan(At.X, Size.X, Horizontal, ScreenSize.X, DeskSize.X);
     return TRect(Left, Top, Left + Size.X, Top + Size.Y);
 }
 
@@ -130,7 +129,8 @@ void TPickButton::Pick() {
 
     const TPickGrid Grid = PickGrid(List->Count, LongestTextOf(*List));
     const TPoint At = Link->Owner ? Link->Owner->MakeGlobal(Link->Origin) : Link->Origin;
-    const TRect R = PlacePickDialog(At, {Grid.Width, Grid.Height}, Desktop->Size);
+    const TRect R =
+        PlacePickDialog(At, {Grid.Width, Grid.Height}, Application->Size, Desktop->Size);
     std::unique_ptr<TPickDialog> Dialog(static_cast<PPickDialog>(
         Application->ValidView(new TPickDialog(R, Title, "", "", uint16_t(Grid.Cols), 0))));
     if (!Dialog) return;

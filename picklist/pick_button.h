@@ -30,10 +30,12 @@ struct TPickGrid {
 TPickGrid PickGrid(int Count, int LongestText);
 
 // The bounds of a dialog of Size for an input line whose top-left corner is at screen point
-// At, on a desktop of DeskSize whose coordinates are taken to be screen coordinates: at At
-// when it fits there on an 80 x 25 screen, else centred on that axis. A dialog that would
-// then leave the desktop is capped to its size and centred on it.
-TRect PlacePickDialog(TPoint At, TPoint Size, TPoint DeskSize);
+// At, on a screen of ScreenSize with a desktop of DeskSize whose coordinates are taken to be
+// screen coordinates: at At when it ends at least 3 rows above the screen's bottom and 3
+// columns before its right edge, else centred on that axis (within all rows but 3, all
+// columns but 4). A dialog that would then leave the desktop is capped to its size and
+// centred on it.
+TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize);
 
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
 // view (seen in the post-process phase, after the input line left it): calls Source.Builder

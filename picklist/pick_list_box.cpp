@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "framework/objects/strings.h"
 #include "framework/views/group.h"
@@ -98,6 +99,16 @@ void* TPickListBox::GetKey(std::string& S) {
     std::memcpy(KeyText + 1, S.data(), S.size());
     KeySlot = S.empty() ? nullptr : KeyText;
     return &KeySlot;
+}
+
+std::string TPickListBox::SearchPrefix() {
+    if (!List || List->Count == 0) return {};
+    size_t Blanks = MaxStrLen;
+    for (int I = 0; I < List->Count && Blanks > 0; ++I) {
+        const std::string_view Text = StrView(ItemAt(I)->Text);
+        Blanks = std::min({Blanks, Text.size(), Text.find_first_not_of(' ')});
+    }
+    return std::string(Blanks, ' ');
 }
 
 void TPickListBox::HandleMultiSelect(TEvent& Event) {

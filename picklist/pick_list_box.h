@@ -59,6 +59,9 @@ public:
     // Upper-cases S (a..z) in place and returns the address of the single key slot, a
     // PString pointing at a copy of S; valid until the next GetKey of any pick list box.
     void* GetKey(std::string& S) override;
+    // The blanks that begin every item's Text (each of the demonstration's texts begins with
+    // one), so that a typed letter is looked for after them.
+    std::string SearchPrefix() override;
 
     bool MultiSelect = false;  // set only by SetData
     bool NotifyFocus;          // fixed by the constructor

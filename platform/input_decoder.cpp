@@ -512,6 +512,8 @@ void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out)
     if (Csi.Broken) return;
     if (Csi.Prefix == '?') {
         Kitty = Kitty || Csi.Final == 'u';
+    } else if (Csi.Prefix == '>') {
+        if (Csi.Final == 'c') Type = Csi.Param(0);
     } else if (Csi.Prefix == '<') {
         if (Csi.Final == 'M' || Csi.Final == 'm') {
             PushMouse(Out,

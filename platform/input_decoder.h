@@ -39,6 +39,9 @@ public:
 
     // The terminal answered the keyboard-protocol query (CSI ? flags u).
     bool KittyReported() const { return Kitty; }
+    // The terminal type of the secondary device attributes answer (CSI > type ; version ;
+    // ... c), -1 before one came: 83 ('S') for GNU screen, 84 ('T') for tmux, ...
+    int TerminalType() const { return Type; }
 
 private:
     size_t Step(std::string_view In, std::vector<TInputRecord>& Out);
@@ -59,6 +62,7 @@ private:
     bool Pasting = false;       // between the bracketed-paste start and end markers
     bool PasteAfterCr = false;  // the last pasted byte was CR, so a following LF adds no Enter
     bool Kitty = false;
+    int Type = -1;
 };
 
 }  // namespace tui

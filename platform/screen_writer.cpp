@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
-
 
 namespace tui {
 
@@ -39,12 +39,45 @@ int AnsiColour(int Colour) {
     return (Colour & 2) | (Colour & 1) << 2 | (Colour & 4) >> 2;
 }
 
-int ForegroundParam(int Attr) {
-    return (Attr & 0x08 ? 90 : 30) + AnsiColour(Attr & 0x07);
+// The classic colours as the VGA shows them, in the classic order, 0xRRGGBB.
+constexpr uint32_t VgaColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// A classic colour as a 24-bit colour after Selector (38 or 48): ";2;r;g;b", or, shorter,
+// ";5;" and its index in the 256-colour cube where that holds the very colour (black and
+// white), an index that terminals do not take from their palette.
+void AppendRgb(std::string& Out, const char* Selector, int Colour) {
+    const uint32_t Rgb = VgaColours[Colour & 0x0F];
+    Out += Selector;
+    if (Rgb == 0x000000 || Rgb == 0xFFFFFF) {
+        Out += Rgb == 0 ? ";5;16" : ";5;231";
+        return;
+    }
+    Out += ";2";
+    for (int Shift : {16, 8, 0}) {
+        Out += ';';
+        AppendNumber(Out, int(Rgb >> Shift & 0xFF));
+    }
 }
 
-int BackgroundParam(int Attr) {
-    return (Attr & 0x80 ? 100 : 40) + AnsiColour((Attr >> 4) & 0x07);
+// Glyphs that the Linux console's default fonts (Lat15, Lat2, Uni2 ...) lack, and what they
+// have in their place: the check mark, the shadows' half blocks, the pick button's sides (a
+// blank in the button's colour), the scroll arrows.
+struct TGlyphFallback {
+    std::string_view Glyph;
+    std::string_view Fallback;
+};
+constexpr TGlyphFallback ConsoleFallbacks[] = {
+    {"√", "•"}, {"▀", "█"}, {"▄", "█"}, {"▌", " "}, {"▐", " "}, {"►", "▶"}, {"◄", "◀"},
+};
+
+std::string_view ConsoleGlyph(std::string_view Text) {
+    for (const TGlyphFallback& F : ConsoleFallbacks) {
+        if (Text == F.Glyph) return F.Fallback;
+    }
+    return Text;
 }
 
 }  // namespace
@@ -222,7 +255,7 @@ void TScreenWriter::WriteUnit(const TScreenCell* Row, int X, std::string& Out) {
     // cell with no text is shown as a blank, so that the cursor moves as counted.
     const bool Whole = Cell.Size > 0 && (W == 2 || (!Cell.IsWide() && !Cell.IsTail()));
     if (Whole) {
-        Out.append(Cell.Text());
+        Out.append(Options.Console ? ConsoleGlyph(Cell.Text()) : Cell.Text());
     } else {
         Out += ' ';
     }
@@ -236,15 +269,32 @@ void TScreenWriter::SetAttr(uint8_t Wanted, std::string& Out) {
     const bool BackgroundChanges = Attr < 0 || ((Next ^ Attr) & 0xF0) != 0;
     Out += "\x1b[";
     if (Attr < 0) Out += "0;";  // the terminal's state is unknown: reset everything else too
-    if (ForegroundChanges && BackgroundChanges) {
-        AppendNumber(Out, ForegroundParam(Next));
-        Out += ';';
-        AppendNumber(Out, BackgroundParam(Next));
-    } else {
-        AppendNumber(Out, ForegroundChanges ? ForegroundParam(Next) : BackgroundParam(Next));
-    }
+    if (ForegroundChanges) AppendForeground(Next & 0x0F, Attr < 0 ? -1 : Attr & 0x0F, Out);
+    if (ForegroundChanges && BackgroundChanges) Out += ';';
+    if (BackgroundChanges) AppendBackground(Next >> 4 & 0x0F, Out);
     Out += 'm';
     Attr = Next;
+}
+
+void TScreenWriter::AppendForeground(int Next, int Before, std::string& Out) const {
+    if (Options.Console) {
+        // After a reset the brightness is normal; 30-37 leave it as it is.
+        const bool Bright = Next & 0x08;
+        if (Before < 0 ? Bright : (Before ^ Next) & 0x08) Out += Bright ? "1;" : "22;";
+        AppendNumber(Out, 30 + AnsiColour(Next & 0x07));
+    } else if (Options.TrueColour) {
+        AppendRgb(Out, "38", Next);
+    } else {
+        AppendNumber(Out, (Next & 0x08 ? 90 : 30) + AnsiColour(Next & 0x07));
+    }
+}
+
+void TScreenWriter::AppendBackground(int Next, std::string& Out) const {
+    if (Options.TrueColour && !Options.Console) {
+        AppendRgb(Out, "48", Next);
+    } else {
+        AppendNumber(Out, (Next & 0x08 ? 100 : 40) + AnsiColour(Next & 0x07));
+    }
 }
 
 uint8_t TScreenWriter::AsShown(uint8_t CellAttr) const {

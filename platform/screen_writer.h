@@ -16,6 +16,11 @@ namespace tui {
 // blanks erased (CSI n X) where that is shorter than writing them. It assumes autowrap is off
 // and output processing too (a line feed only moves down), and tracks the terminal's
 // attribute and cursor between calls. Pure: it only appends to strings.
+//
+// Colours go out in the 16-colour forms (30-37 and 90-97, 40-47 and 100-107), as 24-bit
+// colours of the classic VGA values (38;2;r;g;b and 48;2;r;g;b; black and white by their
+// 256-colour cube index), or in the Linux console's forms (30-37 with 1 or 22 for the
+// brightness, which 90-97 would leave set).
 class TScreenWriter {
 public:
     struct TOptions {
@@ -23,6 +28,8 @@ public:
         // The terminal erases cells in the current background colour; false: blanks are
         // always written.
         bool BackgroundErase = true;
+        bool Console = false;     // Linux console: brightness by 1 and 22, glyphs of its fonts
+        bool TrueColour = false;  // 24-bit colours; ignored on the console
     };
 
     TScreenWriter();
@@ -58,6 +65,9 @@ private:
     // Writes the character at X of Row where the cursor stands.
     void WriteUnit(const TScreenCell* Row, int X, std::string& Out);
     void SetAttr(uint8_t Wanted, std::string& Out);
+    // The parameters of foreground Next after foreground Before (-1: just reset).
+    void AppendForeground(int Next, int Before, std::string& Out) const;
+    void AppendBackground(int Next, std::string& Out) const;
     uint8_t AsShown(uint8_t CellAttr) const;
 
     TOptions Options;

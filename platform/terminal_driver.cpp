@@ -25,21 +25,40 @@ namespace tui {
 
 namespace {
 
-// Alternate screen, hidden cursor, no autowrap, mouse press/release/drag in SGR form,
-// bracketed paste, Alt as ESC prefix, modified keys reported.
-constexpr std::string_view Modes =
-    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
-    "\x1b[>4;2m";
-// Asks for the keyboard protocol, then for the device attributes, which every terminal answers
-// (after the protocol's answer, where it speaks the protocol).
-constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[c";
+// The private modes that the start changes (all but the alternate screen): saved before they
+// change (XTSAVE) and restored last (XTRESTORE), so each is put back as it was, "meta sends
+// escape" included. A terminal without XTRESTORE gets each one's default from the resets.
+#define TUI_SAVED_MODES "1036;1000;1002;1006;2004;7;25"
+// Alternate screen, hidden cursor, no autowrap, then the mouse, then bracketed paste, Alt as
+// ESC prefix, modified keys reported.
+constexpr std::string_view ScreenModes =
+    "\x1b[?" TUI_SAVED_MODES "s"
+    "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// Press/release and drag, in SGR form.
+constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view KeyModes = "\x1b[?2004h\x1b[?1036h\x1b[>4;2m";
+// Asks for the keyboard protocol and the terminal's type, then for the device attributes,
+// which every terminal answers (after the protocol's answer, where it speaks the protocol).
+constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[>c\x1b[c";
+// GNU screen's type in the secondary device attributes. While mouse reporting is on, screen
+// holds a lone ESC from the user's terminal until the next byte comes (it may begin a mouse
+// report), so Esc would arrive only with the next key: there the mouse stays off. Screen also
+// drops 24-bit colours, which COLORTERM from outside it may ask for, and erases in the default
+// colours, whatever TERM says.
+constexpr int GnuScreenType = 'S';
 // Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
 constexpr std::string_view KeyboardPush = "\x1b[>29u";
-// Everything the modes changed, back to the defaults; the first four bytes pop the keyboard
-// flags and are sent only when they were pushed.
+// Everything the modes changed, back to the defaults (modified keys to the terminal's own
+// setting), then the saved modes restored; the first four bytes pop the keyboard flags and are
+// sent only when they were pushed. The screen is cleared before the alternate screen is left,
+// so that where there is none (GNU screen by default, the Linux console) the prompt and the
+// result lines start on a clean screen.
 constexpr std::string_view ExitWithPop =
-    "\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0 q\x1b[0m\x1b[?7h"
-    "\x1b[?25h\x1b[?1049l";
+    "\x1b[<u\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
+    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l"
+    "\x1b[?" TUI_SAVED_MODES "r";
+#undef TUI_SAVED_MODES
 constexpr std::string_view ExitModes = ExitWithPop.substr(4);
 
 constexpr uint64_t EscapeTimeoutMs = 50;
@@ -56,6 +75,7 @@ struct TOwner {
     termios Raw{};
     std::atomic<bool> InModes{false};  // the terminal is in raw mode with our modes on
     std::atomic<bool> Pushed{false};   // keyboard flags pushed; the exit pops them
+    std::atomic<bool> NoMouse{false};  // mouse reporting turned off for the terminal's sake
     std::atomic<bool> Resized{false};  // SIGWINCH came
     std::atomic<bool> Resumed{false};  // SIGCONT came
 };
@@ -66,6 +86,13 @@ std::atomic<TRestoreHook> AfterRestore{nullptr};
 void SetTermios(int Fd, const termios& Mode, int When = TCSAFLUSH) {
     while (::tcsetattr(Fd, When, &Mode) != 0 && errno == EINTR) {
     }
+}
+
+// Async-signal-safe.
+void WriteModes(int Fd) {
+    WriteAll(Fd, ScreenModes);
+    if (!Owner.NoMouse) WriteAll(Fd, MouseOn);
+    WriteAll(Fd, KeyModes);
 }
 
 // Async-signal-safe; does nothing unless the terminal is in our modes.
@@ -85,7 +112,7 @@ void ReenterModes() {
     if (Fd < 0 || Owner.InModes.exchange(true)) return;
     int SavedErrno = errno;
     SetTermios(Fd, Owner.Raw, TCSADRAIN);
-    WriteAll(Fd, Modes);
+    WriteModes(Fd);
     if (Owner.Pushed) WriteAll(Fd, KeyboardPush);
     errno = SavedErrno;
 }
@@ -177,6 +204,20 @@ std::string TerminalTypeProblem() {
     if (Type == nullptr || *Type == '\0') return "TERM is not set: cannot drive the terminal";
     if (std::strcmp(Type, "dumb") == 0) return "the terminal type \"dumb\" cannot be driven";
     return {};
+}
+
+// COLORTERM says that the terminal takes 24-bit colours.
+bool SaysTrueColour() {
+    const char* Colours = std::getenv("COLORTERM");
+    return Colours != nullptr &&
+           (std::strcmp(Colours, "truecolor") == 0 || std::strcmp(Colours, "24bit") == 0);
+}
+
+TScreenWriter::TOptions WriterOptions(bool LinuxConsole, bool TrueColour, bool BackgroundErase) {
+    return {.BrightBackgrounds = !LinuxConsole,
+            .BackgroundErase = BackgroundErase,
+            .Console = LinuxConsole,
+            .TrueColour = TrueColour};
 }
 
 bool IsLinuxConsole(int Fd) {
@@ -277,8 +318,7 @@ TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead
       Cols(ACols),
       RowCount(ARows),
       LinuxConsole(ALinuxConsole),
-      Writer(TScreenWriter::TOptions{.BrightBackgrounds = !ALinuxConsole,
-                                     .BackgroundErase = ErasesInBackground()}) {}
+      Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), ErasesInBackground())) {}
 
 TTerminalDriver::~TTerminalDriver() {
     Shutdown();
@@ -343,6 +383,7 @@ void TTerminalDriver::Shutdown() {
     Owner.Wake = -1;
     Owner.Tty = -1;
     Owner.Pushed = false;
+    Owner.NoMouse = false;
 }
 
 void TTerminalDriver::Start(const termios& Saved) {
@@ -361,7 +402,8 @@ void TTerminalDriver::Start(const termios& Saved) {
     Active = true;
     Owner.InModes = true;
     SetTermios(Tty.Get(), Owner.Raw);
-    WriteAll(Tty.Get(), std::string(Modes) + std::string(KeyboardQuery));
+    WriteAll(Tty.Get(), std::string(ScreenModes) + std::string(MouseOn) + std::string(KeyModes) +
+                            std::string(KeyboardQuery));
 }
 
 bool TTerminalDriver::TakeQueued(TInputRecord& Out) {
@@ -410,6 +452,7 @@ void TTerminalDriver::ReadInput() {
     Decoder.Feed(std::string_view(Bytes, size_t(Count)), Decoded);
     QueueDecoded();
     if (!Owner.Pushed && Decoder.KittyReported()) RequestAllKeysAsEscapes();
+    if (!Owner.NoMouse && Decoder.TerminalType() == GnuScreenType) AdaptToGnuScreen();
 }
 
 void TTerminalDriver::QueueDecoded() {
@@ -424,6 +467,13 @@ void TTerminalDriver::QueueDecoded() {
 void TTerminalDriver::RequestAllKeysAsEscapes() {
     Owner.Pushed = true;  // set first: a pop without a push is harmless, the reverse is not
     WriteAll(Tty.Get(), KeyboardPush);
+}
+
+void TTerminalDriver::AdaptToGnuScreen() {
+    Owner.NoMouse = true;
+    WriteAll(Tty.Get(), MouseOff);
+    Writer = TScreenWriter(WriterOptions(LinuxConsole, false, false));
+    FullRepaint = true;
 }
 
 // Reads the size again; true when it changed.

@@ -59,6 +59,9 @@ private:
     void ReadInput();
     void QueueDecoded();
     void RequestAllKeysAsEscapes();
+    // Mouse reporting off for the rest of the session (also after a resume), 16 colours, and
+    // the next frame in full.
+    void AdaptToGnuScreen();
     bool UpdateSize();
 
     TFileDescriptor Tty;

@@ -96,7 +96,8 @@ void TButton::DrawState(bool Down) {
     const int Indent = Down ? 1 : 0;
     const uint16_t Colors = FaceColors();
     const uint8_t Shadow = MapColor(8);
-    const int TitleX = (Flags & bfLeftJust) ? 1 : std::max((W - 1 - CStrLen(Title)) / 2, 0);
+    // Centred on the face (W - 1 cells); an odd blank goes to the left.
+    const int TitleX = (Flags & bfLeftJust) ? 1 : std::max((W - CStrLen(Title)) / 2, 0);
     TDrawBuffer B;
     for (int Y = 0; Y < Rows; ++Y) {
         B.MoveChar(0, ' ', Shadow, W);

@@ -107,22 +107,30 @@ void* TSortedListBox::GetKey(std::string& S) {
     return Key;
 }
 
+std::string TSortedListBox::SearchPrefix() {
+    return {};
+}
+
 bool TSortedListBox::TypeAhead(const TEvent& Event) {
     auto* Sorted = dynamic_cast<PSortedCollection>(List);
     if (Range == 0 || !Sorted) return false;
+    const std::string Prefix = SearchPrefix();
     const std::string Current = GetText(Focused, MaxStrLen);
     const size_t Matched = std::min(size_t(SearchPos + 1), Current.size());
     if (Event.KeyCode == kbBack) {
         if (SearchPos < 0) return false;
-        SearchPos = int(PrevGrapheme(Current, Matched)) - 1;
+        // Taking back the only typed character ends the search, the prefix with it.
+        const size_t Left = PrevGrapheme(Current, Matched);
+        SearchPos = Left > Prefix.size() ? int(Left) - 1 : -1;
         DrawView();
         return true;
     }
     const std::string_view Typed = Event.Text();
     if (Typed.empty() || (Typed == " " && SearchPos < 0)) return false;
-    const size_t Dot = Typed == "." ? Current.find('.', Matched) : std::string::npos;
-    std::string Text = Dot != std::string::npos ? Current.substr(0, Dot + 1)
-                                                : Current.substr(0, Matched).append(Typed);
+    std::string Start = SearchPos >= 0 ? Current.substr(0, Matched) : Prefix;
+    const size_t Dot = Typed == "." ? Current.find('.', Start.size()) : std::string::npos;
+    std::string Text =
+        Dot != std::string::npos ? Current.substr(0, Dot + 1) : Start.append(Typed);
     return Lookup(Sorted, std::move(Text)) || IsLetter(Typed);
 }
 

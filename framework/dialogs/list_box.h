@@ -43,12 +43,13 @@ public:
 using PListBox = TListBox*;
 
 // A list box over a sorted collection with type-ahead: a typed character of any script extends
-// the search text (the focused item's first SearchPos + 1 bytes) by its text, GetKey makes it a
-// key for List's Search, and the item found is focused when its text begins with the search
-// text (bytes compared as they are, but a..z equal to A..Z). Backspace takes the last
-// character off the search text; "." extends it to the focused item's next "."; Space extends
-// it only while a search is going on. A letter a..z or A..Z is always consumed, any other
-// character only when it matched. Any other change of focus and NewList end the search.
+// the search text (the focused item's first SearchPos + 1 bytes, or SearchPrefix when no search
+// is going on) by its text, GetKey makes it a key for List's Search, and the item found is
+// focused when its text begins with the search text (bytes compared as they are, but a..z
+// equal to A..Z). Backspace takes the last character off the search text; "." extends it to
+// the focused item's next "."; Space extends it only while a search is going on. A letter a..z
+// or A..Z is always consumed, any other character only when it matched. Any other change of
+// focus and NewList end the search.
 class TSortedListBox : public TListBox {
 public:
     TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
@@ -62,6 +63,9 @@ public:
     // default a PString copy of S in a static block, valid until the next call: the key of a
     // sorted collection whose items are PStrings that are their own keys.
     virtual void* GetKey(std::string& S);
+    // The start that every item's text shares and a new search takes as matched before the
+    // typed character; empty by default.
+    virtual std::string SearchPrefix();
 
     int SearchPos = -1;  // index of the last matched byte of the focused text; -1: none
 

@@ -72,10 +72,8 @@ uint16_t TMenuView::Execute() {
     Exit = TExit::None;
     Chosen = 0;
     if (!ParentMenu && UpdateDisabled(Menu)) DrawView();
-    if (std::exchange(OpenOnStart, false)) {
-        DrawView();
-        Activate();
-    }
+    if (Horizontal && Current) DrawView();
+    if (std::exchange(OpenOnStart, false)) Activate();
     while (Exit == TExit::None) {
         TEvent Event = std::exchange(Carried, TEvent{});
         if (Event.What == evNothing) GetEvent(Event);
@@ -106,9 +104,10 @@ PMenuItem TMenuView::HotKey(uint16_t KeyCode) const {
     return P && CommandEnabled(P->Command) ? P : nullptr;
 }
 
-uint16_t TMenuView::Session(PMenuItem Entry, const TEvent* First) {
+uint16_t TMenuView::Session(PMenuItem Entry, bool Drop, const TEvent* First) {
     Current = Entry;
-    OpenOnStart = Entry != nullptr;
+    OpenOnStart = Entry && Drop;
+    Opened = false;
     Carried = First ? *First : TEvent{};
     return Execute();
 }
@@ -172,7 +171,8 @@ void TMenuView::KeyAction(const TEvent& Event) {
     uint16_t Back = Horizontal ? kbLeft : kbUp;
     uint16_t Ahead = Horizontal ? kbRight : kbDown;
     if (Key == kbEsc) {
-        Finish(TExit::Close);
+        // A box dropped from the bar closes with the bar; a nested box only closes itself.
+        Finish(ParentMenu && ParentMenu->Horizontal ? TExit::CloseAll : TExit::Close);
     } else if (Key == kbEnter || (Horizontal && Key == kbDown)) {
         Activate();
     } else if (Key == Back || Key == Ahead) {
@@ -344,7 +344,7 @@ void TMenuBar::HandleEvent(TEvent& Event) {
     case evMouseDown: {
         TEvent Click = Event;
         ClearEvent(Event);
-        Open(nullptr, &Click);
+        Open(nullptr, true, &Click);
         break;
     }
     case evKeyDown:
@@ -353,13 +353,13 @@ void TMenuBar::HandleEvent(TEvent& Event) {
             PutEvent(TEvent::Message(evCommand, P->Command));
         } else if (PMenuItem Entry = FindItem(GetAltChar(Event.KeyCode))) {
             ClearEvent(Event);
-            Open(Entry, nullptr);
+            Open(Entry, true, nullptr);
         }
         break;
     case evCommand:
         if (Event.Command == cmMenu) {
             ClearEvent(Event);
-            Open(DefaultItem(), nullptr);
+            Open(DefaultItem(), false, nullptr);
         }
         break;
     default:
@@ -377,8 +377,8 @@ TRect TMenuBar::GetItemRect(PMenuItem Item) const {
     return TRect();
 }
 
-void TMenuBar::Open(PMenuItem Entry, const TEvent* First) {
-    uint16_t Command = Session(Entry, First);
+void TMenuBar::Open(PMenuItem Entry, bool Drop, const TEvent* First) {
+    uint16_t Command = Session(Entry, Drop, First);
     Current = nullptr;
     DrawView();
     if (Command != 0) PutEvent(TEvent::Message(evCommand, Command));
@@ -419,6 +419,11 @@ void TMenuBox::Draw() {
     WriteLine(0, Y, Size.X, 1, B);
 }
 
+void TMenuBox::CalcBounds(TRect& Bounds, TPoint Delta) {
+    TMenuView::CalcBounds(Bounds, Delta);
+    KeepInOwner(Bounds);
+}
+
 TRect TMenuBox::GetItemRect(PMenuItem Item) const {
     int Y = 1;
     for (PMenuItem P = Menu->Items; P; P = P->Next, ++Y) {
@@ -433,7 +438,8 @@ TPoint TMenuBox::SizeFor(PMenu Menu) {
     for (PMenuItem P = Menu->Items; P; P = P->Next, ++Rows) {
         if (IsSeparator(P)) continue;
         const int L = TextWidth(Label(P));
-        Width = std::max(Width, CStrLen(P->Name) + (L > 0 ? L + 3 : 0));
+        // Four blanks at least between the name and its label.
+        Width = std::max(Width, CStrLen(P->Name) + (L > 0 ? L + 4 : 0));
     }
     // Margin, frame and a blank on each side.
     return {Width + 6, Rows};

@@ -39,9 +39,9 @@ public:
     PMenuItem Current = nullptr;  // the highlighted item; null while a bar is idle
 
 protected:
-    // Runs Execute from Entry (opened, or chosen when it is a command item) or, when Entry
-    // is null, from the event First.
-    uint16_t Session(PMenuItem Entry, const TEvent* First);
+    // Runs Execute from Entry (highlighted; with Drop also opened, or chosen when it is a
+    // command item) or, when Entry is null, from the event First.
+    uint16_t Session(PMenuItem Entry, bool Drop, const TEvent* First);
     // Fills cells From..To-1 in Item's colours with its name from TextX; returns the colour
     // pair used (low: text, high: shortcut).
     uint16_t DrawItem(TDrawBuffer& B, PMenuItem Item, int From, int To, int TextX) const;
@@ -83,8 +83,9 @@ private:
     bool Opened = false;       // moving along a bar drops the new entry's box down
 };
 
-// The top row: " Name " per entry from column 0. Owns its menu tree. Opens on a click, on
-// cmMenu (F10) or on Alt+an entry's letter; turns item hot keys into commands (ofPreProcess).
+// The top row: " Name " per entry from column 0. Owns its menu tree. A click or Alt+an
+// entry's letter drops that entry's box; cmMenu (F10) only highlights the default entry, whose
+// box Down or Enter drops. Turns item hot keys into commands (ofPreProcess).
 class TMenuBar : public TMenuView {
 public:
     // Takes over AMenu.
@@ -98,7 +99,7 @@ public:
 private:
     // Runs a session (see Session), then issues the chosen command with PutEvent once the
     // menus have closed.
-    void Open(PMenuItem Entry, const TEvent* First);
+    void Open(PMenuItem Entry, bool Drop, const TEvent* First);
 };
 using PMenuBar = TMenuBar*;
 
@@ -110,6 +111,8 @@ public:
     TMenuBox(const TRect& Bounds, PMenu AMenu, PMenuView AParentMenu);
 
     void Draw() override;
+    // Stays within the screen after it shrinks (see KeepInOwner).
+    void CalcBounds(TRect& Bounds, TPoint Delta) override;
     TRect GetItemRect(PMenuItem Item) const override;
 
     // The size a box needs for Menu.

@@ -71,6 +71,15 @@ void TProgram::HandleEvent(TEvent& Event) {
     }
 }
 
+void TProgram::ChangeBounds(const TRect& Bounds) {
+    TGroup::ChangeBounds(Bounds);
+    if (!Desktop || Desktop->Owner != this) return;
+    TRect R(DesktopMargins.A, Size - DesktopMargins.B);
+    R.B.X = std::max(R.B.X, R.A.X);
+    R.B.Y = std::max(R.B.Y, R.A.Y);
+    if (R != Desktop->GetBounds()) Desktop->ChangeBounds(R);
+}
+
 void TProgram::GetEvent(TEvent& Event) {
     if (Pending.What != evNothing) {
         Event = Pending;
@@ -112,7 +121,10 @@ void TProgram::InitViews() {
     InitDesktop();
     InitStatusLine();
     InitMenuBar();
-    if (Desktop) Insert(Desktop);
+    if (Desktop) {
+        DesktopMargins = TRect(Desktop->Origin, Size - (Desktop->Origin + Desktop->Size));
+        Insert(Desktop);
+    }
     if (StatusLine) Insert(StatusLine);
     if (MenuBar) Insert(MenuBar);
 }

@@ -29,6 +29,9 @@ public:
 
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& Event) override;
+    // The desktop keeps the margins that InitViews found around it, shrunk to nothing on a
+    // screen too small for them, and whole again when the screen grows.
+    void ChangeBounds(const TRect& Bounds) override;
     // Hands out the pending event, else input; calls Idle whenever no input is waiting.
     // Keys and clicks on the status line go to the status line first.
     void GetEvent(TEvent& Event) override;
@@ -62,6 +65,7 @@ private:
 
     TEvent Pending;
     bool ViewsInitialised = false;
+    TRect DesktopMargins;  // A: left and top margin of the desktop; B: right and bottom
     // Mouse state for double clicks and auto-repeat.
     uint8_t MouseButtons = 0;
     TPoint MouseWhere;

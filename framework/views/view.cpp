@@ -70,8 +70,21 @@ void TView::CalcBounds(TRect& Bounds, TPoint Delta) {
         if (GrowMode & gfGrowHiY) Grow(Bounds.B.Y, Owner->Size.Y, Delta.Y);
     }
     // No size limits here: a view cut to a tiny owner would stay cut once the owner grows
-    // again. A view larger than its owner is clipped when drawn; one whose edges crossed
-    // (the desktop on a one-row screen) draws nothing until they part again.
+    // again. A view larger than its owner is clipped when drawn; one whose edges would cross
+    // keeps a size of 0.
+    Bounds.B.X = std::max(Bounds.B.X, Bounds.A.X);
+    Bounds.B.Y = std::max(Bounds.B.Y, Bounds.A.Y);
+}
+
+void TView::KeepInOwner(TRect& Bounds) const {
+    if (!Owner) return;
+    auto Place = [](int& Start, int& End, int Limit, bool Centre) {
+        const int Len = End - Start;
+        Start = std::max(Centre ? (Limit - Len) / 2 : std::min(Start, Limit - Len), 0);
+        End = Start + Len;
+    };
+    Place(Bounds.A.X, Bounds.B.X, Owner->Size.X, Options & ofCenterX);
+    Place(Bounds.A.Y, Bounds.B.Y, Owner->Size.Y, Options & ofCenterY);
 }
 
 void TView::SizeLimits(TPoint& Min, TPoint& Max) {

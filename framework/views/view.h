@@ -103,6 +103,8 @@ public:
     virtual void SetState(uint16_t AState, bool Enable);
     // Sets the bounds without drawing; Locate draws afterwards.
     virtual void ChangeBounds(const TRect& Bounds);
+    // The bounds after the owner's size changed by Delta, from the grow mode; never a
+    // negative size.
     virtual void CalcBounds(TRect& Bounds, TPoint Delta);
     virtual void SizeLimits(TPoint& Min, TPoint& Max);
     // The data record: its size in bytes, and copying the view's state out of / into it.
@@ -189,6 +191,13 @@ public:
     uint16_t State = sfVisible;
     uint16_t Options = 0;
     uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
+
+protected:
+    // Moves Bounds, keeping its size, into the owner: centred on the axes that ofCenterX and
+    // ofCenterY name, elsewhere moved back only as far as it takes to end inside; a view
+    // larger than the owner keeps its top-left corner inside. For views that must stay in
+    // sight after the owner shrinks (windows, menu boxes).
+    void KeepInOwner(TRect& Bounds) const;
 
 private:
     void WriteCells(int X, int Y, int Count, const TScreenCell* Cells);

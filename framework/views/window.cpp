@@ -54,6 +54,11 @@ void TWindow::SetState(uint16_t AState, bool Enable) {
     if (AState & sfSelected) SetState(sfActive, Enable);
 }
 
+void TWindow::CalcBounds(TRect& Bounds, TPoint Delta) {
+    TGroup::CalcBounds(Bounds, Delta);
+    KeepInOwner(Bounds);
+}
+
 void TWindow::Close() {
     if (Valid(cmClose)) delete this;
 }

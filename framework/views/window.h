@@ -44,6 +44,9 @@ public:
     void HandleEvent(TEvent& Event) override;
     // Selecting the window makes it active (which its frame shows).
     void SetState(uint16_t AState, bool Enable) override;
+    // After the grow mode, a centred window is centred again and any other one moved back
+    // into the owner as far as it fits (see KeepInOwner).
+    void CalcBounds(TRect& Bounds, TPoint Delta) override;
 
     // Destroys the window when Valid(cmClose); the caller must not touch it afterwards.
     virtual void Close();

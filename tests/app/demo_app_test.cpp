@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -116,32 +117,48 @@ TEST_F(DemoAppTest, MenuAndStatusRecordsAndTheViewsFromBackToFront) {
                                                      T.App->Heap}));
 }
 
-TEST_F(DemoAppTest, TheTestsMenuOpensFromF10AltTAndAClick) {
-    // The box over the desktop, from the row below the menu bar.
+TEST_F(DemoAppTest, TheTestsMenuOpensFromF10ThenDownAltTAndAClickAndOneEscClosesIt) {
+    // A frame 17 cells wide around 15: " Test1      F3 ".
     const std::vector<std::string> Box = {
-        " ┌──────────────┐ ", " │ Test1     F3 │ ", " │ Test2     F4 │ ",
-        " ├──────────────┤ ", " │ Exit   Alt-X │ ", " └──────────────┘ ",
+        " ┌───────────────┐ ", " │ Test1      F3 │ ", " │ Test2      F4 │ ",
+        " ├───────────────┤ ", " │ Exit    Alt-X │ ", " └───────────────┘ ",
     };
     const std::pair<const char*, std::function<void()>> Ways[] = {
-        {"F10", [&] { T.Key(kbF10); }},
+        {"F10, Down", [&] { T.Key(kbF10); T.Key(kbDown); }},
         {"Alt+T", [&] { T.Key(kbAltT); }},
         {"click", [&] { Click(3, 0); }},
     };
     for (const auto& [Name, Open] : Ways) {
         SCOPED_TRACE(Name);
         std::vector<std::string> Rows;
+        std::string Test1Attrs;
         Open();
         T.App->OnIdle = [&] {
-            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Row(Y));
-            T.Key(kbEsc);
+            for (int Y = 1; Y <= 6; ++Y) Rows.push_back(T.Text(Y, 0, 19));
+            Test1Attrs = T.Attrs(2).substr(2, 15);
             T.Key(kbEsc);
         };
         T.Pump();
-        std::vector<std::string> Expected;
-        for (const std::string& Line : Box) Expected.push_back(Line + DesktopRow(62));
-        EXPECT_EQ(Rows, Expected);
-        EXPECT_EQ(T.Row(1), Desktop80) << "Esc closed it";
+        EXPECT_EQ(Rows, Box);
+        EXPECT_EQ(Test1Attrs, "gh" + std::string(13, 'g')) << "Test1 highlighted";
+        EXPECT_EQ(T.Row(1), T.Row(12)) << "Esc closed the box";
+        EXPECT_EQ(T.Attrs(0).substr(0, 7), "nsnnnnn") << "and the bar";
     }
+}
+
+TEST_F(DemoAppTest, F10HighlightsTestsWithoutDroppingTheBox) {
+    std::string Bar, BelowBar, Desktop;
+    T.Key(kbF10);
+    T.App->OnIdle = [&] {
+        Bar = T.Attrs(0).substr(0, 8);
+        BelowBar = T.Row(1);
+        Desktop = T.Row(12);
+        T.Key(kbEsc);
+    };
+    T.Pump();
+    EXPECT_EQ(Bar, "ghgggggn");
+    EXPECT_EQ(BelowBar, Desktop) << "no box";
+    EXPECT_EQ(T.Attrs(0).substr(0, 7), "nsnnnnn") << "Esc left the bar";
 }
 
 TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
@@ -154,8 +171,8 @@ TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
     const TCase Cases[] = {
         {"F3", [&] { T.Key(kbF3); }, 1, 0},
         {"F4", [&] { T.Key(kbF4); }, 0, 1},
-        {"menu item Test1", [&] { T.Key(kbF10); T.Key(kbEnter); }, 1, 0},
-        {"menu item Test2", [&] { T.Key(kbF10); T.Key(kbDown); T.Key(kbEnter); }, 0, 1},
+        {"menu item Test1", [&] { T.Key(kbF10); T.Key(kbDown); T.Key(kbEnter); }, 1, 0},
+        {"menu item Test2", [&] { T.Key(kbAltT); T.Key(kbDown); T.Key(kbEnter); }, 0, 1},
         {"shortcut letter", [&] { T.Key(kbAltT); T.Key('t'); }, 1, 0},
         {"click on Test2", [&] { Click(3, 0); Click(5, 3); }, 0, 1},
     };
@@ -173,8 +190,8 @@ TEST_F(DemoAppTest, HotKeysAndMenuItemsRunEachTestOnceOverAClosedMenu) {
 TEST(DemoApp, AltXTheExitItemAndTheStatusKeyEndRun) {
     const std::pair<const char*, std::function<void(test::TTestApp<TDemoApp>&)>> Cases[] = {
         {"Alt-X", [](auto& T) { T.Key(kbAltX); }},
-        {"Exit by letter", [](auto& T) { T.Key(kbF10); T.Key('x'); }},
-        {"Exit by arrows", [](auto& T) { T.Key(kbF10); T.Key(kbUp); T.Key(kbEnter); }},
+        {"Exit by letter", [](auto& T) { T.Key(kbF10); T.Key(kbDown); T.Key('x'); }},
+        {"Exit by arrows", [](auto& T) { T.Key(kbAltT); T.Key(kbUp); T.Key(kbEnter); }},
         {"Exit by mouse", [](auto& T) { T.Click(3, 0); T.Click(5, 5); }},
         {"click on Alt-X Exit", [](auto& T) { T.Click(3, 24); }},
     };
@@ -229,7 +246,8 @@ TEST_F(DemoAppLargeTest, GadgetsStayNineColumnsAtTheRightEdgeAlsoAfterAResize) {
         T.App->Idle();
         EXPECT_EQ(T.App->Clock->GetBounds(), TRect(S.Cols - 9, 0, S.Cols, 1));
         EXPECT_EQ(T.App->Heap->GetBounds(), TRect(S.Cols - 9, S.Rows - 1, S.Cols, S.Rows));
-        EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, S.Cols, S.Rows - 1));
+        // On one row the desktop has no room and no negative size either.
+        EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, S.Cols, std::max(S.Rows - 1, 1)));
         if (S.Cols < 9) continue;
         EXPECT_EQ(T.Row(0).substr(size_t(S.Cols) - 9), "09:05:03 ");
         std::string Bottom = T.Row(S.Rows - 1);

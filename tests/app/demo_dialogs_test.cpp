@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -248,6 +249,8 @@ TEST_F(DemoDialogsTest, Test2WritesTheFocusedFileThenTheMarkedOnesInNameOrder) {
     const TCase Cases[] = {
         {"OK at once", Ok, " AUTOEXEC.BAT pos in col 0\n"},
         {"no marks", Script({Downs(5), Ok}), " README.TXT pos in col 5\n"},
+        {"typed r and e find README.TXT after the blank",
+         Script({{{test::CharKey('r')}, {test::CharKey('e')}}, Ok}), " README.TXT pos in col 5\n"},
         {"marks by Space, focus moved on",
          Script({{Space, {kbDown}, Space}, Downs(3), {Space, {kbUp}, {kbUp}, {kbUp}}, Ok}),
          " MAKEFILE pos in col 3\n AUTOEXEC.BAT\n CONFIG.SYS\n ZETA.C\n"},
@@ -277,6 +280,54 @@ TEST_F(DemoDialogsTest, Test2OverAnEmptyDirectoryWritesNothing) {
         Fake.Files = C.Files;
         EXPECT_EQ(Run(Test2, Script({{{kbSpace}, {kbSpace, kbCtrlShift}}, Ok})), C.Output);
     }
+}
+
+// Every view under V, V included.
+void ForEachView(PView V, const std::function<void(PView)>& Action) {
+    Action(V);
+    if (auto* G = dynamic_cast<PGroup>(V)) {
+        for (PView Sub : G->SubViews()) ForEachView(Sub, Action);
+    }
+}
+
+TEST_F(DemoDialogsTest, Test1AndItsPickDialogStayInViewWhileTheScreenChangesSize) {
+    // The desktop bounds of Test1 (centred) and of the pick dialog, which opened at the file
+    // input line and is moved back only as far as the desktop demands.
+    const struct TStep {
+        int Cols, Rows;
+        TRect Test1, Pick;
+    } Steps[] = {
+        {80, 25, {22, 4, 57, 18}, {24, 7, 61, 15}},
+        {60, 18, {12, 1, 47, 15}, {23, 7, 60, 15}},
+        {30, 8, {0, 0, 35, 14}, {0, 0, 37, 8}},
+        {3, 1, {0, 0, 35, 14}, {0, 0, 37, 8}},
+        {80, 25, {22, 4, 57, 18}, {0, 0, 37, 8}},
+    };
+    size_t Next = 0;
+    std::function<void()> Check = [&] {
+        const TStep& S = Steps[Next];
+        SCOPED_TRACE(testing::Message() << S.Cols << "x" << S.Rows);
+        const std::vector<PView>& Windows = Desktop->SubViews();
+        ASSERT_EQ(Windows.size(), 3u) << "the background, Test1 and the pick dialog";
+        EXPECT_EQ(Windows[1]->GetBounds(), S.Test1);
+        EXPECT_EQ(Windows[2]->GetBounds(), S.Pick);
+        EXPECT_EQ(Desktop->Current, Windows[2]);
+        ForEachView(T.App.get(), [](PView V) {
+            EXPECT_GE(V->Size.X, 0);
+            EXPECT_GE(V->Size.Y, 0);
+        });
+        if (++Next == std::size(Steps)) {
+            for (uint16_t K : {kbDown, kbEnter, kbEnter}) T.Key(K);  // BUILD.SH, then OK
+            T.Driver.FallbackKey = kbEsc;
+            return;
+        }
+        T.Driver.FallbackKey = 0;  // the next idle pass comes after the resize
+        T.Driver.Resize(Steps[Next].Cols, Steps[Next].Rows);
+        T.App->OnIdle = Check;
+    };
+    T.App->OnIdle = Check;
+    EXPECT_EQ(Run(Test1, {{kbUp}}), " BUILD.SH  BUILD 32\n");
+    EXPECT_EQ(Next, std::size(Steps));
 }
 
 TEST_F(DemoDialogsTest, NamesComeOutAsTheScreenShowsThemAndNoControlCodeIsWritten) {

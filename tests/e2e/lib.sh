@@ -55,13 +55,14 @@ stop_server() {
 }
 
 # start_app NAME COLS ROWS PROGRAM [ARGS...]: a session running the program on a COLS x ROWS
-# terminal; its standard output and error go to $E2E_WORK/NAME.out and NAME.err.
+# terminal in 16 colours (COLORTERM cleared); its standard output and error go to
+# $E2E_WORK/NAME.out and NAME.err.
 start_app() {
     local name=$1 cols=$2 rows=$3
     shift 3
     E2E_LAST=$name
     t new-session -d -s "$name" -x "$cols" -y "$rows" \
-        "$(printf 'TERM=tmux-256color exec' && printf ' %q' "$@" &&
+        "$(printf 'TERM=tmux-256color COLORTERM= exec' && printf ' %q' "$@" &&
             printf ' >%q 2>%q' "$E2E_WORK/$name.out" "$E2E_WORK/$name.err")"
 }
 
@@ -106,7 +107,7 @@ start_screen_app() {
     E2E_SCREENS+=("$name")
     # shellcheck disable=SC2016  # expanded by the inner shell
     screen -c /dev/null -ln -dmS "$name" \
-        sh -c 'TERM=screen "$@" >"$0.out" 2>"$0.err"; echo $? >"$0.status"' \
+        sh -c 'TERM=screen COLORTERM= "$@" >"$0.out" 2>"$0.err"; echo $? >"$0.status"' \
         "$E2E_WORK/$name" "$@"
 }
 

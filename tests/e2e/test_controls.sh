@@ -85,7 +85,7 @@ start_app main 80 25 "$PROBE"
 wait_for_text main "═ Probe ═"
 wait_until "the close icon should show" row_shows main 3 "╔═[■]═"
 expect_list_from main 0
-wait_until "the button faces should show" row_shows main 16 "OK     ▄    Cancel   ▄"
+wait_until "the button faces should show" row_shows main 16 "OK    ▄     Cancel  ▄"
 wait_until "the button shadows should show" row_shows main 17 " ▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀"
 wait_until "the scroll bar should show" row_shows main 20 "╚═◄■▒"
 screen_has main "<empty>" && fail "a filled list should not show <empty>"

@@ -81,7 +81,8 @@ ok_writes() {
 start_demo() {
     local name=$1 output=${2:-}
     E2E_LAST=$name
-    t new-session -d -s "$name" -x 80 -y 25 "$(printf 'TERM=tmux-256color %q' "$PROGRAM" &&
+    t new-session -d -s "$name" -x 80 -y 25 \
+        "$(printf 'TERM=tmux-256color COLORTERM= %q' "$PROGRAM" &&
         { [ -z "$output" ] || printf ' >%q' "$output"; } &&
         printf ' 2>%q; echo $? >%q; exec sleep 600' "$E2E_WORK/$name.err" \
             "$E2E_WORK/$name.status")"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end under GNU screen (TERM=screen): the main screen with its clock and status line,
-# the Tests menu opened by F10 and closed by Esc, and Alt-X ending the program with status 0
-# and nothing on standard output.
+# the Tests menu opened by F10 and Down and closed by Esc, and Alt-X ending the program with
+# status 0 and nothing on standard output.
 # Usage: test_screen.sh <picklist-demo> [folder of the probe programs, unused]
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -20,7 +20,7 @@ clock_ends_row_0() {
     [[ ${#line} -eq 79 && ${line:71} =~ ^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]]
 }
 row_starts() { [[ $(row main "$1") == "$2"* ]]; }
-menu_shown() { screen_has main "Test1     F3" && screen_has main "Exit   Alt-X"; }
+menu_shown() { screen_has main "Test1      F3" && screen_has main "Exit    Alt-X"; }
 # A complete screen without the menu's box.
 menu_gone() { row_starts $((E2E_SCREEN_ROWS - 1)) " Alt-X Exit" && ! screen_has main "Test1"; }
 
@@ -31,11 +31,11 @@ wait_until "the status line should start the last row" \
     row_starts $((E2E_SCREEN_ROWS - 1)) " Alt-X Exit"
 echo "ok: menu bar, clock and status line"
 
-stuff main $'\e[21~'
-wait_until "F10 should open the Tests menu" menu_shown
+stuff main $'\e[21~\e[B'
+wait_until "F10 and Down should open the Tests menu" menu_shown
 stuff main $'\e'
 wait_until "Esc should close the menu" menu_gone
-echo "ok: F10 opens the menu, Esc closes it"
+echo "ok: F10 and Down open the menu, Esc closes it"
 
 stuff main $'\ex'
 expect_result main ""

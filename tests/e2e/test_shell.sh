@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end in tmux: the main screen (menu bar, clock, desktop, status line, free-memory
-# figure), the Tests menu by key and mouse, the three ways out, and the gadgets at the right
-# edge of a larger terminal before and after a resize.
+# figure), the Tests menu by key and mouse, the three ways out, the gadgets at the right edge
+# of a larger terminal before and after a resize, and the VGA colours where 24-bit is taken.
 # Usage: test_shell.sh <picklist-demo> [folder of the probe programs, unused]
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -32,12 +32,13 @@ clock_text() { local line; line=$(row "$1" 0); echo "${line:$(($2 - 9)):8}"; }
 clock_moved() { [ "$(clock_text "$1" "$2")" != "$3" ]; }
 desktop_row() { [ "$(row "$1" "$2")" = "$(printf '░%.0s' $(seq "$3"))" ]; }
 box_shown() {
-    screen_has "$1" "│ Test1     F3 │" && screen_has "$1" "│ Test2     F4 │" &&
-        screen_has "$1" "├──────────────┤" && screen_has "$1" "│ Exit   Alt-X │"
+    screen_has "$1" "│ Test1      F3 │" && screen_has "$1" "│ Test2      F4 │" &&
+        screen_has "$1" "├───────────────┤" && screen_has "$1" "│ Exit    Alt-X │"
 }
 box_gone() { ! screen_has "$1" "Test1" && desktop_row "$1" 2 80; }
-# The menu bar without a highlighted (green) entry.
+# The menu bar with and without a highlighted (green) entry.
 bar_idle() { [[ $(capture "$1" -e | sed -n 1p) != *$'\e[42m'* ]]; }
+bar_highlighted() { ! bar_idle "$1"; }
 
 # The main screen at 80 x 25: the menu bar with the clock, which changes, the desktop pattern,
 # the status line with the free-memory figure.
@@ -52,14 +53,16 @@ for y in 1 12 23; do
 done
 echo "ok: menu bar, clock, desktop, status line and free-memory figure"
 
-# F10, Alt+T and a click open the menu; Esc closes it.
-for way in F10 M-t click; do
+# F10 highlights the menu bar; Down, Alt+T and a click open the menu; one Esc closes it all.
+send_keys main F10
+wait_until "F10 should highlight the menu bar" bar_highlighted main
+box_gone main || fail "F10 alone should not open the Tests menu"
+for way in Down M-t click; do
     if [ "$way" = click ]; then click main 3 0; else send_keys main "$way"; fi
     wait_until "$way should open the Tests menu" box_shown main
     send_keys main Escape
     wait_until "Esc should close the box opened by $way" box_gone main
-    send_keys main Escape
-    wait_until "a second Esc should leave the menu bar" bar_idle main
+    wait_until "the same Esc should leave the menu bar" bar_idle main
     echo "ok: $way opens the menu, Esc closes it"
 done
 
@@ -72,7 +75,8 @@ echo "ok: Alt-X ends the program"
 start_app by_item 80 25 "$PROGRAM"
 wait_until "by_item: the clock should show" clock_at by_item 80
 send_keys by_item F10
-wait_until "F10 should open the menu" box_shown by_item
+send_keys by_item Down
+wait_until "F10 and Down should open the menu" box_shown by_item
 send_keys by_item x
 wait_for_exit by_item
 echo "ok: the menu item Exit ends the program"
@@ -94,4 +98,15 @@ wait_until "after the resize row 28 should show the desktop" desktop_row big 28 
 echo "ok: the gadgets follow the right edge"
 send_keys big M-x
 wait_for_exit big
+
+# Where COLORTERM says 24-bit, the classic colours go out as their VGA values: the menu bar
+# black (the cube's 16) on light grey #AAAAAA, its shortcut letter red #AA0000.
+bar_in_vga_colours() {
+    [[ $(capture "$1" -e | sed -n 1p) == *$'\e[48;2;170;170;170m \e[38;2;170;0;0mT\e[38;5;16mests'* ]]
+}
+start_app vga 80 25 env COLORTERM=truecolor "$PROGRAM"
+wait_until "the menu bar should show in the VGA colours" bar_in_vga_colours vga
+send_keys vga M-x
+wait_for_exit vga
+echo "ok: 24-bit colours are the VGA values"
 echo "ok: all shell checks passed"

@@ -27,9 +27,9 @@ TEST(ButtonLook, FaceColoursFollowTheFocusAndEnterPressesTheDefault) {
         const char* CancelFace;
         uint16_t EnterGives;
     } Cases[] = {
-        {"i", "DDDDkDDDD", "ggggggggg", cmOK},     {"o", "ffffkffff", "ggggggggg", cmOK},
-        {"c", "ggggkgggg", "fffffffff", cmCancel}, {"oi", "DDDDkDDDD", "ggggggggg", cmOK},
-        {"ci", "DDDDkDDDD", "ggggggggg", cmOK},    {"co", "ffffkffff", "ggggggggg", cmOK},
+        {"i", "DDDDDkDDD", "ggggggggg", cmOK},     {"o", "fffffkfff", "ggggggggg", cmOK},
+        {"c", "gggggkggg", "fffffffff", cmCancel}, {"oi", "DDDDDkDDD", "ggggggggg", cmOK},
+        {"ci", "DDDDDkDDD", "ggggggggg", cmOK},    {"co", "fffffkfff", "ggggggggg", cmOK},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Focus);
@@ -58,9 +58,34 @@ TEST(ButtonLook, DeletingTheFocusedButtonHandsTheDefaultRoleBack) {
     delete D.Cancel;
     D.Input->Select();
     EXPECT_TRUE(D.Ok->AmDefault);
-    EXPECT_EQ(S.Colors(FaceRow, 4, 9), "DDDDkDDDD");
+    EXPECT_EQ(S.Colors(FaceRow, 4, 1), "D") << "OK is drawn as the default";
     S.Key(kbEnter);
     EXPECT_EQ(S.Exec(D.Dialog, kbEsc), cmOK);
+}
+
+TEST(ButtonLook, TitlesAreCentredOnTheFaceWithAnOddBlankOnTheLeft) {
+    const struct {
+        int Width;  // the face is one cell narrower, the shadow column beside it
+        const char* Title;
+        uint8_t Flags;
+        const char* Face;
+    } Cases[] = {
+        {10, "O~K~", bfNormal, "    OK   "},
+        {10, "Cancel", bfNormal, "  Cancel "},
+        {9, "O~K~", bfNormal, "   OK   "},
+        {12, "~S~elect", bfNormal, "   Select  "},
+        {6, "Cancel", bfNormal, "Cance"},
+        {10, "Cancel", bfLeftJust, " Cancel  "},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Width << " " << C.Title);
+        TDialogScreen S;
+        TDialog D(TRect(0, 0, 30, 5), "");
+        D.Insert(new TButton(TRect(1, 1, 1 + C.Width, 3), C.Title, cmOK, C.Flags));
+        Desktop->Insert(&D);
+        EXPECT_EQ(S.Text(2, 1, C.Width - 1), C.Face);  // desktop row 1
+        Desktop->Remove(&D);
+    }
 }
 
 TEST(ButtonLook, PressedWhileTheMouseIsHeldOnIt) {
@@ -77,9 +102,9 @@ TEST(ButtonLook, PressedWhileTheMouseIsHeldOnIt) {
     };
     S.Driver.PushMouse(TMouseRecord::Press, 6, FaceRow);
     EXPECT_EQ(S.Exec(D.Dialog, kbEsc), cmOK);
-    EXPECT_EQ(Face, "     OK    ") << "shifted one cell right, no shadow";
+    EXPECT_EQ(Face, "      OK   ") << "shifted one cell right, no shadow";
     EXPECT_EQ(Below, "           ");
-    EXPECT_EQ(FaceColors, "Fnffffkffff");
+    EXPECT_EQ(FaceColors, "Fnfffffkfff");
 }
 
 TEST(ButtonLook, TitleIsCentredByColumns) {
@@ -87,10 +112,10 @@ TEST(ButtonLook, TitleIsCentredByColumns) {
         const char* Title;
         const char* Face;  // 11 cells and the shadow
     } Cases[] = {
-        {"Cancel", "  Cancel   ▄"},
-        {"~О~тмена", "  Отмена   ▄"},  // two bytes a letter
-        {"日本", "   日本    ▄"},
-        {"~日~本語です", "日本語です ▄"},
+        {"Cancel", "   Cancel  ▄"},
+        {"~О~тмена", "   Отмена  ▄"},  // two bytes a letter
+        {"日本", "    日本   ▄"},
+        {"~日~本語です", " 日本語です▄"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Title);

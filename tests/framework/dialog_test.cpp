@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
@@ -23,12 +24,12 @@ TEST(DialogLook, FrameTitleIconButtonsAndShadow) {
     D.Dialog->SelectNext(false);  // the input line takes the focus
     const char* Rows[] = {
         "╔═[■]════ Test ════════╗░░", "║ Name:                ║░░", "║                      ║░░",
-        "║    OK    ▄ Cancel  ▄ ║░░", "║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀ ║░░", "╚══════════════════════╝░░",
+        "║     OK   ▄  Cancel ▄ ║░░", "║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀ ║░░", "╚══════════════════════╝░░",
         "░░░░░░░░░░░░░░░░░░░░░░░░░░",
     };
     const char* Colors[] = {
         "FFFiFFFFFFFFFFFFFFFFFFFFdd", "FFnnnnnnIIIIIIIIIIIIFFFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
-        "FFDDDDkDDDDngggggggggnFF##", "FFnnnnnnnnnnnnnnnnnnnnFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
+        "FFDDDDDkDDDngggggggggnFF##", "FFnnnnnnnnnnnnnnnnnnnnFF##", "FFFFFFFFFFFFFFFFFFFFFFFF##",
         "dd########################",
     };
     for (int Y = 0; Y < 7; ++Y) {
@@ -118,6 +119,57 @@ TEST(DialogModal, RunsFromTheDesktopWhileIdleKeepsRunning) {
     EXPECT_EQ(RunSample(S, D, 0), cmCancel);
     EXPECT_TRUE(SeenModal);
     EXPECT_GT(S.App->IdleCount, 0);
+}
+
+// One window through a series of screen sizes; each size gives the window's expected bounds on
+// the desktop, which has a row above and one below it.
+struct TResizeCase {
+    const char* Name;
+    TRect Start;  // on the 80 x 25 screen's desktop
+    uint16_t Options;
+    struct TStep {
+        int Cols, Rows;
+        TRect Bounds;
+    };
+    std::vector<TStep> Steps;
+};
+
+TEST(DialogResize, WindowsStayInViewCentredOnesCentredAgain) {
+    const TResizeCase Cases[] = {
+        {"centred, smaller and back",
+         {22, 4, 57, 18},
+         ofCentered,
+         {{60, 18, {12, 1, 47, 15}}, {30, 8, {0, 0, 35, 14}}, {80, 25, {22, 4, 57, 18}}}},
+        {"centred across only",
+         {22, 2, 57, 16},
+         ofCenterX,
+         {{60, 18, {12, 2, 47, 16}}, {60, 12, {12, 0, 47, 14}}, {100, 30, {32, 0, 67, 14}}}},
+        {"moved back only as far as it takes, and left there",
+         {40, 10, 70, 18},
+         0,
+         {{79, 25, {40, 10, 70, 18}}, {60, 18, {30, 8, 60, 16}}, {80, 25, {30, 8, 60, 16}}}},
+        {"larger than the desktop: the top-left corner shows",
+         {20, 5, 70, 15},
+         0,
+         {{30, 8, {0, 0, 50, 10}}, {1, 1, {0, 0, 50, 10}}, {80, 25, {0, 0, 50, 10}}}},
+        {"growing moves nothing that is not centred", {1, 1, 11, 4}, 0, {{120, 40, {1, 1, 11, 4}}}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        test::TTestApp<> T;
+        TDialog D(C.Start, "Test");
+        D.Options |= C.Options;
+        Desktop->Insert(&D);
+        D.Locate(C.Start);  // Insert centres it
+        for (const auto& Step : C.Steps) {
+            SCOPED_TRACE(testing::Message() << Step.Cols << "x" << Step.Rows);
+            T.Driver.Resize(Step.Cols, Step.Rows);
+            T.Pump();
+            EXPECT_EQ(D.GetBounds(), Step.Bounds);
+            EXPECT_EQ(D.Frame->Size, D.Size) << "the size never changes";
+        }
+        Desktop->Remove(&D);
+    }
 }
 
 // The record of two input lines (MaxLen 5 and 3) with a counter view between them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -80,14 +81,15 @@ const std::map<uint8_t, char> MenuLegend = {
     {0x08, '#'},
 };
 
-// The File box (18 columns at x 0, rows 1-6) as drawn.
+// The File box (19 columns at x 0, rows 1-6) as drawn: a frame 17 cells wide, four blanks at
+// least between an item's name and its key label.
 const std::vector<std::string> FileBox = {
-    " ┌──────────────┐ ",
-    " │ Open      F3 │ ",
-    " │ Close        │ ",
-    " ├──────────────┤ ",
-    " │ Exit   Alt-X │ ",
-    " └──────────────┘ ",
+    " ┌───────────────┐ ",
+    " │ Open       F3 │ ",
+    " │ Close         │ ",
+    " ├───────────────┤ ",
+    " │ Exit    Alt-X │ ",
+    " └───────────────┘ ",
 };
 
 // N cells of the desktop's pattern.
@@ -162,9 +164,32 @@ TEST(MenuBar, IdleBarShowsEntriesWithShortcutLetters) {
     EXPECT_EQ(S.Text[1], Desk(80));
 }
 
-TEST(MenuBar, OpensFromF10AltLetterAndClickWithTheFirstItemHighlighted) {
+TEST(MenuBar, F10HighlightsTheBarWithoutDroppingABox) {
+    const struct {
+        const char* Name;
+        std::vector<TStep> Steps;
+        std::string Bar;
+    } Cases[] = {
+        {"F10", {Key(kbF10)}, "ghggggnsnnnn"},
+        {"F10, Right moves along the bar", {Key(kbF10), Key(kbRight)}, "nsnnnnghgggg"},
+        {"F10, Right, Left comes back", {Key(kbF10), Key(kbRight), Key(kbLeft)}, "ghggggnsnnnn"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMenuScreen S(C.Steps);
+        EXPECT_EQ(S.Attrs[0].substr(0, 12), C.Bar);
+        EXPECT_EQ(S.Text[1], S.Text[12]) << "no box: the rows below the bar are desktop";
+        EXPECT_EQ(S.Text[2], S.Text[12]);
+        // One of the Esc presses after the snapshot left the bar idle.
+        EXPECT_EQ(S.T.Attrs(0, MenuLegend).substr(0, 12), "nsnnnnnsnnnn");
+        EXPECT_TRUE(S.T.App->Log.empty());
+    }
+}
+
+TEST(MenuBar, OpensFromAltLetterClickAndF10ThenDownWithTheFirstItemHighlighted) {
     const std::pair<const char*, std::vector<TStep>> Cases[] = {
-        {"F10", {Key(kbF10)}},
+        {"F10, Down", {Key(kbF10), Key(kbDown)}},
+        {"F10, Enter", {Key(kbF10), Key(kbEnter)}},
         {"Alt+F", {Key(kbAltF)}},
         {"click", Click(2, 0)},
         {"press and hold", {Press(2, 0)}},
@@ -175,14 +200,14 @@ TEST(MenuBar, OpensFromF10AltLetterAndClickWithTheFirstItemHighlighted) {
         ASSERT_EQ(S.Text.size(), 25u);
         EXPECT_TRUE(S.FileBoxShown()) << S.Text[1] << "\n" << S.Text[2];
         EXPECT_EQ(S.Attrs[0].substr(0, 12), "ghggggnsnnnn");
-        EXPECT_EQ(S.Attrs[2].substr(0, 18), "nngh" + std::string(12, 'g') + "nn");
-        EXPECT_EQ(S.Attrs[3].substr(0, 18), "nnnsnnnnnnnnnnnnnn");
+        EXPECT_EQ(S.Attrs[2].substr(0, 19), "nngh" + std::string(13, 'g') + "nn");
+        EXPECT_EQ(S.Attrs[3].substr(0, 19), "nnnsnnnnnnnnnnnnnnn");
         // The shadow: two columns right of the box and one row below, characters kept.
-        EXPECT_EQ(S.Attrs[2].substr(18, 3), "##d");
+        EXPECT_EQ(S.Attrs[2].substr(19, 3), "##d");
         EXPECT_EQ(S.Attrs[7].substr(0, 3), "dd#");
         EXPECT_EQ(S.Cut(7, 0, 3), Desk(3));
         EXPECT_TRUE(S.T.App->Log.empty());
-        // The Esc presses after the snapshot closed the box and left the bar idle.
+        // The first Esc after the snapshot closed the box and left the bar idle.
         EXPECT_EQ(S.T.Row(1), Desk(80));
         EXPECT_EQ(S.T.Attrs(0, MenuLegend).substr(0, 12), "nsnnnnnsnnnn");
     }
@@ -195,36 +220,48 @@ TEST(MenuBar, KeysMoveChooseAndClose) {
         std::vector<uint16_t> Expected;
     };
     const TCase Cases[] = {
-        {"Enter chooses the highlighted item", {Key(kbF10), Key(kbEnter)}, {cmOpen}},
-        {"Down moves", {Key(kbF10), Key(kbDown), Key(kbEnter)}, {cmCloseFile}},
-        {"Down skips the separator", {Key(kbF10), Key(kbDown), Key(kbDown), Key(kbEnter)},
+        {"Enter chooses the highlighted item", {Key(kbAltF), Key(kbEnter)}, {cmOpen}},
+        {"Down moves", {Key(kbAltF), Key(kbDown), Key(kbEnter)}, {cmCloseFile}},
+        {"Down skips the separator", {Key(kbAltF), Key(kbDown), Key(kbDown), Key(kbEnter)},
          {cmQuit}},
-        {"Up wraps to the last item", {Key(kbF10), Key(kbUp), Key(kbEnter)}, {cmQuit}},
-        {"End and Home", {Key(kbF10), Key(kbEnd), Key(kbHome), Key(kbEnter)}, {cmOpen}},
-        {"a shortcut letter chooses", {Key(kbF10), Key('x')}, {cmQuit}},
+        {"Up wraps to the last item", {Key(kbAltF), Key(kbUp), Key(kbEnter)}, {cmQuit}},
+        {"End and Home", {Key(kbAltF), Key(kbEnd), Key(kbHome), Key(kbEnter)}, {cmOpen}},
+        {"a shortcut letter chooses", {Key(kbAltF), Key('x')}, {cmQuit}},
         {"upper case works too", {Key(kbAltF), Key('C')}, {cmCloseFile}},
-        {"a letter of no item does nothing", {Key(kbF10), Key('q'), Key(kbEnter)}, {cmOpen}},
-        {"Right opens the next menu", {Key(kbF10), Key(kbRight), Key(kbEnter)}, {cmUndo}},
-        {"Left wraps to the last menu", {Key(kbF10), Key(kbLeft), Key(kbEnter)}, {cmUndo}},
-        {"Right then Left comes back", {Key(kbF10), Key(kbRight), Key(kbLeft), Key(kbEnter)},
+        {"a letter of no item does nothing", {Key(kbAltF), Key('q'), Key(kbEnter)}, {cmOpen}},
+        {"Right opens the next menu", {Key(kbAltF), Key(kbRight), Key(kbEnter)}, {cmUndo}},
+        {"Left wraps to the last menu", {Key(kbAltF), Key(kbLeft), Key(kbEnter)}, {cmUndo}},
+        {"Right then Left comes back", {Key(kbAltF), Key(kbRight), Key(kbLeft), Key(kbEnter)},
          {cmOpen}},
         {"Alt+letter of another menu switches", {Key(kbAltF), Key(kbAltE), Key(kbEnter)},
          {cmUndo}},
-        {"Esc closes the box, Down reopens it",
-         {Key(kbF10), Key(kbEsc), Key(kbDown), Key(kbEnter)}, {cmOpen}},
-        {"after Esc, Right only moves; Enter opens",
-         {Key(kbF10), Key(kbEsc), Key(kbRight), Key(kbEnter), Key(kbEnter)}, {cmUndo}},
-        {"Esc twice closes everything", {Key(kbF10), Key(kbEsc), Key(kbEsc), Key(kbEnter)}, {}},
+        {"F10, then Down drops the box", {Key(kbF10), Key(kbDown), Key(kbEnter)}, {cmOpen}},
+        {"F10, then Enter drops the box", {Key(kbF10), Key(kbEnter), Key(kbEnter)}, {cmOpen}},
+        {"F10, then Alt+letter drops that box", {Key(kbF10), Key(kbAltE), Key(kbEnter)},
+         {cmUndo}},
+        {"F10, Right only moves; Enter opens",
+         {Key(kbF10), Key(kbRight), Key(kbEnter), Key(kbEnter)}, {cmUndo}},
+        {"one Esc closes the box and the bar", {Key(kbAltF), Key(kbEsc), Key(kbEnter)}, {}},
+        {"one Esc closes a box dropped after F10",
+         {Key(kbF10), Key(kbDown), Key(kbEsc), Key(kbDown), Key(kbEnter)}, {}},
+        {"Esc closes the highlighted bar", {Key(kbF10), Key(kbEsc), Key(kbEnter)}, {}},
         {"a nested menu opens with Right",
          {Key(kbAltE), Key(kbDown), Key(kbRight), Key(kbEnter)}, {cmDeep}},
         {"Left closes only the nested menu",
          {Key(kbAltE), Key('m'), Key(kbLeft), Key(kbUp), Key(kbEnter)}, {cmUndo}},
-        {"an item hot key inside the menu chooses it", {Key(kbF10), Key(kbF3)}, {cmOpen}},
-        {"F10 in an open menu closes it", {Key(kbF10), Key(kbF10), Key(kbEnter)}, {}},
-        {"a status key closes the menus and is then handled", {Key(kbF10), Key(kbAltX)},
+        {"Esc closes only the nested menu",
+         {Key(kbAltE), Key('m'), Key(kbEsc), Key(kbUp), Key(kbEnter)}, {cmUndo}},
+        {"an item hot key inside the menu chooses it", {Key(kbAltF), Key(kbF3)}, {cmOpen}},
+        {"an item hot key on the highlighted bar chooses it", {Key(kbF10), Key(kbF3)}, {cmOpen}},
+        {"F10 in an open menu closes it", {Key(kbAltF), Key(kbF10), Key(kbEnter)}, {}},
+        {"F10 on the highlighted bar closes it", {Key(kbF10), Key(kbF10), Key(kbEnter)}, {}},
+        {"a status key closes the menus and is then handled", {Key(kbAltF), Key(kbAltX)},
          {cmQuit}},
         {"reopening highlights the last chosen item",
-         {Key(kbF10), Key(kbDown), Key(kbEnter), Key(kbF10), Key(kbEnter)},
+         {Key(kbAltF), Key(kbDown), Key(kbEnter), Key(kbAltF), Key(kbEnter)},
+         {cmCloseFile, cmCloseFile}},
+        {"F10 and Down reopen at the last chosen item",
+         {Key(kbAltF), Key(kbDown), Key(kbEnter), Key(kbF10), Key(kbDown), Key(kbEnter)},
          {cmCloseFile, cmCloseFile}},
     };
     for (const auto& C : Cases) {
@@ -266,9 +303,44 @@ TEST(MenuBar, MouseOpensHighlightsAndChooses) {
 TEST(MenuBar, DraggingAlongTheBarSwitchesMenus) {
     TMenuScreen S({Press(2, 0), Drag(8, 0)});
     EXPECT_FALSE(S.FileBoxShown());
-    EXPECT_EQ(S.Cut(2, 6, 14), " │ Undo     │ ");
-    EXPECT_EQ(S.Cut(3, 6, 14), " │ More   ► │ ");
+    EXPECT_EQ(S.Cut(2, 6, 15), " │ Undo      │ ");
+    EXPECT_EQ(S.Cut(3, 6, 15), " │ More    ► │ ");
     EXPECT_EQ(S.Attrs[0].substr(0, 12), "nsnnnnghgggg");
+}
+
+TEST(MenuBox, StaysOnTheScreenWhenTheScreenShrinks) {
+    // The Edit box (4 rows) opens below its entry at column 6; it is moved back as far as the
+    // screen demands, its top line first, and does not move when the screen grows again.
+    constexpr int Narrow = 20;  // narrower than 6 + the box's width
+    const struct {
+        int Cols, Rows;
+        bool AtRightEdge;  // else at column 6
+        int Top;
+    } Steps[] = {
+        {80, 25, false, 1}, {Narrow, 10, true, 1}, {Narrow, 3, true, 0}, {80, 25, true, 0},
+    };
+    test::TTestApp<TMenuApp> T;
+    size_t Next = 0;
+    std::function<void()> Check = [&] {
+        SCOPED_TRACE(Next);
+        PView Box = T.App->FirstThat([](PView V) { return dynamic_cast<PMenuBox>(V) != nullptr; });
+        ASSERT_NE(Box, nullptr);
+        ASSERT_GT(6 + Box->Size.X, Narrow);
+        ASSERT_EQ(Box->Size.Y, 4);
+        const int Left = Steps[Next].AtRightEdge ? Narrow - Box->Size.X : 6;
+        EXPECT_EQ(Box->Origin, (TPoint{Left, Steps[Next].Top}));
+        if (++Next == std::size(Steps)) {
+            T.Key(kbEsc);
+            return;
+        }
+        T.Driver.Resize(Steps[Next].Cols, Steps[Next].Rows);
+        T.App->OnIdle = Check;
+    };
+    T.App->OnIdle = Check;
+    T.Key(kbAltE);
+    T.Pump();
+    EXPECT_EQ(Next, std::size(Steps));
+    EXPECT_FALSE(T.App->BoxOpen());
 }
 
 TEST(MenuBar, HotKeysIssueTheirCommandWhileNoMenuIsOpen) {
@@ -283,12 +355,12 @@ TEST(MenuBar, DisabledItemsAreDimmedAndInert) {
     {
         TMenuScreen S({Key(kbF10), Key(kbEnter), Key('o'), Key(kbDown)});
         EXPECT_TRUE(S.T.App->Log.empty());
-        EXPECT_EQ(S.Attrs[2].substr(0, 18), "nn" + std::string(14, 'x') + "nn");
-        EXPECT_EQ(S.Attrs[3].substr(0, 18), "nngh" + std::string(12, 'g') + "nn");
+        EXPECT_EQ(S.Attrs[2].substr(0, 19), "nn" + std::string(15, 'x') + "nn");
+        EXPECT_EQ(S.Attrs[3].substr(0, 19), "nngh" + std::string(13, 'g') + "nn");
     }
     {
-        TMenuScreen S({Key(kbF10)});
-        EXPECT_EQ(S.Attrs[2].substr(0, 18), "nn" + std::string(14, 'X') + "nn");
+        TMenuScreen S({Key(kbAltF)});
+        EXPECT_EQ(S.Attrs[2].substr(0, 19), "nn" + std::string(15, 'X') + "nn");
     }
     {
         TMenuScreen S(Then({Key(kbF3)}, Then(Click(2, 0), Click(5, 2))));
@@ -304,12 +376,12 @@ TEST(MenuBox, WidthAndLabelsCountColumns) {
         NewSubMenu("日本語", hcNoContext, NewMenu(
             NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext)))));
     const TPoint Size = TMenuBox::SizeFor(Menu);
-    EXPECT_EQ(Size, (TPoint{6 + 6 + 3 + 6, 4})) << "Öffnen, a gap and Strg-Ö in columns";
+    EXPECT_EQ(Size, (TPoint{6 + 6 + 4 + 6, 4})) << "Öffnen, a gap and Strg-Ö in columns";
     auto* Box = new TMenuBox(TRect(0, 0, Size.X, Size.Y), Menu, nullptr);
     Desktop->Insert(Box);
-    EXPECT_EQ(T.Text(1, 0, Size.X), " ┌─────────────────┐ ");
-    EXPECT_EQ(T.Text(2, 0, Size.X), " │ Öffnen   Strg-Ö │ ");
-    EXPECT_EQ(T.Text(3, 0, Size.X), " │ 日本語        ► │ ");
+    EXPECT_EQ(T.Text(1, 0, Size.X), " ┌──────────────────┐ ");
+    EXPECT_EQ(T.Text(2, 0, Size.X), " │ Öffnen    Strg-Ö │ ");
+    EXPECT_EQ(T.Text(3, 0, Size.X), " │ 日本語         ► │ ");
     Desktop->Remove(Box);
     delete Box;
     DisposeMenu(Menu);

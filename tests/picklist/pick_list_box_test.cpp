@@ -378,6 +378,68 @@ TEST_F(PickListBoxTest, TypeAhead) {
     }
 }
 
+// The file texts of the demonstration, each with its leading blank, in their sorted order.
+const std::vector<const char*> FileTexts = {
+    " AUTOEXEC.BAT", " CHANGES.TXT", " CONFIG.SYS", " MAKEFILE",
+    " NOTES.TXT",    " README.TXT",  " app.cpp",    " menu.cpp",
+};
+
+TEST_F(PickListBoxTest, TypeAheadLooksAfterTheBlankThatEveryTextBeginsWith) {
+    struct TCase {
+        const char* Typed;  // \b for Backspace
+        const char* Marks;
+        const char* Focused;
+        int SearchPos;  // the blank counts as matched
+    } const Cases[] = {
+        {"r", "--------", " README.TXT", 1},
+        {"re", "--------", " README.TXT", 2},
+        {"rex", "--------", " README.TXT", 2},
+        {"c", "--------", " CHANGES.TXT", 1},
+        {"co", "--------", " CONFIG.SYS", 2},
+        {"co\b", "--------", " CONFIG.SYS", 1},
+        {"r\b", "--------", " README.TXT", -1},
+        {"r\br", "--------", " README.TXT", 1},
+        {"n.", "--------", " NOTES.TXT", 6},
+        {"a", "--------", " AUTOEXEC.BAT", 1},
+        // A marked item shows its check mark over the blank; the search starts from the blank
+        // even on a marked item, and does not land on one.
+        {"r", "x-------", " README.TXT", 1},
+        {"r", "-----x--", " AUTOEXEC.BAT", -1},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << C.Typed << "\" marks " << C.Marks);
+        Show(FileTexts, true);
+        SetMarks(C.Marks);
+        for (const char* P = C.Typed; *P; ++P) {
+            Press(*P == '\b' ? uint16_t(kbBack) : test::CharKey(*P));
+        }
+        EXPECT_EQ(StrView(ItemOf(Box->List, Box->Focused)->Text), C.Focused);
+        EXPECT_EQ(Box->SearchPos, C.SearchPos);
+        EXPECT_EQ(Marks(), C.Marks);
+        // The cursor stands after the matched characters, or at the text's start.
+        T.App->Flush();
+        EXPECT_EQ(T.Driver.CursorX(), Box->MakeGlobal({1 + C.SearchPos + 1, 0}).X);
+    }
+}
+
+TEST_F(PickListBoxTest, TypeAheadWithoutASharedBlankSearchesFromTheFirstCharacter) {
+    struct TCase {
+        std::vector<const char*> Texts;
+        char Typed;
+        int Focused;
+    } const Cases[] = {
+        {{" ALPHA", "BETA"}, 'b', 1},
+        {{" ALPHA", "BETA"}, 'a', 0},  // "A" sorts after " ALPHA"; BETA does not begin with a
+        {{"  TWO", " ONE"}, 'o', 1},   // one blank shared
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Texts[0] << " " << C.Typed);
+        Show(C.Texts, false);
+        Press(test::CharKey(C.Typed));
+        EXPECT_EQ(Box->Focused, C.Focused);
+    }
+}
+
 TEST_F(PickListBoxTest, TypeAheadOfAnyScript) {
     struct TCase {
         const char* Typed;

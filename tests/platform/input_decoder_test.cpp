@@ -242,6 +242,11 @@ TEST(InputDecoder, ReportsTheTerminalsAnswers) {
     EXPECT_FALSE(D.KittyReported());
     Decode(D, "\x1b[?0u");
     EXPECT_TRUE(D.KittyReported());
+    EXPECT_EQ(D.TerminalType(), -1);
+    EXPECT_TRUE(Decode(D, "\x1b[>83;40900;0c").empty()) << "GNU screen";
+    EXPECT_EQ(D.TerminalType(), 83);
+    Decode(D, "\x1b[>84;0;0c");
+    EXPECT_EQ(D.TerminalType(), 84);
 }
 
 TEST(InputDecoder, DropsOverlongSequenceToItsEnd) {

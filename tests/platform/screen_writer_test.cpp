@@ -22,12 +22,32 @@ int SwapRedBlue(int Colour) {
     return (Colour & 0xA) | (Colour & 1) << 2 | (Colour & 4) >> 2;
 }
 
+// The classic colours as 0xRRGGBB: what a terminal shows for each, VGA's values.
+constexpr uint32_t Vga[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// xterm's 256-colour cube and grey ramp (indexes 16-255), as 0xRRGGBB.
+uint32_t CubeColour(int Index) {
+    if (Index >= 232) return uint32_t(8 + 10 * (Index - 232)) * 0x010101;
+    const int Levels[] = {0, 95, 135, 175, 215, 255};
+    const int I = Index - 16;
+    return uint32_t(Levels[I / 36] << 16 | Levels[I / 6 % 6] << 8 | Levels[I % 6]);
+}
+
 // Just enough of a terminal without autowrap to replay what the writer sends; anything else
-// it receives fails the test.
+// it receives fails the test. 24-bit colours (38;2 and 38;5 with an index above 15) must be
+// classic ones. With Console it takes colours as the Linux console does: 90-97 set the
+// brightness (bold) with the colour, 30-37 change only the colour, 1 and 22 set and clear the
+// brightness.
 class TModelTerminal {
 public:
-    TModelTerminal(int ACols, int ARows)
-        : Cols(ACols), Rows(ARows), Cells(static_cast<size_t>(ACols) * ARows, {"?", 0x5A}) {}
+    TModelTerminal(int ACols, int ARows, bool AConsole = false)
+        : Cols(ACols),
+          Rows(ARows),
+          Cells(static_cast<size_t>(ACols) * ARows, {"?", 0x5A}),
+          Console(AConsole) {}
 
     void Apply(std::string_view Bytes) {
         while (!Bytes.empty()) {
@@ -53,8 +73,10 @@ public:
     TFrame Cells;
     int X = 0, Y = 0;
     int Foreground = 3, Background = 5;  // whatever the terminal had before
+    bool Bold = false;
     bool CursorVisible = true;
     int Shape = 0;
+    bool Console;
 
 private:
     // One character: it takes its columns, its text must be valid, shown and control-free.
@@ -63,7 +85,7 @@ private:
         const std::string_view Text = Bytes.substr(0, G.Length);
         EXPECT_TRUE(IsValidUtf8(Text)) << "invalid UTF-8";
         EXPECT_EQ(DisplayText(Text), Text) << "a control or format code";
-        const auto Attr = static_cast<uint8_t>(Foreground | Background << 4);
+        const auto Attr = static_cast<uint8_t>(Foreground | (Bold ? 8 : 0) | Background << 4);
         if (Y >= 0 && Y < Rows && X >= 0 && X + G.Width <= Cols) {
             TScreenCell* Cell = &Cells[static_cast<size_t>(Y) * Cols + X];
             *Cell = TScreenCell(Text, Attr);
@@ -105,7 +127,22 @@ private:
             EXPECT_EQ(Final, 'q');
             Shape = P(0, 0);
         } else if (Final == 'm') {
-            for (size_t I = 0; I < Params.size(); ++I) SetGraphics(P(I, 0));
+            for (size_t I = 0; I < Params.size(); ++I) {
+                if (P(I, 0) == 38 || P(I, 0) == 48) {
+                    const bool Indexed = P(I + 1, 0) == 5;
+                    EXPECT_TRUE(Indexed ? P(I + 2, 0) >= 16 && P(I + 2, 0) <= 255 : P(I + 1, 0) == 2)
+                        << "neither 24-bit nor a fixed 256-colour index";
+                    const auto Rgb = Indexed ? CubeColour(P(I + 2, 0))
+                                             : uint32_t(P(I + 2, 0) << 16 | P(I + 3, 0) << 8 |
+                                                        P(I + 4, 0));
+                    const int Colour = int(std::find(Vga, Vga + 16, Rgb) - Vga);
+                    EXPECT_LT(Colour, 16) << "not a classic colour: " << std::hex << Rgb;
+                    (P(I, 0) == 38 ? Foreground : Background) = Colour;
+                    I += Indexed ? 2 : 4;
+                } else {
+                    SetGraphics(P(I, 0));
+                }
+            }
         } else if (Final == 'X') {
             Erase(P(0, 1));
         } else {
@@ -144,7 +181,7 @@ private:
     // stays.
     void Erase(int N) {
         EXPECT_TRUE(X >= 0 && X < Cols && Y >= 0 && Y < Rows) << "erase off the screen";
-        const auto Attr = static_cast<uint8_t>(Foreground | Background << 4);
+        const auto Attr = static_cast<uint8_t>(Foreground | (Bold ? 8 : 0) | Background << 4);
         for (int I = X; I < std::min(X + N, Cols); ++I) {
             Cells[static_cast<size_t>(Y) * Cols + I] = TScreenCell(" ", Attr);
         }
@@ -154,10 +191,14 @@ private:
         if (Param == 0) {
             Foreground = 7;
             Background = 0;
+            Bold = false;
+        } else if (Console && (Param == 1 || Param == 22)) {
+            Bold = Param == 1;
         } else if (Param >= 30 && Param <= 37) {
             Foreground = SwapRedBlue(Param - 30);
         } else if (Param >= 90 && Param <= 97) {
-            Foreground = 8 | SwapRedBlue(Param - 90);
+            Foreground = (Console ? 0 : 8) | SwapRedBlue(Param - 90);
+            Bold = Bold || Console;
         } else if (Param >= 40 && Param <= 47) {
             Background = SwapRedBlue(Param - 40);
         } else if (Param >= 100 && Param <= 107) {
@@ -312,6 +353,99 @@ TEST(ScreenWriter, SmallChangesHaveShortExactForms) {
     }
 }
 
+// The forms of the Linux console and of 24-bit colour, from a screen in BaseAttr (grey on
+// blue): cell changes in the order given, from (40, 12) on unless placed.
+TEST(ScreenWriter, ConsoleAndTrueColourForms) {
+    const TScreenWriter::TOptions Console{.BrightBackgrounds = false, .Console = true};
+    const TScreenWriter::TOptions TrueColour{.TrueColour = true};
+    const struct {
+        const char* Name;
+        TScreenWriter::TOptions Options;
+        std::vector<TScreenCell> Cells;
+        std::string_view Expected;
+    } Cases[] = {
+        {"console: bright by bold", Console, {Glyph('Y', 0x1E)}, "\x1b[13;41H\x1b[1;33mY"},
+        {"console: normal again clears it",
+         Console,
+         {Glyph('Y', 0x1E), Glyph('X', 0x17)},
+         "\x1b[13;41H\x1b[1;33mY\x1b[22;37mX"},
+        {"console: bright to bright keeps it",
+         Console,
+         {Glyph('Y', 0x1E), Glyph('W', 0x1F)},
+         "\x1b[13;41H\x1b[1;33mY\x1b[37mW"},
+        {"console: background only", Console, {Glyph('R', 0x47)}, "\x1b[13;41H\x1b[41mR"},
+        {"console: no bright background", Console, {Glyph('B', 0xE0)}, "\x1b[13;41H\x1b[30;43mB"},
+        {"24-bit: yellow", TrueColour, {Glyph('Y', 0x1E)}, "\x1b[13;41H\x1b[38;2;255;255;85mY"},
+        {"24-bit: black on light grey, black by its cube index",
+         TrueColour,
+         {Glyph('Z', 0x70)},
+         "\x1b[13;41H\x1b[38;5;16;48;2;170;170;170mZ"},
+        {"24-bit: white by its cube index", TrueColour, {Glyph('W', 0x1F)},
+         "\x1b[13;41H\x1b[38;5;231mW"},
+        {"24-bit: bright background",
+         TrueColour,
+         {Glyph('B', 0xE1)},
+         "\x1b[13;41H\x1b[38;2;0;0;170;48;2;255;255;85mB"},
+        {"24-bit is not for the console",
+         {.BrightBackgrounds = false, .Console = true, .TrueColour = true},
+         {Glyph('Y', 0x1E)},
+         "\x1b[13;41H\x1b[1;33mY"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TScreenWriter W(C.Options);
+        const TFrame Old = Blank(80, 25, BaseAttr);
+        std::string Out;
+        W.Render({}, Old, 80, 25, Out);
+        TFrame New = Old;
+        std::copy(C.Cells.begin(), C.Cells.end(), New.begin() + 12 * 80 + 40);
+        Out.clear();
+        W.Render(Old, New, 80, 25, Out);
+        EXPECT_EQ(Out, C.Expected);
+    }
+}
+
+// The 16 colours as their VGA values, foreground and background.
+TEST(ScreenWriter, TrueColourSendsTheVgaValues) {
+    for (int Colour = 0; Colour < 16; ++Colour) {
+        SCOPED_TRACE(Colour);
+        TScreenWriter W(TScreenWriter::TOptions{.TrueColour = true});
+        TModelTerminal T(2, 1);
+        std::string Out;
+        W.Render({}, {Glyph('F', uint8_t(Colour)), Glyph('B', uint8_t(Colour << 4))}, 2, 1, Out);
+        T.Apply(Out);
+        EXPECT_EQ(T.Cells[0].Attr, Colour);
+        EXPECT_EQ(T.Cells[1].Attr, Colour << 4);
+    }
+}
+
+// The glyphs that the toolkit draws, as sent to the Linux console: each one its default fonts
+// (Lat15, Lat2, Uni2 in the Fixed, VGA and Terminus faces) have, or a blank.
+TEST(ScreenWriter, TheConsoleGetsGlyphsItsFontsHave) {
+    const std::string_view FontGlyphs[] = {
+        "░", "▒", "█", "■", "═", "║", "╔", "╗", "╚", "╝", "─", "│", "┌", "┐", "└", "┘", "├", "┤",
+        "↑", "↓", "▲", "▼", "▶", "◀", "•", "·", "×", "«", "»", " ",
+    };
+    const std::string_view Drawn[] = {
+        "√", "▀", "▄", "▌", "▐", "►", "◄", "░", "▒", "█", "■", "═", "║", "╔", "╗", "╚", "╝",
+        "─", "│", "┌", "┐", "└", "┘", "├", "┤", "↑", "↓",
+    };
+    for (std::string_view Glyph : Drawn) {
+        SCOPED_TRACE(std::string(Glyph));
+        TScreenWriter W(TScreenWriter::TOptions{.BrightBackgrounds = false, .Console = true});
+        std::string Out;
+        W.Render({}, {TScreenCell(Glyph, BaseAttr)}, 1, 1, Out);
+        const std::string_view Sent = std::string_view(Out).substr(Out.rfind('m') + 1);
+        EXPECT_NE(std::find(std::begin(FontGlyphs), std::end(FontGlyphs), Sent),
+                  std::end(FontGlyphs))
+            << "sent " << Sent;
+        TScreenWriter Elsewhere;
+        std::string Unchanged;
+        Elsewhere.Render({}, {TScreenCell(Glyph, BaseAttr)}, 1, 1, Unchanged);
+        EXPECT_EQ(Unchanged.substr(Unchanged.rfind('m') + 1), Glyph) << "other terminals";
+    }
+}
+
 TEST(ScreenWriter, WideCharactersTakeTwoColumnsOrShowAsBlanks) {
     const struct {
         const char* Name;
@@ -454,23 +588,31 @@ TEST(ScreenWriter, RandomFramesReplayExactly) {
     const auto Pick = [&Random](int N) { return static_cast<int>(Random() % N); };
     constexpr uint8_t Chars[] = {' ', 'a', 'Z', 0, 1, 27, 127, 176, 205, 255};
     constexpr uint8_t Attrs[] = {0x07, 0x17, 0x70, 0x1F, 0xE0, 0x4E, 0x71, 0x08};
-    for (const TScreenWriter::TOptions Options : {TScreenWriter::TOptions{true, true},
-                                                  TScreenWriter::TOptions{false, true},
-                                                  TScreenWriter::TOptions{true, false}}) {
-        const bool Bright = Options.BrightBackgrounds;
-        SCOPED_TRACE(testing::Message() << (Bright ? "bright backgrounds" : "Linux console")
-                                        << (Options.BackgroundErase ? ", erasing" : ""));
-        TScreenWriter W(Options);
+    const struct {
+        const char* Name;
+        TScreenWriter::TOptions Options;
+    } Kinds[] = {
+        {"16 colours, erasing", {}},
+        {"dark backgrounds", {.BrightBackgrounds = false}},
+        {"no erasing", {.BackgroundErase = false}},
+        {"Linux console", {.BrightBackgrounds = false, .Console = true}},
+        {"24-bit colours", {.TrueColour = true}},
+    };
+    for (const auto& Kind : Kinds) {
+        SCOPED_TRACE(Kind.Name);
+        const bool Bright = Kind.Options.BrightBackgrounds;
+        TScreenWriter W(Kind.Options);
         int Cols = 0, Rows = 0;
         TFrame Old;
-        TModelTerminal T(1, 1);
+        TModelTerminal T(1, 1, Kind.Options.Console);
         for (int Step = 0; Step < 400; ++Step) {
             if (Step % 100 == 0) {  // a resize keeps the pen and moves the cursor
                 Cols = 3 + Pick(30);
                 Rows = 1 + Pick(8);
-                TModelTerminal Resized(Cols, Rows);
+                TModelTerminal Resized(Cols, Rows, T.Console);
                 Resized.Foreground = T.Foreground;
                 Resized.Background = T.Background;
+                Resized.Bold = T.Bold;
                 Resized.CursorVisible = T.CursorVisible;
                 Resized.X = Cols - 1;
                 T = Resized;

@@ -18,8 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,11 +36,12 @@ namespace {
 
 constexpr int WaitMs = 10'000;
 const std::string StartModes =
+    "\x1b[?1036;1000;1002;1006;2004;7;25s"
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
-    "\x1b[>4;2m\x1b[?u\x1b[c";
+    "\x1b[>4;2m\x1b[?u\x1b[>c\x1b[c";
 const std::string ExitModes =
-    "\x1b[>4;0m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0 q\x1b[0m\x1b[?7h\x1b[?25h"
-    "\x1b[?1049l";
+    "\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
+    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?1036;1000;1002;1006;2004;7;25r";
 
 void Report(int Fd, const std::string& Line) {
     WriteAll(Fd, Line + "\n");
@@ -106,6 +110,7 @@ class TPtyChild {
 public:
     struct TSetup {
         const char* Term = "xterm-256color";  // null: TERM unset
+        const char* ColourTerm = nullptr;     // COLORTERM; null: unset
         bool Controlling = true;              // false: the child has no controlling terminal
         unsigned short Cols = 80;
         unsigned short Rows = 25;
@@ -136,6 +141,10 @@ public:
                 ::setenv("TERM", Setup.Term, 1);
             else
                 ::unsetenv("TERM");
+            if (Setup.ColourTerm != nullptr)
+                ::setenv("COLORTERM", Setup.ColourTerm, 1);
+            else
+                ::unsetenv("COLORTERM");
             RunChild(Body, Pipe[1]);
         }
         ::close(Pipe[1]);
@@ -296,6 +305,65 @@ TEST(TerminalDriverTest, TakesOverAndRestoresOnShutdown) {
 
 // Every way out: the child dies or exits with the given status. Standard output is the terminal
 // too, so the console keeps its two lines until the terminal has been restored.
+// The DEC private modes of a terminal, driven by CSI ? Pm h / l and, where the terminal has
+// them, XTSAVE (CSI ? Pm s) and XTRESTORE (CSI ? Pm r); every other byte is ignored.
+struct TPrivateModes {
+    void Run(std::string_view Bytes) {
+        for (size_t At = Bytes.find("\x1b[?"); At != std::string_view::npos;
+             At = Bytes.find("\x1b[?", At + 1)) {
+            size_t End = Bytes.find_first_not_of("0123456789;", At + 3);
+            if (End == std::string_view::npos) return;
+            std::vector<int> Params;
+            std::istringstream List(std::string(Bytes.substr(At + 3, End - At - 3)));
+            for (std::string P; std::getline(List, P, ';');) Params.push_back(std::stoi(P));
+            for (int Mode : Params) Apply(Bytes[End], Mode);
+        }
+    }
+    void Apply(char Final, int Mode) {
+        if (Final == 'h' || Final == 'l') On[Mode] = Final == 'h';
+        if (Final == 's' && KnowsSaving) Saved[Mode] = On[Mode];
+        if (Final == 'r' && KnowsSaving && Saved.count(Mode)) On[Mode] = Saved[Mode];
+    }
+
+    bool KnowsSaving = true;
+    std::map<int, bool> On;
+    std::map<int, bool> Saved;
+};
+
+TEST(TerminalDriverTest, TheExitPutsBackEveryPrivateModeAsItWasBefore) {
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    const std::string Exit = Child.ScreenSinceLastMatch();
+    // The modes that the start changes; the alternate screen is always left.
+    TPrivateModes Changed;
+    Changed.Run(StartModes);
+    Changed.On.erase(1049);
+    ASSERT_TRUE(Changed.On.count(1036)) << "meta sends escape";
+    for (const auto& [Mode, Unused] : Changed.On) {
+        for (bool Before : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << Mode << (Before ? " on" : " off"));
+            TPrivateModes Terminal;
+            Terminal.On[Mode] = Before;
+            Terminal.Run(StartModes + Exit);
+            EXPECT_EQ(Terminal.On[Mode], Before);
+            EXPECT_FALSE(Terminal.On[1049]);
+            // Without XTSAVE and XTRESTORE the mode ends at its default.
+            TPrivateModes Older;
+            Older.KnowsSaving = false;
+            Older.On[Mode] = Before;
+            Older.Run(StartModes + Exit);
+            EXPECT_EQ(Older.On[Mode], Mode == 7 || Mode == 25);
+        }
+    }
+    // The screen is cleared, in the default colours, before the alternate screen is left.
+    const size_t Clear = Exit.find("\x1b[0m\x1b[H\x1b[2J");
+    ASSERT_NE(Clear, std::string::npos);
+    EXPECT_LT(Clear, Exit.find("\x1b[?1049l"));
+}
+
 TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
     struct TCase {
         std::string Name;
@@ -505,6 +573,86 @@ TEST(TerminalDriverTest, PushesKeyboardFlagsWhenTheTerminalSpeaksTheProtocol) {
     Child.Type("q");
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
     EXPECT_EQ(Child.ScreenSinceLastMatch(), "\x1b[<u" + ExitModes);
+}
+
+// A child body: opens the driver and shows a bright yellow X on blue for each key f, until q.
+void ShowOnKeyF(int ReportFd) {
+    auto Driver = OpenOrReport(ReportFd);
+    if (!Driver) return;
+    for (;;) {
+        TInputRecord Record;
+        if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key) continue;
+        if (Record.Key.KeyCode == 0x1071) return;
+        std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+        Cells[0] = TScreenCell("X", 0x1E);
+        Driver->Flush(Cells, 0, 0, false, false);
+        Report(ReportFd, "shown");
+    }
+}
+
+// GNU screen holds a lone ESC while mouse reporting is on and drops 24-bit colours: once its
+// secondary device attributes come, the mouse goes off (also after a resume) and colours go
+// out in 16-colour forms. Another terminal keeps both.
+TEST(TerminalDriverTest, AdaptsToGnuScreenAlsoAfterAResume) {
+    const std::string MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+    {
+        TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_TRUE(Child.SawOnScreen(StartModes));
+        Child.Type("\x1b[>84;0;0c\x1b[?1;2cf");  // tmux
+        ASSERT_EQ(Child.NextReport(), "shown");
+        const std::string Shown = Child.ScreenSinceLastMatch();
+        EXPECT_EQ(Shown.find(MouseOff), std::string::npos) << "the mouse stays on";
+        EXPECT_NE(Shown.find("\x1b[0;38;2;255;255;85;48;2;0;0;170mX"), std::string::npos);
+        Child.Type("q");
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    }
+    TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("\x1b[>83;40900;0c\x1b[?1;2cf");
+    EXPECT_TRUE(Child.SawOnScreen(MouseOff));
+    ASSERT_EQ(Child.NextReport(), "shown");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[0;93;44mX"));
+    Child.Signal(SIGTSTP);
+    ASSERT_TRUE(WIFSTOPPED(Child.Wait(WUNTRACED)));
+    Child.Signal(SIGCONT);
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h"))
+        << "resumed without the mouse";
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+// A bright yellow check mark on blue, in the forms that TERM and COLORTERM ask for.
+TEST(TerminalDriverTest, WritesColoursAndGlyphsInTheFormsOfTheTerminal) {
+    const struct {
+        TPtyChild::TSetup Setup;
+        std::string Expected;
+    } Cases[] = {
+        {{}, "\x1b[0;93;44m√"},
+        {{.ColourTerm = "truecolor"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
+        {{.ColourTerm = "24bit"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
+        {{.ColourTerm = "256"}, "\x1b[0;93;44m√"},
+        {{.Term = "linux", .ColourTerm = "truecolor"}, "\x1b[0;1;33;44m•"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Setup.Term << " COLORTERM "
+                                        << (C.Setup.ColourTerm ? C.Setup.ColourTerm : "unset"));
+        TPtyChild Child(
+            [](int ReportFd) {
+                auto Driver = OpenOrReport(ReportFd);
+                if (!Driver) return;
+                std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+                Cells[0] = TScreenCell("√", 0x1E);
+                Driver->Flush(Cells, 0, 0, false, false);
+                Report(ReportFd, "shown");
+            },
+            C.Setup);
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_EQ(Child.NextReport(), "shown");
+        EXPECT_TRUE(Child.SawOnScreen(C.Expected)) << Child.ScreenSinceLastMatch();
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    }
 }
 
 TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
