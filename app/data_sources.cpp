@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,27 +66,44 @@ PPickCollection NewList() {
     return new TPickCollection(ListLimit, ListDelta);
 }
 
-// Inserts Item; false when its Text is already present (the item then stays the caller's).
-bool TryInsert(TPickCollection& List, PPickItem Item) {
-    const int Before = List.Count;
-    List.Insert(Item);
-    return List.Count != Before;
-}
+// Inserts items into a list under unique Texts: while an item's Text is already present, the
+// Text's last characters give way to a counter suffix ("~1", "~2", ...), the first one free.
+// The items come in Text order, so equal Texts follow one another and the counter goes on
+// from where the one before stopped: each suffix is found in constant time. Lives no longer
+// than the list.
+class TUniqueInserter {
+public:
+    explicit TUniqueInserter(TPickCollection& AList) : List(AList) {}
 
-// Inserts Item and takes it over. While its Text is already present, the Text's last
-// characters give way to a counter suffix ("~1", "~2", ...) and the insert is retried.
-void InsertUnique(TPickCollection& List, PPickItem Item) {
-    if (TryInsert(List, Item)) return;
-    const std::string Text(StrView(Item->Text));
-    for (int N = 1;; ++N) {
-        std::string Suffix("~");
-        Suffix += std::to_string(N);
-        DisposeStr(Item->Text);
-        const size_t Kept = FitNameBytes(Text, MaxStrLen - Suffix.size());
-        Item->Text = NewStr(Text.substr(0, Kept) + Suffix);
-        if (TryInsert(List, Item)) return;
+    // Takes Item over.
+    void Insert(PPickItem Item) {
+        if (!Present.insert(StrView(Item->Text)).second) TakeSuffix(*Item);
+        List.Insert(Item);
     }
-}
+
+private:
+    void TakeSuffix(TPickItem& Item) {
+        if (StrView(Item.Text) != Repeated) {
+            Repeated = StrView(Item.Text);
+            Counter = 1;
+        }
+        DisposeStr(Item.Text);
+        for (;; ++Counter) {
+            const std::string Suffix = "~" + std::to_string(Counter);
+            const size_t Kept = FitNameBytes(Repeated, MaxStrLen - Suffix.size());
+            Item.Text = NewStr(Repeated.substr(0, Kept) + Suffix);
+            if (Present.insert(StrView(Item.Text)).second) break;
+            DisposeStr(Item.Text);
+        }
+        ++Counter;
+    }
+
+    TPickCollection& List;
+    // The Texts in the list, viewed where the items keep them.
+    std::unordered_set<std::string_view> Present;
+    std::string Repeated;  // the last Text that was already present, and its next counter
+    int Counter = 1;
+};
 
 // The first eight characters of a Text after its leading space, big-endian, zeros beyond its
 // end: their order is the order of the Texts wherever they differ (no Text holds a zero).
@@ -124,16 +142,17 @@ public:
     // The list in Text order, equal Texts by their whole names; the items are the list's.
     // Null when Progress stops (the items then go).
     PPickCollection SortedList(TWorkProgress& Progress) {
-        std::sort(Items.begin(), Items.end(), [this](const TKeyed& A, const TKeyed& B) {
+        std::sort(Items.begin(), Items.end(), [](const TKeyed& A, const TKeyed& B) {
             if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix;
-            const int Order = StrView(A.Item->Text).compare(StrView(B.Item->Text));
-            return Order != 0 ? Order < 0 : WholeName(A.Item) < WholeName(B.Item);
+            return StrView(A.Item->Text) < StrView(B.Item->Text);
         });
+        SortEqualTextsByWholeName();
         std::unique_ptr<TPickCollection> List(NewList());
         List->SetLimit(int(Items.size()));
+        TUniqueInserter Inserter(*List);
         for (size_t I = 0; I < Items.size(); ++I) {
             if (I % ProgressStride == 0 && !Progress.Step(Items.size())) return nullptr;
-            InsertUnique(*List, std::exchange(Items[I].Item, nullptr));
+            Inserter.Insert(std::exchange(Items[I].Item, nullptr));
         }
         Items.clear();
         List->SetLimit(List->Count);
@@ -145,6 +164,29 @@ private:
         uint64_t Prefix = 0;
         PPickItem Item = nullptr;
     };
+
+    using TIterator = std::vector<TKeyed>::iterator;
+
+    // Once the items are in Text order: each run of equal Texts by the whole names.
+    void SortEqualTextsByWholeName() {
+        for (auto Run = Items.begin(); Run != Items.end();) {
+            const std::string_view Text = StrView(Run->Item->Text);
+            auto End = std::find_if(Run + 1, Items.end(), [Text](const TKeyed& K) {
+                return StrView(K.Item->Text) != Text;
+            });
+            if (End - Run > 1) SortByWholeName(Run, End);
+            Run = End;
+        }
+    }
+
+    // Items of equal Texts, by their whole names (each name looked up once).
+    void SortByWholeName(TIterator First, TIterator Last) const {
+        std::vector<std::pair<std::string_view, PPickItem>> Named;
+        Named.reserve(size_t(Last - First));
+        for (auto K = First; K != Last; ++K) Named.emplace_back(WholeName(K->Item), K->Item);
+        std::sort(Named.begin(), Named.end());
+        for (auto& [Name, Item] : Named) (First++)->Item = Item;
+    }
 
     std::string_view WholeName(PPickItem Item) const {
         auto Cut = CutNames.find(Item);

@@ -1,5 +1,7 @@
 // The entry point: the fatal-error path, the console, then the one TDemoApp, which takes the
-// terminal over while it exists.
+// terminal over while it exists; then whether the results could be written.
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "app/console_screen.h"
@@ -17,5 +19,11 @@ int main() {
     DemoApp.emplace();
     DemoApp->Run();
     DemoApp.reset();
+    // Results that could not be written make the exit status non-zero.
+    if (const int Failed = Console().WriteError()) {
+        std::fprintf(stderr, "picklist-demo: cannot write the results: %s\n",
+                     std::strerror(Failed));
+        return 1;
+    }
     return 0;
 }

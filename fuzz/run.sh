@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time.
-# Usage: fuzz/run.sh [seconds-per-target]
+# Usage: fuzz/run.sh [seconds-per-target]   (default 60; CI gives each target 40)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -14,6 +14,7 @@ for source in fuzz/*_fuzz.cpp; do
     work=$(mktemp -d)
     cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
     echo "fuzzing $target for ${seconds}s"
-    "./build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work"
+    "./build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
+        -print_final_stats=1 "$work"
     rm -rf "$work"
 done

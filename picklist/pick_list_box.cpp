@@ -62,6 +62,8 @@ void TPickListBox::HandleEvent(TEvent& Event) {
     if (List && List->Count > 0) {
         if (MultiSelect) {
             HandleMultiSelect(Event);
+        } else if (Event.What == evKeyDown && Event.KeyCode == kbSpace) {
+            TListViewer::HandleEvent(Event);  // selects, also during a type-ahead search
         } else {
             TSortedListBox::HandleEvent(Event);
         }

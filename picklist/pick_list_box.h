@@ -30,8 +30,9 @@ static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must 
 // place of its first character and is drawn in the selected colour wherever the focus is.
 // In multi-select mode Space toggles the focused item and moves down, Ctrl+Space marks all,
 // Shift+Space and Alt+Space clear all, and a double click toggles the item; none of them
-// broadcasts cmListItemSelected. While there is no collection, or an empty one, every event
-// is left untouched.
+// broadcasts cmListItemSelected. In single-select mode Space selects (broadcasts
+// cmListItemSelected) in every state, during a type-ahead search too. While there is no
+// collection, or an empty one, every event is left untouched.
 // Palette: that of TListViewer.
 class TPickListBox : public TSortedListBox {
 public:

@@ -55,12 +55,6 @@ private:
     sigset_t Previous;
 };
 
-// Writes Bytes to Fd while Blocked holds SIGPIPE: a reader that went away does not end the
-// program.
-void WriteQuietly(int Fd, std::string_view Bytes, TSignalsBlocked& Blocked) {
-    if (!WriteAll(Fd, Bytes) && errno == EPIPE) Blocked.DropPipe();
-}
-
 // The program's own console; built before main, so it is destroyed after the exit handlers
 // that main's callees register (the terminal's restore among them).
 TConsoleOutput Standard(STDOUT_FILENO);
@@ -121,7 +115,7 @@ void TConsoleOutput::WriteLine(std::string_view Text) {
     Line += '\n';
     if (Mode() == TMode::Stream) {
         TSignalsBlocked Blocked(PipeSignal());
-        WriteQuietly(Fd, Line, Blocked);
+        if (!Send(Line)) Blocked.DropPipe();
         return;
     }
     {
@@ -142,15 +136,30 @@ void TConsoleOutput::WriteKept() {
     if (Kept.empty()) return;
     // Blocked for the whole write, so that a signal meanwhile does not write the lines again.
     TSignalsBlocked Blocked(OutsideSignals());
-    if (!Finished) WriteQuietly(Fd, Kept, Blocked);
+    if (!Finished && !Send(Kept)) Blocked.DropPipe();
     Kept.clear();
 }
 
 void TConsoleOutput::Finish() {
     if (Finished.exchange(true)) return;
     const int SavedErrno = errno;
-    WriteAll(Fd, Kept);
+    if (!ReaderGone && !WriteAll(Fd, Kept) && errno != EPIPE) NoteFailure(errno);
     errno = SavedErrno;
+}
+
+bool TConsoleOutput::Send(std::string_view Bytes) {
+    if (ReaderGone || WriteAll(Fd, Bytes)) return true;
+    if (errno != EPIPE) {
+        NoteFailure(errno);
+        return true;
+    }
+    ReaderGone = true;
+    return false;
+}
+
+void TConsoleOutput::NoteFailure(int Error) {
+    int None = 0;
+    Failure.compare_exchange_strong(None, Error);
 }
 
 TConsoleOutput::TMode TConsoleOutput::Mode() {

@@ -68,9 +68,9 @@ public:
     TConsoleOutput(const TConsoleOutput&) = delete;
     TConsoleOutput& operator=(const TConsoleOutput&) = delete;
 
-    // Text and a line end. Stream: written to Fd now (a reader that went away loses the
-    // text without ending the program). Screen: painted on the screen, if one is attached, and
-    // kept.
+    // Text and a line end. Stream: written to Fd now (once a reader went away, the text is
+    // dropped quietly and the program goes on). Screen: painted on the screen, if one is
+    // attached, and kept.
     void WriteLine(std::string_view Text);
     // Shows the lines painted so far (Screen); called once a batch of lines is complete.
     void Flush();
@@ -84,8 +84,16 @@ public:
     // Not owned; null detaches.
     void SetScreen(TConsoleScreen* AScreen) { Screen = AScreen; }
     TMode Mode();
+    // The error number of the first write to Fd that failed for another reason than a reader
+    // that went away (ENOSPC on a full disk, EIO ...); 0 while there was none.
+    int WriteError() const { return Failure; }
 
 private:
+    // Writes Bytes unless the reader went away; false when it went away just now (the write
+    // raised SIGPIPE).
+    bool Send(std::string_view Bytes);
+    void NoteFailure(int Error);
+
     int Fd;
     bool ModeKnown;
     TMode FoundMode;
@@ -93,6 +101,8 @@ private:
     TConsolePainter Painter;
     std::string Kept;  // UTF-8 of the lines not yet written to Fd (Screen)
     std::atomic<bool> Finished{false};
+    std::atomic<bool> ReaderGone{false};  // EPIPE: nothing more is written
+    std::atomic<int> Failure{0};
 };
 
 // The console on standard output: the scoped override if one is installed, else the program's

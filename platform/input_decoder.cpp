@@ -368,6 +368,12 @@ void TInputDecoder::Feed(std::string_view Bytes, std::vector<TInputRecord>& Out)
             Rest.remove_prefix(SkipOverlong(Rest));
             continue;
         }
+        if (InString) {
+            const size_t Dropped = SkipString(Rest);
+            if (Dropped == 0 && InString) break;
+            Rest.remove_prefix(Dropped);
+            continue;
+        }
         const size_t Used = Pasting ? StepPaste(Rest, Out) : Step(Rest, Out);
         if (Used == 0) break;
         Rest.remove_prefix(Used);
@@ -376,19 +382,21 @@ void TInputDecoder::Feed(std::string_view Bytes, std::vector<TInputRecord>& Out)
 }
 
 bool TInputDecoder::Pending() const {
-    return !Held.empty() || Skipping || Pasting;
+    return !Held.empty() || Skipping || InString || Pasting;
 }
 
 void TInputDecoder::Timeout(std::vector<TInputRecord>& Out) {
-    if (!Pasting && !Held.empty() && Held[0] == Esc) {
+    if (!Pasting && !InString && !Held.empty() && Held[0] == Esc) {
+        constexpr std::string_view AltKeys = "[O]P";  // their ESC-prefixed forms start more
         if (Held.size() == 1) {
             PushKey(Out, Named(TNamedKey::Escape));
-        } else if (Held.size() == 2 && (Held[1] == '[' || Held[1] == 'O')) {
+        } else if (Held.size() == 2 && AltKeys.find(Held[1]) != std::string_view::npos) {
             PushKey(Out, {static_cast<char32_t>(Held[1]), TNamedKey::None, kbAltShift});
         }
     }
     Held.clear();
     Skipping = false;
+    InString = false;
     Pasting = false;
 }
 
@@ -411,6 +419,11 @@ size_t TInputDecoder::StepEscape(std::string_view In, std::vector<TInputRecord>&
     if (Next >= 0x80) {
         const size_t Used = StepUtf8(In.substr(1), kbAltShift, TInvalid::Drop, Out);
         return Used == 0 ? 0 : Used + 1;
+    }
+    if (Next == ']' || Next == 'P') {  // an OSC or DCS string, or Alt+] / Alt+P alone
+        if (In.size() < 3) return 0;
+        InString = true;
+        return 2;
     }
     if (Next == 'O') {
         if (In.size() < 3) return 0;
@@ -480,6 +493,19 @@ size_t TInputDecoder::SkipOverlong(std::string_view In) {
     if (I == In.size()) return I;
     Skipping = false;
     return In[I] >= 0x40 && In[I] <= 0x7E ? I + 1 : I;
+}
+
+size_t TInputDecoder::SkipString(std::string_view In) {
+    constexpr char Bell = '\x07', Cancel = '\x18', Substitute = '\x1a';
+    const size_t End = In.find_first_of(std::string_view("\x07\x18\x1a\x1b", 4));
+    if (End == std::string_view::npos) return In.size();
+    if (In[End] == Bell || In[End] == Cancel || In[End] == Substitute) {
+        InString = false;
+        return End + 1;
+    }
+    if (End + 1 == In.size()) return End;  // ESC: the string terminator, or another sequence
+    InString = false;
+    return In[End + 1] == '\\' ? End + 2 : End;
 }
 
 void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out) {

@@ -17,7 +17,10 @@ namespace tui {
 // keys kbAltShift). Each typed or pasted character is a key with its text (see TKeyRecord);
 // a pasted line break is Enter, a pasted Tab is Tab, other pasted control codes are dropped.
 // Unknown, broken or overlong sequences are dropped, and so are typed bytes that are not valid
-// UTF-8; in a paste each such byte types U+FFFD.
+// UTF-8; in a paste each such byte types U+FFFD. OSC and DCS strings (ESC ] and ESC P up to BEL
+// or ESC \) are dropped too, whatever their length, without being held: a string ends at its
+// terminator, at CAN or SUB, at the ESC of another sequence or at quiet input. ESC ] and ESC P
+// followed by quiet input are Alt+] and Alt+P.
 // Pure: no I/O and no clock; the caller reports quiet input through Timeout.
 class TInputDecoder {
 public:
@@ -46,12 +49,16 @@ private:
     size_t StepCsi(std::string_view In, std::vector<TInputRecord>& Out);
     size_t StepPaste(std::string_view In, std::vector<TInputRecord>& Out);
     size_t SkipOverlong(std::string_view In);
+    // Inside a string: the bytes of In that belong to it; 0 when In is a lone ESC, which may
+    // start its terminator.
+    size_t SkipString(std::string_view In);
     struct TCsi;
     void DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out);
     void DispatchTilde(const TCsi& Csi, std::vector<TInputRecord>& Out);
 
     std::string Held;           // the start of an incomplete sequence, at most MaxSequence bytes
     bool Skipping = false;      // inside an overlong sequence: dropping bytes up to its final byte
+    bool InString = false;      // inside an OSC or DCS string: dropping bytes up to its end
     bool Pasting = false;       // between the bracketed-paste start and end markers
     bool PasteAfterCr = false;  // the last pasted byte was CR, so a following LF adds no Enter
     bool Kitty = false;

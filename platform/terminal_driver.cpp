@@ -82,8 +82,9 @@ struct TOwner {
 TOwner Owner;
 std::atomic<TRestoreHook> AfterRestore{nullptr};
 
-void SetTermios(int Fd, const termios& Mode) {
-    while (::tcsetattr(Fd, TCSAFLUSH, &Mode) != 0 && errno == EINTR) {
+// When: TCSAFLUSH drops the input not yet read, TCSADRAIN keeps it.
+void SetTermios(int Fd, const termios& Mode, int When = TCSAFLUSH) {
+    while (::tcsetattr(Fd, When, &Mode) != 0 && errno == EINTR) {
     }
 }
 
@@ -104,12 +105,13 @@ void LeaveModes() {
     errno = SavedErrno;
 }
 
-// Async-signal-safe: back into raw mode and the modes after a stop.
+// Async-signal-safe: back into raw mode and the modes after a stop, keeping what was typed
+// ahead meanwhile.
 void ReenterModes() {
     int Fd = Owner.Tty;
     if (Fd < 0 || Owner.InModes.exchange(true)) return;
     int SavedErrno = errno;
-    SetTermios(Fd, Owner.Raw);
+    SetTermios(Fd, Owner.Raw, TCSADRAIN);
     WriteModes(Fd);
     if (Owner.Pushed) WriteAll(Fd, KeyboardPush);
     errno = SavedErrno;
@@ -346,6 +348,12 @@ bool TTerminalDriver::Poll(TInputRecord& Out, int TimeoutMs) {
         uint64_t Now = NowMs();
         uint64_t HeldUntil = LastInputMs + EscapeTimeoutMs;
         if (Decoder.Pending() && Now >= HeldUntil) {
+            // Only quiet input ends a held sequence: its rest may have come while the program
+            // was busy, and waits to be read.
+            if (InputWaiting()) {
+                ReadInput();
+                continue;
+            }
             Decoder.Timeout(Decoded);
             LastInputMs = Now;
             QueueDecoded();
@@ -415,6 +423,11 @@ void TTerminalDriver::Wait(int TimeoutMs) {
     }
     if (Watched[1].revents != 0) DrainWakeups();
     if (Watched[0].revents != 0) ReadInput();
+}
+
+bool TTerminalDriver::InputWaiting() {
+    pollfd Watched{Tty.Get(), POLLIN, 0};
+    return ::poll(&Watched, 1, 0) == 1;
 }
 
 void TTerminalDriver::DrainWakeups() {

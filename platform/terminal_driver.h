@@ -53,6 +53,8 @@ private:
     void Start(const termios& Saved);
     bool TakeQueued(TInputRecord& Out);
     void Wait(int TimeoutMs);
+    // The terminal has input (or an error) to read now.
+    bool InputWaiting();
     void DrainWakeups();
     void ReadInput();
     void QueueDecoded();

@@ -103,12 +103,12 @@ public:
         Driver.PushMouse(TMouseRecord::Press, X, Y, Button);
         Driver.PushMouse(TMouseRecord::Release, X, Y, Button);
     }
-    // Handles every queued input event (and the pending events they cause).
+    // Handles every queued input event (and the events they put back).
     void Pump() {
         for (int Guard = 0; Guard < 100000; ++Guard) {
             TEvent E;
             App->GetEvent(E);
-            if (E.What == evNothing && Driver.PendingInput() == 0) return;
+            if (E.What == evNothing && Driver.PendingInput() == 0 && !App->EventPending()) return;
             App->HandleEvent(E);
         }
     }

@@ -30,6 +30,10 @@ TButton::TButton(const TRect& Bounds, std::string_view ATitle, uint16_t ACommand
     if (!CommandEnabled(Command)) State |= sfDisabled;
 }
 
+TButton::~TButton() {
+    if (Owner) Owner->Remove(this);
+}
+
 void TButton::Draw() {
     DrawState(false);
 }

@@ -32,6 +32,8 @@ enum : uint16_t {
 class TButton : public TView {
 public:
     TButton(const TRect& Bounds, std::string_view ATitle, uint16_t ACommand, uint8_t AFlags);
+    // Leaves its owner while whole, so that a focused button gives the default role back.
+    ~TButton() override;
 
     void Draw() override;
     TPalette GetPalette() const override;

@@ -115,19 +115,20 @@ std::string TSortedListBox::SearchPrefix() {
 bool TSortedListBox::TypeAhead(const TEvent& Event) {
     auto* Sorted = dynamic_cast<PSortedCollection>(List);
     if (Range == 0 || !Sorted) return false;
+    // Only keys that search come this far: the prefix may take a pass over all the items.
+    const std::string_view Typed = Event.Text();
+    const bool Back = Event.KeyCode == kbBack;
+    if (Back ? SearchPos < 0 : Typed.empty() || (Typed == " " && SearchPos < 0)) return false;
     const std::string Prefix = SearchPrefix();
     const std::string Current = GetText(Focused, MaxStrLen);
     const size_t Matched = std::min(size_t(SearchPos) + 1, Current.size());
-    if (Event.KeyCode == kbBack) {
-        if (SearchPos < 0) return false;
+    if (Back) {
         // Taking back the only typed character ends the search, the prefix with it.
         const size_t Left = PrevGrapheme(Current, Matched);
         SearchPos = Left > Prefix.size() ? int(Left) - 1 : -1;
         DrawView();
         return true;
     }
-    const std::string_view Typed = Event.Text();
-    if (Typed.empty() || (Typed == " " && SearchPos < 0)) return false;
     std::string Start = SearchPos >= 0 ? Current.substr(0, Matched) : Prefix;
     const size_t Dot = Typed == "." ? Current.find('.', Start.size()) : std::string::npos;
     std::string Text =

@@ -37,6 +37,8 @@ public:
     // Keys and clicks on the status line go to the status line first.
     void GetEvent(TEvent& Event) override;
     void PutEvent(const TEvent& Event) override;
+    // An event put back with PutEvent waits to be handed out by GetEvent.
+    bool EventPending() const { return Pending.What != evNothing; }
 
     virtual void Idle();
     virtual void InitDesktop();

@@ -12,6 +12,25 @@ bool CanSelect(const TView* V) {
     return (V->Options & ofSelectable) && (V->State & sfVisible) && !(V->State & sfDisabled);
 }
 
+// Calls Action on each view of a copy of G's subview list that is still a subview when its
+// turn comes, until Action returns true: a handler may remove or destroy the views after it.
+template <class TAction>
+PView FirstStillIn(const TGroup& G, TAction Action) {
+    const std::vector<PView> Snapshot(G.SubViews());
+    for (PView V : Snapshot) {
+        if (G.IndexOf(V) < G.SubViews().size() && Action(V)) return V;
+    }
+    return nullptr;
+}
+
+template <class TAction>
+void ForEachStillIn(const TGroup& G, TAction Action) {
+    FirstStillIn(G, [&Action](PView V) {
+        Action(V);
+        return false;
+    });
+}
+
 }  // namespace
 
 TGroup::TGroup(const TRect& Bounds) : TView(Bounds) {
@@ -43,13 +62,12 @@ void TGroup::DoHandleEvent(PView P, TEvent& Event) {
 }
 
 void TGroup::FocusedEvent(TEvent& Event) {
-    const std::vector<PView> Snapshot(Views);
     auto Phase_ = [&](TPhase Which, uint16_t Option) {
         Phase = Which;
-        for (PView V : Snapshot) {
-            if (Event.What == evNothing) return;
+        FirstStillIn(*this, [&](PView V) {
             if (V->Options & Option) DoHandleEvent(V, Event);
-        }
+            return Event.What == evNothing;
+        });
     };
     Phase_(phPreProcess, ofPreProcess);
     Phase = phFocused;
@@ -67,15 +85,15 @@ void TGroup::HandleEvent(TEvent& Event) {
         DoHandleEvent(ViewAt(MakeLocal(Event.Where)), Event);
     } else if (Event.What & evBroadcast) {
         Phase = phFocused;
-        for (PView V : std::vector<PView>(Views)) DoHandleEvent(V, Event);
+        ForEachStillIn(*this, [&](PView V) { DoHandleEvent(V, Event); });
     }
 }
 
 void TGroup::SetState(uint16_t AState, bool Enable) {
     TView::SetState(AState, Enable);
     if (AState & (sfActive | sfDragging)) {
-        for (PView V : std::vector<PView>(Views))
-            V->SetState(AState & (sfActive | sfDragging), Enable);
+        ForEachStillIn(*this,
+                       [&](PView V) { V->SetState(AState & (sfActive | sfDragging), Enable); });
     }
     if ((AState & sfFocused) && Current) Current->SetState(sfFocused, Enable);
 }
@@ -85,11 +103,11 @@ void TGroup::ChangeBounds(const TRect& Bounds) {
     Origin = Bounds.A;
     Size = Bounds.B - Bounds.A;
     if (Delta.X != 0 || Delta.Y != 0) {
-        for (PView V : std::vector<PView>(Views)) {
+        ForEachStillIn(*this, [&](PView V) {
             TRect R;
             V->CalcBounds(R, Delta);
             V->ChangeBounds(R);
-        }
+        });
     }
 }
 
@@ -179,10 +197,22 @@ void TGroup::InsertAt(PView P, size_t Index) {
 }
 
 void TGroup::Remove(PView P) {
+    TakeOut(P, true);
+}
+
+void TGroup::Detach(PView P) {
+    TakeOut(P, false);
+}
+
+void TGroup::TakeOut(PView P, bool Whole) {
     size_t I = IndexOf(P);
     if (I == Views.size()) return;
     bool WasCurrent = Current == P;
-    if (WasCurrent) SetCurrent(nullptr);
+    if (WasCurrent && Whole) {
+        SetCurrent(nullptr);
+    } else if (WasCurrent) {
+        Current = nullptr;
+    }
     Views.erase(Views.begin() + std::ptrdiff_t(I));
     P->Owner = nullptr;
     if (WasCurrent) ResetCurrent();
@@ -241,14 +271,11 @@ void TGroup::SetCurrent(PView P) {
 }
 
 PView TGroup::FirstThat(const std::function<bool(PView)>& Test) const {
-    for (PView V : std::vector<PView>(Views)) {
-        if (Test(V)) return V;
-    }
-    return nullptr;
+    return FirstStillIn(*this, Test);
 }
 
 void TGroup::ForEach(const std::function<void(PView)>& Action) const {
-    for (PView V : std::vector<PView>(Views)) Action(V);
+    ForEachStillIn(*this, Action);
 }
 
 PView TGroup::ViewAt(TPoint Local) const {

@@ -19,7 +19,8 @@ public:
     void Draw() override;
     // Focused events (keys, commands) go through the three phases and stop once cleared;
     // positional (mouse) events go to the frontmost visible view under the mouse;
-    // broadcasts go to every subview.
+    // broadcasts go to every subview. A handler may remove or destroy views: those the loop
+    // has not reached yet are skipped.
     void HandleEvent(TEvent& Event) override;
     void SetState(uint16_t AState, bool Enable) override;
     // Moves the subviews by their grow modes when the size changed; draws nothing.
@@ -46,6 +47,8 @@ public:
 
     void SelectNext(bool Forwards);
     void SetCurrent(PView P);
+    // Both go over the subviews as they were at the call, back to front, skipping those that
+    // are no longer subviews when their turn comes (an action may remove or destroy them).
     PView FirstThat(const std::function<bool(PView)>& Test) const;
     void ForEach(const std::function<void(PView)>& Action) const;
     // Front-most visible subview that contains the point (in this group's coordinates).
@@ -70,6 +73,11 @@ private:
     void DoHandleEvent(PView P, TEvent& Event);
     void FocusedEvent(TEvent& Event);
     void InsertAt(PView P, size_t Index);
+    // Takes out a view that is being destroyed, without calling into it or naming it in a
+    // broadcast (its derived part is gone); a new current view is chosen when it was current.
+    void Detach(PView P);
+    // Remove (Whole: P loses the focus as usual) or Detach.
+    void TakeOut(PView P, bool Whole);
     // The frontmost selectable visible view becomes current (after the current one left).
     void ResetCurrent();
 

@@ -15,7 +15,7 @@ bool TView::CommandSetChanged = false;
 TView::TView(const TRect& Bounds) : Origin(Bounds.A), Size(Bounds.B - Bounds.A) {}
 
 TView::~TView() {
-    if (Owner) Owner->Remove(this);
+    if (Owner) Owner->Detach(this);
 }
 
 void TView::Draw() {
@@ -332,6 +332,12 @@ bool TView::EventAvail() {
 bool TView::MouseEvent(TEvent& Event, uint16_t Mask) {
     do {
         GetEvent(Event);
+        if (Event.What & (evKeyDown | evCommand)) {
+            // The release was lost, or the user gave up: the key or command is handled next,
+            // and the tracking ends as with a release outside every view.
+            PutEvent(Event);
+            Event = TEvent::Mouse(evMouseUp, TPoint{-1, -1}, 0);
+        }
     } while (!(Event.What & (Mask | evMouseUp)));
     return Event.What != evMouseUp;
 }

@@ -88,7 +88,9 @@ public:
     enum TPhase { phFocused, phPreProcess, phPostProcess };
 
     explicit TView(const TRect& Bounds);
-    // Removes the view from its owner if it is still inserted.
+    // Takes the view out of its owner if it is still inserted, without calling into it: its
+    // derived part is gone by then. A view whose losing the focus matters to others leaves
+    // its owner in its own destructor (TButton hands back the default role).
     virtual ~TView();
     TView(const TView&) = delete;
     TView& operator=(const TView&) = delete;
@@ -150,7 +152,9 @@ public:
     // Events.
     void ClearEvent(TEvent& Event);
     bool EventAvail();
-    // Waits for the next mouse event of Mask; false when the button was released instead.
+    // Waits for the next mouse event of Mask; false when the button was released instead. A key
+    // or command meanwhile ends the wait as a release outside every view (at -1, -1) and is put
+    // back as the pending event, so that a lost release holds back no key.
     bool MouseEvent(TEvent& Event, uint16_t Mask);
 
     // State and focus.

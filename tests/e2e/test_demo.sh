@@ -2,7 +2,8 @@
 # End to end in tmux: the whole program in a directory of its own, with standard output to a
 # file: Test1 closed at once, picks of a file and a drive, a button used twice, Test2 with
 # marks, cancelled dialogs, then Alt-X; the whole output and the exit status are checked.
-# Then once with standard output on the terminal, where the lines are painted and stay.
+# Then once with standard output on a full disk, which the program reports, and once on the
+# terminal, where the lines are painted and stay.
 # Usage: test_demo.sh <picklist-demo> [folder of the probe programs, unused]
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -149,6 +150,21 @@ if ! diff "$E2E_WORK/expected" "$OUT"; then
     fail "the output differs from the expected lines (< expected, > written)"
 fi
 echo "ok: the whole output and exit status 0"
+
+# With standard output on a full disk the result is lost: the program says so and fails.
+start_demo full /dev/full
+wait_for_text full " Tests "
+send_keys full F3
+wait_until "Test1 should open" row_has full 5 "═ Test ═"
+send_keys full Enter
+wait_until "Test1 should close" not screen_has full " Test "
+send_keys full M-x
+wait_until "the program should end" test -s "$E2E_WORK/full.status"
+[ "$(cat "$E2E_WORK/full.status")" = 1 ] ||
+    fail "with the result lost the program ended with status $(cat "$E2E_WORK/full.status")"
+grep -qF "picklist-demo: cannot write the results: No space left on device" "$E2E_WORK/full.err" ||
+    fail "the lost result should be reported on standard error"
+echo "ok: a result lost on a full disk is reported and the status is 1"
 
 # With standard output on the terminal the lines are painted at the top of the screen, over
 # the menu bar, and stay on the terminal once the program has left the screen.

@@ -46,6 +46,23 @@ TEST(ButtonLook, FaceColoursFollowTheFocusAndEnterPressesTheDefault) {
     }
 }
 
+// The focused button holds the default role; deleted while inserted, it hands the role back
+// on its way out, so that Enter presses OK again from the input line.
+TEST(ButtonLook, DeletingTheFocusedButtonHandsTheDefaultRoleBack) {
+    TDialogScreen S;
+    TSampleDialog D;
+    std::unique_ptr<TDialog> Owned(D.Dialog);
+    Desktop->Insert(D.Dialog);
+    D.Cancel->Select();
+    ASSERT_FALSE(D.Ok->AmDefault);
+    delete D.Cancel;
+    D.Input->Select();
+    EXPECT_TRUE(D.Ok->AmDefault);
+    EXPECT_EQ(S.Colors(FaceRow, 4, 1), "D") << "OK is drawn as the default";
+    S.Key(kbEnter);
+    EXPECT_EQ(S.Exec(D.Dialog, kbEsc), cmOK);
+}
+
 TEST(ButtonLook, TitlesAreCentredOnTheFaceWithAnOddBlankOnTheLeft) {
     const struct {
         int Width;  // the face is one cell narrower, the shadow column beside it

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/framework/control_test_support.h"
@@ -173,6 +175,72 @@ TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresFocus) {
     EXPECT_EQ(Desktop->Current, Before);
     EXPECT_GT(T.App->IdleCount, 0) << "Idle runs while the modal loop waits";
     delete Dialog;
+}
+
+
+// Destroys its victim when it sees the broadcast or key it is told to.
+class TKiller : public TView {
+public:
+    TKiller(uint16_t AOptions, PView AVictim) : TView(TRect(0, 0, 1, 1)), Victim(AVictim) {
+        Options |= AOptions;
+        EventMask |= evBroadcast;
+    }
+    void HandleEvent(TEvent&) override { delete std::exchange(Victim, nullptr); }
+    PView Victim;
+};
+
+// A handler that destroys a sibling the loop has not reached yet: the loop skips the sibling
+// and still reaches the views after it (a use of the freed view crashes or is reported by the
+// address sanitizer).
+TEST(GroupLifetime, AViewDestroyedDuringDispatchIsNotReachedAgain) {
+    const struct {
+        const char* Name;
+        uint16_t KillerOptions;
+        TEvent Event;
+    } Cases[] = {
+        {"broadcast", 0, TEvent::Message(evBroadcast, cmCommandSetChanged)},
+        {"pre-process phase", ofPreProcess, TEvent::Key(kbF3)},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::vector<std::string> Log;
+        TGroup G(TRect(0, 0, 10, 10));
+        auto* Victim = new TProbe("victim", Log, ofPreProcess);
+        auto* Last = new TProbe("last", Log, ofPreProcess);
+        Victim->EventMask |= evBroadcast;
+        Last->EventMask |= evBroadcast;
+        G.Insert(new TKiller(C.KillerOptions, Victim));
+        G.Insert(Victim);
+        G.Insert(Last);
+        TEvent E = C.Event;
+        G.HandleEvent(E);
+        EXPECT_EQ(G.SubViews().size(), 2u);
+        const std::string Phase = C.KillerOptions ? "pre" : "focused";
+        EXPECT_EQ(Log, std::vector<std::string>{"last:" + Phase});
+    }
+}
+
+// Deleting a view that is still inserted: its owner learns of it while the view is whole, and
+// no broadcast hands the half-destroyed view around.
+TEST(GroupLifetime, DeletingAnInsertedFocusedViewLeavesItsOwnerConsistent) {
+    TTestApp<> T;
+    auto* Spy = new test::TBroadcastSpy;
+    Desktop->Insert(Spy);
+    std::vector<std::string> Log;
+    auto* Doomed = new TProbe("doomed", Log, ofSelectable);
+    auto* Other = new TProbe("other", Log, ofSelectable);
+    Desktop->Insert(Other);
+    Desktop->Insert(Doomed);
+    ASSERT_EQ(Desktop->Current, Doomed);
+    Spy->Seen.clear();
+    const auto DoomedAddress = reinterpret_cast<uintptr_t>(Doomed);
+    delete Doomed;
+    EXPECT_EQ(Desktop->Current, Other) << "the focus moves on";
+    EXPECT_TRUE(Other->GetState(sfFocused));
+    EXPECT_EQ(Desktop->SubViews().size(), 3u);
+    for (const auto& Seen : Spy->Seen) {
+        EXPECT_NE(reinterpret_cast<uintptr_t>(Seen.InfoPtr), DoomedAddress) << Seen.Command;
+    }
 }
 
 }  // namespace

@@ -230,6 +230,35 @@ TEST(SortedListBoxTypeAhead, TheCursorStandsAfterTheColumnsOfTheMatch) {
     EXPECT_EQ(F.T.Driver.CursorX(), F.Box->MakeGlobal({1 + 2, 1}).X);
 }
 
+// Counts the asks for the search prefix, which may take a pass over every item.
+class TPrefixCountingBox : public TUpperKeyBox {
+public:
+    using TUpperKeyBox::TUpperKeyBox;
+    std::string SearchPrefix() override {
+        ++Asked;
+        return TUpperKeyBox::SearchPrefix();
+    }
+    int Asked = 0;
+};
+
+// Only keys that search ask for the prefix: the moves of a key flood on a long list do not.
+TEST(SortedListBoxTypeAhead, OnlyKeysThatSearchAskForThePrefix) {
+    test::TTestApp<> T;
+    TDialog D(TRect(0, 0, 40, 10), "Box");
+    auto* Box = new TPrefixCountingBox(TRect(1, 1, 31, 6), 1, nullptr);
+    Box->NewList(new TStringList({"ALPHA", "BETA", "GAMMA"}));
+    D.Insert(Box);
+    for (uint16_t Key : {kbDown, kbUp, kbEnd, kbHome, kbPgDn, kbBack, kbSpace}) {
+        TEvent E = TEvent::Key(Key);
+        Box->HandleEvent(E);
+    }
+    EXPECT_EQ(Box->Asked, 0);
+    TEvent E = test::CharEvent("g");
+    Box->HandleEvent(E);
+    EXPECT_EQ(Box->Asked, 1);
+    EXPECT_EQ(Box->Focused, 2);
+}
+
 TEST(SortedListBoxTypeAhead, SpaceSelectsUnlessItExtendsTheSearch) {
     TBoxFixture F({"NEW YORK", "NEWARK"});
     EXPECT_TRUE(F.Type(" "));

@@ -141,6 +141,30 @@ TEST_F(StatusLineTest, AClickIssuesTheKeyReleasedOverAndHighlightsWhilePressed) 
     }
 }
 
+// A press whose release has not come (yet) holds back no key: the key ends the tracking, as
+// a release off the status line would, and then has its effect.
+TEST_F(StatusLineTest, KeysWhileTheButtonIsHeldAreNotLost) {
+    const struct {
+        const char* Name;
+        TPoint Press;
+        std::vector<uint16_t> Keys;
+        std::vector<uint16_t> Expected;
+    } Cases[] = {
+        {"pressed on the blank part", {40, 24}, {kbF1, kbAltX}, {cmHelpOnly, cmQuit}},
+        {"pressed on a key", {3, 24}, {kbF1}, {cmHelpOnly}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        T.App->Commands.clear();
+        T.Driver.PushMouse(TMouseRecord::Press, C.Press.X, C.Press.Y);
+        for (uint16_t Key : C.Keys) T.Key(Key);
+        T.App->OnIdle = [&] { T.Driver.PushMouse(TMouseRecord::Release, 40, 10); };
+        T.Pump();
+        EXPECT_EQ(T.App->Commands, C.Expected);
+        EXPECT_EQ(T.Attrs(24).substr(0, 14), "nsssssnnnnnnns");
+    }
+}
+
 // A character outside the code page comes with KeyCode 0, the code of an item without a key.
 TEST(StatusLineKeys, ACharacterWithoutClassicCodeIsNoItemsKey) {
     test::TTestScreen Screen;

@@ -34,6 +34,13 @@ TEST(PickGridTest, SizesTheDialogToTheList) {
         // One column of long texts is wider than the screen; nothing wraps.
         {10, 72, {1, 10, 77}},
         {1, 255, {1, 8, 260}},
+        // The column count on either side of each threshold, with items enough for all.
+        {100, 12, {4, 14, 71}},
+        {100, 13, {3, 14, 56}},
+        {100, 17, {3, 14, 68}},
+        {100, 18, {2, 14, 47}},
+        {100, 27, {2, 14, 65}},
+        {100, 28, {1, 14, 33}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << "N " << C.N << " L " << C.L);

@@ -228,6 +228,19 @@ TEST_F(PickListBoxTest, SpaceTogglesAndMovesDownUntilTheLastItem) {
     EXPECT_TRUE(Dialog->Seen.empty());
 }
 
+// On the last item Space does not move, so it has to redraw the mark itself: the screen after
+// it is what a fresh draw shows, and not what was there before.
+TEST_F(PickListBoxTest, SpaceOnTheLastItemDrawsItsMark) {
+    Show({"a", "b", "c"}, true, 2);
+    const int Y = Box->MakeGlobal(TPoint{0, 2}).Y;
+    const std::string Before = T.Row(Y);
+    Press(kbSpace);
+    const std::string After = T.Row(Y);
+    Box->DrawView();
+    EXPECT_EQ(After, T.Row(Y));
+    EXPECT_NE(After, Before);
+}
+
 // The move to the next item keeps the type-ahead position: after "a" and Space, "d" extends
 // the search to "AD" instead of starting a new one at "D".
 TEST_F(PickListBoxTest, SpaceKeepsTheTypeAheadPosition) {
@@ -254,13 +267,25 @@ TEST_F(PickListBoxTest, ModifiedSpaceMarksOrClearsAllWithoutMoving) {
         {"Alt+Space", kbAltSpace, kbAltShift, "---"},
         {"Ctrl+Alt+Space", kbAltSpace, kbAltShift | kbCtrlShift, "---"},
     };
+    // The three rows of the list as shown.
+    auto Shown = [this] {
+        std::string Rows;
+        for (int Y = 0; Y < 3; ++Y) Rows += T.Row(Box->MakeGlobal(TPoint{0, Y}).Y) + "\n";
+        return Rows;
+    };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         Show({"a", "b", "c"}, true, 1);
         SetMarks("x-x");
+        Box->DrawView();
+        const std::string Before = Shown();
         Press(C.KeyCode, C.Shift);
         EXPECT_EQ(Marks(), C.Expected);
         EXPECT_EQ(Box->Focused, 1);
+        const std::string After = Shown();
+        Box->DrawView();
+        EXPECT_EQ(After, Shown()) << "the marks are drawn";
+        EXPECT_NE(After, Before);
     }
 }
 
@@ -277,13 +302,23 @@ TEST_F(PickListBoxTest, DoubleClickTogglesWithoutSelecting) {
     EXPECT_TRUE(Dialog->Seen.empty());
 }
 
+// Also while a type-ahead search is under way, even where a blank would extend it.
 TEST_F(PickListBoxTest, SingleSelectSpaceSelectsWithoutMarking) {
-    Show({"a", "b", "c"}, false, 1);
-    Press(kbSpace);
-    const std::vector<TRecordingDialog::TSeen> Expected = {{cmListItemSelected, Box}};
-    EXPECT_EQ(Dialog->Seen, Expected);
-    EXPECT_EQ(Marks(), "---");
-    EXPECT_EQ(Box->Focused, 1);
+    const struct {
+        const char* Name;
+        const char* Typed;
+    } Cases[] = {{"no search", ""}, {"during a search", "b"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Show({"A", "B C", "B D"}, false, 1);
+        Dialog->Seen.clear();
+        for (const char* Ch = C.Typed; *Ch; ++Ch) Press(test::CharKey(*Ch));
+        Press(kbSpace);
+        const std::vector<TRecordingDialog::TSeen> Expected = {{cmListItemSelected, Box}};
+        EXPECT_EQ(Dialog->Seen, Expected);
+        EXPECT_EQ(Marks(), "---");
+        EXPECT_EQ(Box->Focused, 1);
+    }
 }
 
 TEST_F(PickListBoxTest, WithoutItemsEveryEventIsLeftToTheOwner) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -167,6 +168,39 @@ TEST(ConsoleOutputTest, AReaderThatWentAwayDoesNotEndTheProgram) {
     sigset_t Pending;
     ::sigpending(&Pending);
     EXPECT_FALSE(::sigismember(&Pending, SIGPIPE));
+    EXPECT_EQ(Out.WriteError(), 0) << "the output ends quietly";
+}
+
+// A write that fails otherwise (here on a full disk) is remembered, in either mode and on
+// either way the kept lines go out; a line that follows changes nothing.
+TEST(ConsoleOutputTest, AFailedWriteIsRemembered) {
+    using TMode = TConsoleOutput::TMode;
+    const struct {
+        const char* Name;
+        TMode Mode;
+        void (*Out)(TConsoleOutput&);
+    } Cases[] = {
+        {"a streamed line", TMode::Stream, [](TConsoleOutput&) {}},
+        {"kept lines", TMode::Screen, [](TConsoleOutput& Out) { Out.WriteKept(); }},
+        {"kept lines on the way out", TMode::Screen, [](TConsoleOutput& Out) { Out.Finish(); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TFileDescriptor Full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        ASSERT_TRUE(Full.Valid());
+        TConsoleOutput Out(Full.Get(), C.Mode);
+        Out.WriteLine("result");
+        EXPECT_EQ(Out.WriteError(), C.Mode == TMode::Stream ? ENOSPC : 0);
+        C.Out(Out);
+        EXPECT_EQ(Out.WriteError(), ENOSPC);
+        Out.WriteLine("more");
+        Out.WriteKept();
+        EXPECT_EQ(Out.WriteError(), ENOSPC);
+    }
+    TPipe Pipe;
+    TConsoleOutput Out(Pipe.Write.Get(), TMode::Stream);
+    Out.WriteLine("fine");
+    EXPECT_EQ(Out.WriteError(), 0);
 }
 
 // A screen over a test grid that counts how often it was shown.

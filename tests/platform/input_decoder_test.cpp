@@ -197,6 +197,14 @@ const TCase KeyCases[] = {
     {"unknown sequences", "\x1b[99~\x1b[5x\x1b[1;2;3;4;5A", {}},
     {"broken sequence", "\x1b[1\x1b[A", {Key(kbUp)}},
     {"sequence broken by a control byte", "\x1b[1\rx", {Key(kbEnter), Key(0x2D78)}},
+    // OSC and DCS strings are dropped to their end; alone, their introducers are Alt keys.
+    {"osc string ended by bel", "\x1b]0;title\x07x", {Key(0x2D78)}},
+    {"osc string ended by st", "\x1b]11;rgb:0/0/0\x1b\\x", {Key(0x2D78)}},
+    {"dcs string", "\x1bP1$r0;1m\x1b\\x", {Key(0x2D78)}},
+    {"string cancelled", "\x1b]0;a\x18x\x1bPq\x1ax", {Key(0x2D78), Key(0x2D78)}},
+    {"string broken by a sequence", "\x1b]0;a\x1b[A", {Key(kbUp)}},
+    {"alt+] after quiet", "\x1b]", {Key(0x1B00, Alt)}},
+    {"alt+p after quiet", "\x1bP", {Key(0x1900, Alt)}},
 };
 
 TEST(InputDecoder, DecodesTerminalKeySequences) {
@@ -256,6 +264,24 @@ TEST(InputDecoder, QuietInputEndsAnOverlongSequence) {
     D.Timeout(Out);
     D.Feed("b", Out);
     EXPECT_EQ(Out, (Records{Key(0x3062)}));
+}
+
+// However long, an unterminated string is dropped as it comes, until quiet input ends it.
+TEST(InputDecoder, DropsAnUnterminatedStringUntilQuietInput) {
+    for (std::string Start : {"\x1b]0;", "\x1bP"}) {
+        SCOPED_TRACE(Start.substr(1));
+        const std::string Bytes = Start + std::string(100'000, 'x');
+        TInputDecoder D;
+        Records Out;
+        for (size_t At = 0; At < Bytes.size(); At += 4095) {
+            D.Feed(std::string_view(Bytes).substr(At, 4095), Out);
+        }
+        EXPECT_TRUE(D.Pending());
+        D.Timeout(Out);
+        EXPECT_FALSE(D.Pending());
+        D.Feed("b", Out);
+        EXPECT_EQ(Out, (Records{Key(0x3062)}));
+    }
 }
 
 const TCase MouseCases[] = {

@@ -476,8 +476,13 @@ TEST(TerminalDriverTest, DecodesInputAndTimesOutALoneEscape) {
     Child.Type("\x1b[Aa");
     EXPECT_EQ(Child.NextReport(), "key 4800 00");
     EXPECT_EQ(Child.NextReport(), "key 1e61 00");
+    // Esc once the timeout of about 50 ms has passed, not before and not much later.
+    const auto Start = std::chrono::steady_clock::now();
     Child.Type("\x1b");
     EXPECT_EQ(Child.NextReport(), "key 011b 00");
+    const auto Took = std::chrono::steady_clock::now() - Start;
+    EXPECT_GE(Took, std::chrono::milliseconds(45));
+    EXPECT_LT(Took, std::chrono::milliseconds(1000));
     Child.Type(std::string(1, '\0'));
     EXPECT_EQ(Child.NextReport(), "key 3920 04");
     Child.Type("q");
@@ -504,6 +509,33 @@ TEST(TerminalDriverTest, TakesALargePasteWhole) {
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
 
+// The reads end inside sequences (the terminal hands out at most a buffer's worth at a time),
+// and the program is busy for longer than the Esc timeout now and then: a half sequence whose
+// rest is already waiting is not timed out, so every Down arrives and nothing else.
+TEST(TerminalDriverTest, AKeyFloodArrivesWholeWhileTheProgramIsBusy) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            auto Driver = OpenOrReport(ReportFd);
+            int Downs = 0, Others = 0;
+            TInputRecord Record;
+            while (Driver) {
+                if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key) continue;
+                if (Record.Key.KeyCode == 0x1071) break;
+                ++(Record.Key.KeyCode == kbDown ? Downs : Others);
+                if ((Downs + Others) % 500 == 0) ::usleep(80'000);  // busy
+            }
+            Report(ReportFd, "downs " + std::to_string(Downs) + " others " +
+                                 std::to_string(Others));
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    std::string Flood = "a";
+    for (int I = 0; I < 10'000; ++I) Flood += "\x1b[B";
+    Child.Type(Flood + "q");
+    EXPECT_EQ(Child.NextReport(), "downs 10000 others 1");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
 TEST(TerminalDriverTest, ReportsAResizeWithTheNewSize) {
     TPtyChild Child(OpenAndEcho, {});
     ASSERT_EQ(Child.NextReport(), "ready");
@@ -524,11 +556,14 @@ TEST(TerminalDriverTest, SuspendsRestoredAndResumesWithARedraw) {
     ASSERT_TRUE(WIFSTOPPED(Status));
     EXPECT_TRUE(Child.SawOnScreen(ExitModes));
     EXPECT_TRUE(Child.ModesAsAtStart());
+    Child.Type("ab");  // typed ahead while stopped, kept for the program
 
     Child.Signal(SIGCONT);
     EXPECT_EQ(Child.NextReport(), "redraw");
     EXPECT_TRUE(Child.ModesRaw());
     EXPECT_TRUE(Child.SawOnScreen("\x1b[?1049h"));
+    EXPECT_EQ(Child.NextReport(), "key 1e61 00");
+    EXPECT_EQ(Child.NextReport(), "key 3062 00");
     Child.Type("q");
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
