@@ -63,7 +63,9 @@ void TPickListBox::HandleEvent(TEvent& Event) {
         if (MultiSelect) {
             HandleMultiSelect(Event);
         } else if (Event.What == evKeyDown && Event.KeyCode == kbSpace) {
-            TListViewer::HandleEvent(Event);  // selects, also during a type-ahead search
+            // Selects, also during a type-ahead search: the list viewer's own handler, past
+            // the sorted list box's search.
+            TListViewer::HandleEvent(Event);  // NOLINT(bugprone-parent-virtual-call)
         } else {
             TSortedListBox::HandleEvent(Event);
         }
