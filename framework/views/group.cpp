@@ -16,6 +16,8 @@ bool CanSelect(const TView* V) {
 // turn comes, until Action returns true: a handler may remove or destroy the views after it.
 template <class TAction>
 PView FirstStillIn(const TGroup& G, TAction Action) {
+    // A copy on purpose: the handlers may change the list.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::vector<PView> Snapshot(G.SubViews());
     for (PView V : Snapshot) {
         if (G.IndexOf(V) < G.SubViews().size() && Action(V)) return V;
