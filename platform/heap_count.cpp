@@ -42,17 +42,29 @@ namespace tui {
 
 namespace {
 
+// The count in a few shards, each on a cache line of its own, so that threads allocating at
+// once do not queue on one line; a block may be counted in one shard and released in another.
 // Relaxed: the count is a statistic, not a lock; every thread's changes reach it.
-constinit std::atomic<int64_t> Held{0};
+constexpr size_t ShardCount = 16;
+struct alignas(64) TShard {
+    std::atomic<int64_t> Bytes{0};
+};
+constinit TShard Shards[ShardCount];
+constinit std::atomic<size_t> NextShard{0};
+
+std::atomic<int64_t>& MyShard() {
+    thread_local const size_t Mine = NextShard.fetch_add(1, std::memory_order_relaxed) % ShardCount;
+    return Shards[Mine].Bytes;
+}
 
 void* Counted(void* P) {
-    if (P) Held.fetch_add(static_cast<int64_t>(::malloc_usable_size(P)), std::memory_order_relaxed);
+    if (P) MyShard().fetch_add(int64_t(::malloc_usable_size(P)), std::memory_order_relaxed);
     return P;
 }
 
 void Release(void* P) noexcept {
     if (!P) return;
-    Held.fetch_sub(static_cast<int64_t>(::malloc_usable_size(P)), std::memory_order_relaxed);
+    MyShard().fetch_sub(int64_t(::malloc_usable_size(P)), std::memory_order_relaxed);
     std::free(P);
 }
 
@@ -84,39 +96,45 @@ void* AllocateOrNull(size_t Size, size_t Align = alignof(std::max_align_t)) noex
 }  // namespace
 
 int64_t HeapBytesHeld() {
-    return Held.load(std::memory_order_relaxed);
+    int64_t Held = 0;
+    for (const TShard& Shard : Shards) Held += Shard.Bytes.load(std::memory_order_relaxed);
+    return Held;
 }
 
 }  // namespace tui
+
+// Weak, so that a program with allocation functions of its own keeps them (its figure then
+// stays at the allowance) instead of failing to link.
+#define TUI_REPLACEABLE __attribute__((weak))
 
 using tui::Allocate;
 using tui::AllocateOrNull;
 using tui::Release;
 
-void* operator new(size_t Size) { return Allocate(Size); }
-void* operator new[](size_t Size) { return Allocate(Size); }
-void* operator new(size_t Size, const std::nothrow_t&) noexcept { return AllocateOrNull(Size); }
-void* operator new[](size_t Size, const std::nothrow_t&) noexcept { return AllocateOrNull(Size); }
-void* operator new(size_t Size, std::align_val_t Align) { return Allocate(Size, size_t(Align)); }
-void* operator new[](size_t Size, std::align_val_t Align) { return Allocate(Size, size_t(Align)); }
-void* operator new(size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
+TUI_REPLACEABLE void* operator new(size_t Size) { return Allocate(Size); }
+TUI_REPLACEABLE void* operator new[](size_t Size) { return Allocate(Size); }
+TUI_REPLACEABLE void* operator new(size_t Size, const std::nothrow_t&) noexcept { return AllocateOrNull(Size); }
+TUI_REPLACEABLE void* operator new[](size_t Size, const std::nothrow_t&) noexcept { return AllocateOrNull(Size); }
+TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align) { return Allocate(Size, size_t(Align)); }
+TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align) { return Allocate(Size, size_t(Align)); }
+TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size, size_t(Align));
 }
-void* operator new[](size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
+TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size, size_t(Align));
 }
 
-void operator delete(void* P) noexcept { Release(P); }
-void operator delete[](void* P) noexcept { Release(P); }
-void operator delete(void* P, size_t) noexcept { Release(P); }
-void operator delete[](void* P, size_t) noexcept { Release(P); }
-void operator delete(void* P, const std::nothrow_t&) noexcept { Release(P); }
-void operator delete[](void* P, const std::nothrow_t&) noexcept { Release(P); }
-void operator delete(void* P, std::align_val_t) noexcept { Release(P); }
-void operator delete[](void* P, std::align_val_t) noexcept { Release(P); }
-void operator delete(void* P, size_t, std::align_val_t) noexcept { Release(P); }
-void operator delete[](void* P, size_t, std::align_val_t) noexcept { Release(P); }
-void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
-void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete(void* P) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete[](void* P) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete(void* P, size_t) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete[](void* P, size_t) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete(void* P, const std::nothrow_t&) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete[](void* P, const std::nothrow_t&) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete(void* P, std::align_val_t) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete(void* P, size_t, std::align_val_t) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete[](void* P, size_t, std::align_val_t) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
 
 #endif
