@@ -27,14 +27,14 @@ void TDemoApp::HandleEvent(TEvent& Event) {
     TApplication::HandleEvent(Event);
     if (Event.What == evCommand) {
         switch (Event.Command) {
-        case cmTest1:
-            Test1();
-            break;
-        case cmTest2:
-            Test2();
-            break;
-        default:
-            break;
+            case cmTest1:
+                Test1();
+                break;
+            case cmTest2:
+                Test2();
+                break;
+            default:
+                break;
         }
     }
     ClearEvent(Event);

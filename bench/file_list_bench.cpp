@@ -46,8 +46,7 @@ std::string NameOf(long I) {
     char Buffer[64];
     const auto Scattered = static_cast<unsigned>(I * 2654435761u);
     const char* Script = I % 10 == 0 ? Scripts[I / 10 % std::size(Scripts)] : "F";
-    std::snprintf(Buffer, sizeof(Buffer), "%s%08X_%ld%s", Script, Scattered, I,
-                  Extensions[I % 6]);
+    std::snprintf(Buffer, sizeof(Buffer), "%s%08X_%ld%s", Script, Scattered, I, Extensions[I % 6]);
     return Buffer;
 }
 
@@ -190,11 +189,12 @@ int Run() {
         }
         const double Ratio = Build / Reference;
         AllMet = AllMet && Ratio <= TargetRatio;
-        const char* PeakVerdict =
-            N != PeakTargetFiles ? "" : BuildPeak <= TargetPeakBytes ? "met" : "MISSED";
+        const char* PeakVerdict = N != PeakTargetFiles           ? ""
+                                  : BuildPeak <= TargetPeakBytes ? "met"
+                                                                 : "MISSED";
         std::printf("%10ld %12.2f %12.2f %7.2f %8s %16.0f %16.0f %8s\n", N, Reference * 1e3,
-                    Build * 1e3, Ratio, Ratio <= TargetRatio ? "met" : "MISSED", RefPeak,
-                    BuildPeak, PeakVerdict);
+                    Build * 1e3, Ratio, Ratio <= TargetRatio ? "met" : "MISSED", RefPeak, BuildPeak,
+                    PeakVerdict);
         if (N == Counts.back()) PrintThreadScaling();
         fs::current_path(Start);
         std::fflush(stdout);

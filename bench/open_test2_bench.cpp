@@ -197,11 +197,10 @@ int Run() {
         "note: built without optimisation (use CMAKE_BUILD_TYPE=Release); the ratios "
         "mean little\n");
 #endif
-    std::printf("cores: %d; target F4 ratio from %ld files: at most %.1f\n", Cores,
-                RatioTargetFrom, RatioTarget(Cores));
+    std::printf("cores: %d; target F4 ratio from %ld files: at most %.1f\n", Cores, RatioTargetFrom,
+                RatioTarget(Cores));
     std::printf("%10s %9s %9s %6s %7s %10s %9s %6s %8s %9s %8s\n", "files", "ref ms", "F4 ms",
-                "ratio", "target", "cold ref", "cold F4", "ratio", "key us", "key ratio",
-                "idle %");
+                "ratio", "target", "cold ref", "cold F4", "ratio", "key us", "key ratio", "idle %");
     std::vector<TSizeResult> Results;
     bool AllMet = true;
     long Made = 0;
@@ -232,8 +231,10 @@ int Run() {
         }
         std::printf("%10ld %9.1f %9.1f %6.2f %7s %10s %9s %6s %8.1f %9.2f %8.4f\n", N,
                     R.Reference * 1e3, R.Open * 1e3, Ratio,
-                    !Judged ? "-" : Met ? "met" : "MISSED", Cold[0], Cold[1], Cold[2],
-                    R.Key * 1e6, KeyRatio, R.Idle * 100);
+                    !Judged ? "-"
+                    : Met   ? "met"
+                            : "MISSED",
+                    Cold[0], Cold[1], Cold[2], R.Key * 1e6, KeyRatio, R.Idle * 100);
         std::fflush(stdout);
     }
     if (Results.empty() || Results.front().ColdReference == 0) {

@@ -97,9 +97,10 @@ bool Measure(const TColours& Colours) {
 
     const double Average = double(Total) / (Page - 1);
     std::printf("%s:\n", Colours.Name);
-    std::printf("  Down key: %.1f bytes on average (target <= %.0f), %zu at most (target <= %zu), "
-                "over %d moves\n",
-                Average, Colours.DownAverageTarget, Worst, Colours.DownWorstTarget, Page - 1);
+    std::printf(
+        "  Down key: %.1f bytes on average (target <= %.0f), %zu at most (target <= %zu), "
+        "over %d moves\n",
+        Average, Colours.DownAverageTarget, Worst, Colours.DownWorstTarget, Page - 1);
     std::printf("  Down key that scrolls a column in: %zu bytes\n", Scroll);
     std::printf("  full repaint: %zu bytes (target <= %zu)\n", Repaint, Colours.RepaintTarget);
     App.reset();

@@ -40,11 +40,10 @@ void Check(bool Condition, const char* What) {
 // The keys a step picks from (Alt+X is left to the end, and to the raw keys); the last ones
 // type a, E, R, M, '.' and '`'.
 constexpr uint16_t Keys[] = {
-    kbUp,     kbDown,   kbLeft,     kbRight,     kbHome,   kbEnd,       kbPgUp,     kbPgDn,
-    kbTab,    kbShiftTab, kbEnter,  kbEsc,       kbSpace,  kbAltSpace,  kbF3,       kbF4,
-    kbF10,    kbAltT,   kbBack,     kbDel,       kbIns,    kbCtrlLeft,  kbCtrlRight, kbAltS,
-    kbAltC,   kbAltO,   0x1E61,     0x1245,      0x1352,   0x324D,      0x342E,     0x2960,
-    kbCtrlEnter, kbShiftIns,
+    kbUp,       kbDown,  kbLeft, kbRight,    kbHome,      kbEnd,       kbPgUp,     kbPgDn, kbTab,
+    kbShiftTab, kbEnter, kbEsc,  kbSpace,    kbAltSpace,  kbF3,        kbF4,       kbF10,  kbAltT,
+    kbBack,     kbDel,   kbIns,  kbCtrlLeft, kbCtrlRight, kbAltS,      kbAltC,     kbAltO, 0x1E61,
+    0x1245,     0x1352,  0x324D, 0x342E,     0x2960,      kbCtrlEnter, kbShiftIns,
 };
 constexpr uint8_t Modifiers[] = {0, kbShift, kbCtrlShift, kbAltShift};
 constexpr uint8_t Buttons[] = {mbLeftButton, mbRightButton, mbMiddleButton};
@@ -75,8 +74,8 @@ public:
     void Flush(const std::vector<TScreenCell>& Cells, int ACursorX, int ACursorY,
                bool ACursorVisible, bool AInsert) override {
         Check(Cells.size() == size_t(Columns()) * size_t(Rows()), "a frame of another size");
-        Check(!ACursorVisible || (ACursorX >= 0 && ACursorX < Columns() && ACursorY >= 0 &&
-                                  ACursorY < Rows()),
+        Check(!ACursorVisible ||
+                  (ACursorX >= 0 && ACursorX < Columns() && ACursorY >= 0 && ACursorY < Rows()),
               "the cursor is off the screen");
         CheckCells(Cells);
         if (std::exchange(Resized, false)) CheckWindowsInView();
@@ -180,8 +179,8 @@ void EnterFixtureFolder() {
     for (const std::string& Name :
          {std::string("README.TXT"), std::string("MAKEFILE"), std::string("NOTES.TXT"),
           std::string("app.cpp"), std::string("app.h"), std::string("caf\xc3\xa9.txt"),
-          std::string("tab\tand\x1b[2J.txt"), std::string("\xff\xfe.bin"),
-          Long + "_first.txt", Long + "_second.txt", std::string(".hidden")}) {
+          std::string("tab\tand\x1b[2J.txt"), std::string("\xff\xfe.bin"), Long + "_first.txt",
+          Long + "_second.txt", std::string(".hidden")}) {
         const std::filesystem::path Path = std::filesystem::path(Folder) / Name;
         if (FILE* File = std::fopen(Path.c_str(), "w")) std::fclose(File);
     }

@@ -13,7 +13,8 @@ namespace {
 
 void Replay(const std::filesystem::path& File) {
     std::ifstream In(File, std::ios::binary);
-    std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(In)),
+                               std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(Bytes.data(), Bytes.size());
 }
 

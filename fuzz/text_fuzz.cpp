@@ -29,9 +29,8 @@ void Check(bool Condition, int Line = __builtin_LINE()) {
 // A code point that the screen must never receive: C0, DEL, C1, bidirectional controls and
 // invisible format characters (a joiner is allowed: it stays inside emoji sequences).
 bool IsForbidden(char32_t Ch) {
-    return Ch < 0x20 || (Ch >= 0x7F && Ch < 0xA0) || Ch == 0x200B || Ch == 0x200E ||
-           Ch == 0x200F || (Ch >= 0x202A && Ch <= 0x202E) || (Ch >= 0x2066 && Ch <= 0x2069) ||
-           Ch == 0xFEFF;
+    return Ch < 0x20 || (Ch >= 0x7F && Ch < 0xA0) || Ch == 0x200B || Ch == 0x200E || Ch == 0x200F ||
+           (Ch >= 0x202A && Ch <= 0x202E) || (Ch >= 0x2066 && Ch <= 0x2069) || Ch == 0xFEFF;
 }
 
 void CheckShowable(std::string_view Text) {
@@ -199,7 +198,9 @@ private:
     }
 
     void Move(char Final, const std::vector<int>& Params) {
-        const auto P = [&Params](size_t I) { return I < Params.size() && Params[I] > 0 ? Params[I] : 1; };
+        const auto P = [&Params](size_t I) {
+            return I < Params.size() && Params[I] > 0 ? Params[I] : 1;
+        };
         switch (Final) {
             case 'H':
                 Y = P(0) - 1;

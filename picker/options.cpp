@@ -12,8 +12,20 @@ namespace tui::picker {
 
 namespace {
 
-enum class TOpt { Read0, Delimiter, Title, Header, Footer, Columns, Multi, Selected, SelectAll,
-                  Print0, Help, Version };
+enum class TOpt {
+    Read0,
+    Delimiter,
+    Title,
+    Header,
+    Footer,
+    Columns,
+    Multi,
+    Selected,
+    SelectAll,
+    Print0,
+    Help,
+    Version
+};
 
 struct TOptionSpec {
     char Short;  // 0: none
@@ -169,30 +181,52 @@ private:
 
     bool Apply(const TOptionSpec& Spec, const std::string& Name, std::string_view Value) {
         switch (Spec.Id) {
-            case TOpt::Read0: Options.Read0 = true; break;
+            case TOpt::Read0:
+                Options.Read0 = true;
+                break;
             case TOpt::Delimiter: {
                 std::optional<std::string> D = DelimiterOf(Value);
-                if (!D) return Fail("option '" + Name + "' needs one character, not '" +
-                                    std::string(Value) + "'");
+                if (!D)
+                    return Fail("option '" + Name + "' needs one character, not '" +
+                                std::string(Value) + "'");
                 Options.Delimiter = *D;
                 break;
             }
-            case TOpt::Title: Options.Title = Value; break;
-            case TOpt::Header: Options.Header = Value; break;
-            case TOpt::Footer: Options.Footer = Value; break;
+            case TOpt::Title:
+                Options.Title = Value;
+                break;
+            case TOpt::Header:
+                Options.Header = Value;
+                break;
+            case TOpt::Footer:
+                Options.Footer = Value;
+                break;
             case TOpt::Columns: {
                 std::optional<int> N = ColumnsOf(Value);
-                if (!N) return Fail("option '" + Name + "' needs a number from 1 to 99, not '" +
-                                    std::string(Value) + "'");
+                if (!N)
+                    return Fail("option '" + Name + "' needs a number from 1 to 99, not '" +
+                                std::string(Value) + "'");
                 Options.Columns = *N;
                 break;
             }
-            case TOpt::Multi: Options.Multi = true; break;
-            case TOpt::Selected: Options.Selected.emplace_back(Value); break;
-            case TOpt::SelectAll: Options.SelectAll = true; break;
-            case TOpt::Print0: Options.Print0 = true; break;
-            case TOpt::Help: Options.Help = Done = true; break;
-            case TOpt::Version: Options.Version = Done = true; break;
+            case TOpt::Multi:
+                Options.Multi = true;
+                break;
+            case TOpt::Selected:
+                Options.Selected.emplace_back(Value);
+                break;
+            case TOpt::SelectAll:
+                Options.SelectAll = true;
+                break;
+            case TOpt::Print0:
+                Options.Print0 = true;
+                break;
+            case TOpt::Help:
+                Options.Help = Done = true;
+                break;
+            case TOpt::Version:
+                Options.Version = Done = true;
+                break;
         }
         return true;
     }

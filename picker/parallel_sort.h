@@ -93,13 +93,12 @@ void ParallelSort(std::span<T> Items, TLess Less, unsigned Threads) {
     }
     std::nth_element(Samples.begin(), Samples.begin() + Samples.size() / 2, Samples.end(), Less);
     const T Pivot = Samples[Samples.size() / 2];
-    const size_t Left =
-        ParallelPartition(Items, [&](const T& X) { return Less(X, Pivot); }, Threads);
+    const size_t Left = ParallelPartition(
+        Items, [&](const T& X) { return Less(X, Pivot); }, Threads);
     // Threads in proportion to the parts, at least one each.
     const unsigned LeftThreads =
         std::clamp(unsigned(Threads * Left / Items.size()), 1u, Threads - 1);
-    std::jthread LeftPart(
-        [&] { ParallelSort(Items.first(Left), Less, LeftThreads); });
+    std::jthread LeftPart([&] { ParallelSort(Items.first(Left), Less, LeftThreads); });
     ParallelSort(Items.subspan(Left), Less, Threads - LeftThreads);
 }
 

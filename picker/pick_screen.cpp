@@ -64,13 +64,13 @@ TLayout LayoutFor(TPoint Screen, int Count, int LongestWidth, int Columns, int M
 }
 
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options) {
-    const int TextsWidth = std::max(TextWidth(Options.Footer) + 2,
-                                    TextWidth(Options.Title) + TitleRoom);
+    const int TextsWidth =
+        std::max(TextWidth(Options.Footer) + 2, TextWidth(Options.Title) + TitleRoom);
     const TLayout Layout = LayoutFor(Desktop->Size, Items.List->Count, Items.LongestWidth,
                                      Options.Columns, TextsWidth);
     TDialogResult Result;
     Result.Dialog = std::make_unique<TCommandDialog>(Layout.Bounds, Options.Title, Options.Footer,
-                                                   Options.Header, uint16_t(Layout.Columns), 1);
+                                                     Options.Header, uint16_t(Layout.Columns), 1);
     TPickDialog& Dialog = *Result.Dialog;
     HideDeleteButton(Dialog);
     TPickListRec Rec{Items.List.release(), Items.Focus, Options.Multi, nullptr};

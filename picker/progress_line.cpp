@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 
-
 namespace tui::picker {
 
 namespace {
@@ -38,8 +37,8 @@ void TProgressLine::Tick(size_t Items) {
         if (NoTty) return;
     }
     char Line[80];
-    const int N = std::snprintf(Line, sizeof(Line), "%spicklist: reading standard input... %zu items",
-                                Erase, Items);
+    const int N = std::snprintf(Line, sizeof(Line),
+                                "%spicklist: reading standard input... %zu items", Erase, Items);
     WriteAll(Tty.Get(), std::string_view(Line, size_t(N)));
     Shown = true;
 }

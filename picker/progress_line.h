@@ -27,8 +27,8 @@ public:
 private:
     uint64_t StartMs;
     uint64_t LastMs = 0;
-    TFileDescriptor Tty;   // opened for the first line
-    bool NoTty = false;    // it could not be
+    TFileDescriptor Tty;  // opened for the first line
+    bool NoTty = false;   // it could not be
     bool Shown = false;
 };
 

@@ -71,8 +71,7 @@ void SetKeysOf(std::span<TEntry> Entries, size_t First, size_t Last, const TColl
     }
 }
 
-void SetKeys(std::span<TEntry> Entries, const TCollection& List, size_t Depth,
-             unsigned Threads) {
+void SetKeys(std::span<TEntry> Entries, const TCollection& List, size_t Depth, unsigned Threads) {
     InSlices(Entries.size(), Threads, MinSlice,
              [&](size_t First, size_t Last) { SetKeysOf(Entries, First, Last, List, Depth); });
 }
@@ -98,14 +97,12 @@ bool GoesOn(std::span<const TEntry> Sorted, size_t First, size_t Count) {
     return Count > 1 && !Sorted[First].EndsText();
 }
 
-void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth,
-               unsigned Threads);
+void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth, unsigned Threads);
 
 // Sorted is sorted by keys from Depth: sorts each run of equal keys by the bytes that follow.
 // On several threads the runs larger than a thread's share go deeper one after the other on
 // all of them, the others in slices, each slice on a thread.
-void SortRuns(std::span<TEntry> Sorted, const TCollection& List, size_t Depth,
-              unsigned Threads) {
+void SortRuns(std::span<TEntry> Sorted, const TCollection& List, size_t Depth, unsigned Threads) {
     if (Threads < 2) {
         ForEachRun(Sorted, [&](size_t First, size_t Count) {
             if (GoesOn(Sorted, First, Count)) {
@@ -133,8 +130,7 @@ void SortRuns(std::span<TEntry> Sorted, const TCollection& List, size_t Depth,
 }
 
 // Sorts Entries by their texts from Depth on.
-void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth,
-               unsigned Threads) {
+void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth, unsigned Threads) {
     SetKeys(Entries, List, Depth, Threads);
     ParallelSort(Entries, ByKey, Threads);
     SortRuns(Entries, List, Depth, Threads);

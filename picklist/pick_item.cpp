@@ -118,8 +118,8 @@ void TPickCollection::PutItem(TStream& S, void* P) {
 
 int TPickCollection::Compare(void* Key1, void* Key2) {
     // Character traits order char as unsigned char, a proper prefix first.
-    const int Order = StrView(*static_cast<PString*>(Key1))
-                          .compare(StrView(*static_cast<PString*>(Key2)));
+    const int Order =
+        StrView(*static_cast<PString*>(Key1)).compare(StrView(*static_cast<PString*>(Key2)));
     return (Order > 0) - (Order < 0);
 }
 

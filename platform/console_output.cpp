@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/graphemes.h"
 #include "platform/file_descriptor.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 

@@ -187,8 +187,8 @@ private:
     std::mutex Mutex;
     std::condition_variable WorkQueued;
     std::condition_variable Described;
-    std::deque<PBatch> InOrder;     // every batch not yet handed back, oldest first
-    std::deque<TBatch*> Waiting;    // the batches that nobody describes yet
+    std::deque<PBatch> InOrder;   // every batch not yet handed back, oldest first
+    std::deque<TBatch*> Waiting;  // the batches that nobody describes yet
     std::atomic<bool> Stop = false;
 };
 

@@ -76,10 +76,9 @@ public:
         }
         if (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR) ++Indicators;
         // Code points that would join the cluster with a character written after it.
-        LastJoinsNext = P.boundclass == UTF8PROC_BOUNDCLASS_PREPEND ||
-                        P.boundclass == UTF8PROC_BOUNDCLASS_L ||
-                        (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR &&
-                         Indicators % 2 == 1);
+        LastJoinsNext =
+            P.boundclass == UTF8PROC_BOUNDCLASS_PREPEND || P.boundclass == UTF8PROC_BOUNDCLASS_L ||
+            (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR && Indicators % 2 == 1);
         if (Ch == EmojiPresentation) Presentation = true;
         if (W > 0) ++Visible;
         Columns += W;

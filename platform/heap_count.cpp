@@ -111,30 +111,68 @@ using tui::Allocate;
 using tui::AllocateOrNull;
 using tui::Release;
 
-TUI_REPLACEABLE void* operator new(size_t Size) { return Allocate(Size); }
-TUI_REPLACEABLE void* operator new[](size_t Size) { return Allocate(Size); }
-TUI_REPLACEABLE void* operator new(size_t Size, const std::nothrow_t&) noexcept { return AllocateOrNull(Size); }
-TUI_REPLACEABLE void* operator new[](size_t Size, const std::nothrow_t&) noexcept { return AllocateOrNull(Size); }
-TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align) { return Allocate(Size, size_t(Align)); }
-TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align) { return Allocate(Size, size_t(Align)); }
-TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
+TUI_REPLACEABLE void* operator new(size_t Size) {
+    return Allocate(Size);
+}
+TUI_REPLACEABLE void* operator new[](size_t Size) {
+    return Allocate(Size);
+}
+TUI_REPLACEABLE void* operator new(size_t Size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(Size);
+}
+TUI_REPLACEABLE void* operator new[](size_t Size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(Size);
+}
+TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align) {
+    return Allocate(Size, size_t(Align));
+}
+TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align) {
+    return Allocate(Size, size_t(Align));
+}
+TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align,
+                                   const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size, size_t(Align));
 }
-TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
+TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align,
+                                     const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size, size_t(Align));
 }
 
-TUI_REPLACEABLE void operator delete(void* P) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete[](void* P) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete(void* P, size_t) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete[](void* P, size_t) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete(void* P, const std::nothrow_t&) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete[](void* P, const std::nothrow_t&) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete(void* P, std::align_val_t) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete(void* P, size_t, std::align_val_t) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete[](void* P, size_t, std::align_val_t) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
-TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept { Release(P); }
+TUI_REPLACEABLE void operator delete(void* P) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete[](void* P) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete(void* P, size_t) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete[](void* P, size_t) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete(void* P, const std::nothrow_t&) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete[](void* P, const std::nothrow_t&) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete(void* P, std::align_val_t) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete(void* P, size_t, std::align_val_t) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete[](void* P, size_t, std::align_val_t) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept {
+    Release(P);
+}
+TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept {
+    Release(P);
+}
 
 #endif

@@ -31,9 +31,9 @@ namespace {
 #define TUI_SAVED_MODES "1036;1000;1002;1006;2004;7;25"
 // Alternate screen, hidden cursor, no autowrap, then the mouse, then bracketed paste, Alt as
 // ESC prefix, modified keys reported.
-constexpr std::string_view ScreenModes =
-    "\x1b[?" TUI_SAVED_MODES "s"
-    "\x1b[?1049h\x1b[?25l\x1b[?7l";
+constexpr std::string_view ScreenModes = "\x1b[?" TUI_SAVED_MODES
+                                         "s"
+                                         "\x1b[?1049h\x1b[?25l\x1b[?7l";
 // Press/release and drag, in SGR form.
 constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";

@@ -34,7 +34,9 @@ TTestScreen::TTestScreen(int Cols, int Rows) : Driver(Cols, Rows), Previous(Scre
     SetScreenDriver(&Driver);
 }
 
-TTestScreen::~TTestScreen() { SetScreenDriver(Previous); }
+TTestScreen::~TTestScreen() {
+    SetScreenDriver(Previous);
+}
 
 const std::map<uint8_t, char>& DefaultLegend() {
     static const std::map<uint8_t, char> Legend = {

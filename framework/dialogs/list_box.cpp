@@ -131,8 +131,7 @@ bool TSortedListBox::TypeAhead(const TEvent& Event) {
     }
     std::string Start = SearchPos >= 0 ? Current.substr(0, Matched) : Prefix;
     const size_t Dot = Typed == "." ? Current.find('.', Start.size()) : std::string::npos;
-    std::string Text =
-        Dot != std::string::npos ? Current.substr(0, Dot + 1) : Start.append(Typed);
+    std::string Text = Dot != std::string::npos ? Current.substr(0, Dot + 1) : Start.append(Typed);
     return Lookup(Sorted, std::move(Text)) || IsLetter(Typed);
 }
 

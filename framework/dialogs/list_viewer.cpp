@@ -61,8 +61,8 @@ void TListViewer::Draw() {
                                 : IsSelected(int(Item))        ? Selected
                                                                : Normal;
                 if (Color != Normal) B.MoveChar(X, ' ', Color, Width - 1);
-                PutColumnText(B, X + 1, GetText(int(Item), Indent + TextWidth), Indent,
-                              TextWidth, Color);
+                PutColumnText(B, X + 1, GetText(int(Item), Indent + TextWidth), Indent, TextWidth,
+                              Color);
                 if (Item == Focused) SetCursor(X + 1, Y);
             } else if (Range == 0 && Col == 0 && Y == 0) {
                 B.MoveStr(X + 1, EmptyText, Normal, TextWidth);

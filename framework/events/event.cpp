@@ -45,6 +45,8 @@ char GetAltChar(uint16_t KeyCode) {
     return 0;
 }
 
-char UpCase(char Ch) { return (Ch >= 'a' && Ch <= 'z') ? char(Ch - 32) : Ch; }
+char UpCase(char Ch) {
+    return (Ch >= 'a' && Ch <= 'z') ? char(Ch - 32) : Ch;
+}
 
 }  // namespace tui

@@ -7,8 +7,8 @@ namespace {
 constexpr char MenuPaletteBytes[] = "\x02\x03\x04\x05\x06\x07";
 }  // namespace
 
-PMenuItem NewItem(std::string_view Name, std::string_view Param, uint16_t KeyCode,
-                  uint16_t Command, uint16_t HelpCtx, PMenuItem Next) {
+PMenuItem NewItem(std::string_view Name, std::string_view Param, uint16_t KeyCode, uint16_t Command,
+                  uint16_t HelpCtx, PMenuItem Next) {
     auto* Item = new TMenuItem;
     Item->Next = Next;
     Item->Name = Name;
@@ -34,7 +34,9 @@ PMenuItem NewLine(PMenuItem Next) {
     return Item;
 }
 
-PMenu NewMenu(PMenuItem Items) { return new TMenu{Items, Items}; }
+PMenu NewMenu(PMenuItem Items) {
+    return new TMenu{Items, Items};
+}
 
 void DisposeMenu(PMenu Menu) {
     if (!Menu) return;
@@ -69,7 +71,9 @@ void DisposeStatusDefs(PStatusDef Defs) {
     }
 }
 
-TPalette MenuPalette() { return TPalette(MenuPaletteBytes, sizeof(MenuPaletteBytes) - 1); }
+TPalette MenuPalette() {
+    return TPalette(MenuPaletteBytes, sizeof(MenuPaletteBytes) - 1);
+}
 
 uint16_t MenuColorIndex(bool Disabled, bool Selected) {
     if (Disabled) return Selected ? 0x0505 : 0x0202;

@@ -28,8 +28,8 @@ struct TMenuItem {
     bool Disabled = false;
     uint16_t KeyCode = kbNoKey;  // the hot key that chooses the item while no menu is open
     uint16_t HelpCtx = hcNoContext;
-    std::string Param;         // the key label shown at the right of a command item
-    PMenu SubMenu = nullptr;   // set for submenu items only
+    std::string Param;        // the key label shown at the right of a command item
+    PMenu SubMenu = nullptr;  // set for submenu items only
 };
 
 // A list of items; Default is the one highlighted when the menu opens. Owns Items.
@@ -39,8 +39,8 @@ struct TMenu {
 };
 
 // Each of these takes over Next (and SubMenu / Items).
-PMenuItem NewItem(std::string_view Name, std::string_view Param, uint16_t KeyCode,
-                  uint16_t Command, uint16_t HelpCtx, PMenuItem Next = nullptr);
+PMenuItem NewItem(std::string_view Name, std::string_view Param, uint16_t KeyCode, uint16_t Command,
+                  uint16_t HelpCtx, PMenuItem Next = nullptr);
 PMenuItem NewSubMenu(std::string_view Name, uint16_t HelpCtx, PMenu SubMenu,
                      PMenuItem Next = nullptr);
 PMenuItem NewLine(PMenuItem Next = nullptr);

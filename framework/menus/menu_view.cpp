@@ -12,7 +12,9 @@ namespace tui {
 
 namespace {
 
-bool IsSeparator(PMenuItem Item) { return Item->Name.empty(); }
+bool IsSeparator(PMenuItem Item) {
+    return Item->Name.empty();
+}
 
 // Sets Disabled on the command items of the tree from the command set; true when any changed.
 bool UpdateDisabled(PMenu Menu) {
@@ -58,12 +60,13 @@ TMenuView::TMenuView(const TRect& Bounds, PMenu AMenu, PMenuView AParentMenu)
     EventMask |= evBroadcast;
 }
 
-TPalette TMenuView::GetPalette() const { return MenuPalette(); }
+TPalette TMenuView::GetPalette() const {
+    return MenuPalette();
+}
 
 void TMenuView::HandleEvent(TEvent& Event) {
     TView::HandleEvent(Event);
-    if (Event.What == evBroadcast && Event.Command == cmCommandSetChanged &&
-        UpdateDisabled(Menu)) {
+    if (Event.What == evBroadcast && Event.Command == cmCommandSetChanged && UpdateDisabled(Menu)) {
         DrawView();
     }
 }
@@ -112,8 +115,7 @@ uint16_t TMenuView::Session(PMenuItem Entry, bool Drop, const TEvent* First) {
     return Execute();
 }
 
-uint16_t TMenuView::DrawItem(TDrawBuffer& B, PMenuItem Item, int From, int To,
-                             int TextX) const {
+uint16_t TMenuView::DrawItem(TDrawBuffer& B, PMenuItem Item, int From, int To, int TextX) const {
     uint16_t Colors = GetColor(MenuColorIndex(Item->Disabled, Item == Current));
     B.MoveChar(From, ' ', uint8_t(Colors), To - From);
     B.MoveCStr(TextX, Item->Name, Colors);
@@ -235,18 +237,18 @@ void TMenuView::OpenSubMenu() {
     TMenuBox Box(SubMenuBounds(Current->SubMenu), Current->SubMenu, this);
     Root->ExecView(&Box);
     switch (Box.Exit) {
-    case TExit::Close:
-        Opened = false;
-        break;
-    case TExit::Forward:
-        Carried = Box.Carried;
-        break;
-    case TExit::CloseAll:
-    case TExit::Choose:
-        Finish(Box.Exit, Box.Chosen);
-        break;
-    case TExit::None:
-        break;
+        case TExit::Close:
+            Opened = false;
+            break;
+        case TExit::Forward:
+            Carried = Box.Carried;
+            break;
+        case TExit::CloseAll:
+        case TExit::Choose:
+            Finish(Box.Exit, Box.Chosen);
+            break;
+        case TExit::None:
+            break;
     }
 }
 
@@ -326,7 +328,9 @@ TMenuBar::TMenuBar(const TRect& Bounds, PMenu AMenu) : TMenuView(Bounds, AMenu, 
     UpdateDisabled(Menu);
 }
 
-TMenuBar::~TMenuBar() { DisposeMenu(Menu); }
+TMenuBar::~TMenuBar() {
+    DisposeMenu(Menu);
+}
 
 void TMenuBar::Draw() {
     TDrawBuffer B;
@@ -341,29 +345,29 @@ void TMenuBar::Draw() {
 void TMenuBar::HandleEvent(TEvent& Event) {
     TMenuView::HandleEvent(Event);
     switch (Event.What) {
-    case evMouseDown: {
-        TEvent Click = Event;
-        ClearEvent(Event);
-        Open(nullptr, true, &Click);
-        break;
-    }
-    case evKeyDown:
-        if (PMenuItem P = HotKey(Event.KeyCode)) {
+        case evMouseDown: {
+            TEvent Click = Event;
             ClearEvent(Event);
-            PutEvent(TEvent::Message(evCommand, P->Command));
-        } else if (PMenuItem Entry = FindItem(GetAltChar(Event.KeyCode))) {
-            ClearEvent(Event);
-            Open(Entry, true, nullptr);
+            Open(nullptr, true, &Click);
+            break;
         }
-        break;
-    case evCommand:
-        if (Event.Command == cmMenu) {
-            ClearEvent(Event);
-            Open(DefaultItem(), false, nullptr);
-        }
-        break;
-    default:
-        break;
+        case evKeyDown:
+            if (PMenuItem P = HotKey(Event.KeyCode)) {
+                ClearEvent(Event);
+                PutEvent(TEvent::Message(evCommand, P->Command));
+            } else if (PMenuItem Entry = FindItem(GetAltChar(Event.KeyCode))) {
+                ClearEvent(Event);
+                Open(Entry, true, nullptr);
+            }
+            break;
+        case evCommand:
+            if (Event.Command == cmMenu) {
+                ClearEvent(Event);
+                Open(DefaultItem(), false, nullptr);
+            }
+            break;
+        default:
+            break;
     }
 }
 

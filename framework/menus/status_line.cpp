@@ -28,33 +28,40 @@ TStatusLine::TStatusLine(const TRect& Bounds, PStatusDef ADefs) : TView(Bounds),
     FindItems(ShownCtx);
 }
 
-TStatusLine::~TStatusLine() { DisposeStatusDefs(Defs); }
+TStatusLine::~TStatusLine() {
+    DisposeStatusDefs(Defs);
+}
 
-void TStatusLine::Draw() { DrawSelect(nullptr); }
+void TStatusLine::Draw() {
+    DrawSelect(nullptr);
+}
 
-TPalette TStatusLine::GetPalette() const { return MenuPalette(); }
+TPalette TStatusLine::GetPalette() const {
+    return MenuPalette();
+}
 
 void TStatusLine::HandleEvent(TEvent& Event) {
     TView::HandleEvent(Event);
     switch (Event.What) {
-    case evMouseDown:
-        TrackMouse(Event);
-        break;
-    case evKeyDown:
-        // Characters outside the code page come with KeyCode 0, the code of items without a key.
-        if (Event.KeyCode == kbNoKey) break;
-        for (PStatusItem P = Items; P; P = P->Next) {
-            if (P->KeyCode == Event.KeyCode && CommandEnabled(P->Command)) {
-                Event = TEvent::Message(evCommand, P->Command);
-                return;
+        case evMouseDown:
+            TrackMouse(Event);
+            break;
+        case evKeyDown:
+            // Characters outside the code page come with KeyCode 0, the code of items without a
+            // key.
+            if (Event.KeyCode == kbNoKey) break;
+            for (PStatusItem P = Items; P; P = P->Next) {
+                if (P->KeyCode == Event.KeyCode && CommandEnabled(P->Command)) {
+                    Event = TEvent::Message(evCommand, P->Command);
+                    return;
+                }
             }
-        }
-        break;
-    case evBroadcast:
-        if (Event.Command == cmCommandSetChanged) DrawView();
-        break;
-    default:
-        break;
+            break;
+        case evBroadcast:
+            if (Event.Command == cmCommandSetChanged) DrawView();
+            break;
+        default:
+            break;
     }
 }
 

@@ -17,7 +17,9 @@ void TBackground::Draw() {
     WriteLine(0, 0, Size.X, Size.Y, B);
 }
 
-TPalette TBackground::GetPalette() const { return TPalette(BackgroundPalette, 1); }
+TPalette TBackground::GetPalette() const {
+    return TPalette(BackgroundPalette, 1);
+}
 
 TDeskTop::TDeskTop(const TRect& Bounds) : TGroup(Bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;

@@ -37,8 +37,12 @@ constexpr char AppPalette[] =
 
 }  // namespace
 
-void SetScreenDriver(TDriver* Driver) { TheDriver = Driver; }
-TDriver* ScreenDriver() { return TheDriver; }
+void SetScreenDriver(TDriver* Driver) {
+    TheDriver = Driver;
+}
+TDriver* ScreenDriver() {
+    return TheDriver;
+}
 
 TProgram::TProgram()
     : TGroup(TRect(0, 0, RequireDriver().Columns(), RequireDriver().Rows())),
@@ -61,7 +65,9 @@ TProgram::~TProgram() {
     StatusLine = nullptr;
 }
 
-TPalette TProgram::GetPalette() const { return TPalette(AppPalette, sizeof(AppPalette) - 1); }
+TPalette TProgram::GetPalette() const {
+    return TPalette(AppPalette, sizeof(AppPalette) - 1);
+}
 
 void TProgram::HandleEvent(TEvent& Event) {
     TGroup::HandleEvent(Event);
@@ -97,7 +103,9 @@ void TProgram::GetEvent(TEvent& Event) {
     }
 }
 
-void TProgram::PutEvent(const TEvent& Event) { Pending = Event; }
+void TProgram::PutEvent(const TEvent& Event) {
+    Pending = Event;
+}
 
 void TProgram::Idle() {
     if (StatusLine) StatusLine->Update();
@@ -194,54 +202,54 @@ bool TProgram::ReadInput(TEvent& Event, int TimeoutMs) {
 bool TProgram::TranslateInput(const TInputRecord& In, TEvent& Event) {
     TDriver& D = RequireDriver();
     switch (In.What) {
-    case TInputRecord::Kind::Key:
-        Event = TEvent::Key(In.Key.KeyCode, In.Key.Shift, In.Key.Text);
-        return true;
-    case TInputRecord::Kind::Mouse: {
-        const TMouseRecord& M = In.Mouse;
-        TPoint Where{M.X, M.Y};
-        uint64_t Now = D.NowMs();
-        Event = TEvent{};
-        Event.Where = Where;
-        Event.Shift = M.Shift;
-        switch (M.What) {
-        case TMouseRecord::Press:
-            Event.What = evMouseDown;
-            Event.Double = !LastPressDouble && M.Button == LastPressButton &&
-                           Where == LastPressWhere && Now - LastPressTime <= DoubleClickMs;
-            LastPressDouble = Event.Double;
-            LastPressButton = M.Button;
-            LastPressWhere = Where;
-            LastPressTime = Now;
-            MouseButtons |= M.Button;
-            NextAutoTime = Now + RepeatDelayMs;
-            break;
-        case TMouseRecord::Release:
-            Event.What = evMouseUp;
-            MouseButtons = M.Button ? uint8_t(MouseButtons & ~M.Button) : 0;
-            break;
-        case TMouseRecord::Move:
-            Event.What = evMouseMove;
-            break;
-        case TMouseRecord::WheelUp:
-        case TMouseRecord::WheelDown:
-            Event.What = evMouseWheel;
-            Event.Wheel = M.What == TMouseRecord::WheelUp ? mwUp : mwDown;
-            break;
+        case TInputRecord::Kind::Key:
+            Event = TEvent::Key(In.Key.KeyCode, In.Key.Shift, In.Key.Text);
+            return true;
+        case TInputRecord::Kind::Mouse: {
+            const TMouseRecord& M = In.Mouse;
+            TPoint Where{M.X, M.Y};
+            uint64_t Now = D.NowMs();
+            Event = TEvent{};
+            Event.Where = Where;
+            Event.Shift = M.Shift;
+            switch (M.What) {
+                case TMouseRecord::Press:
+                    Event.What = evMouseDown;
+                    Event.Double = !LastPressDouble && M.Button == LastPressButton &&
+                                   Where == LastPressWhere && Now - LastPressTime <= DoubleClickMs;
+                    LastPressDouble = Event.Double;
+                    LastPressButton = M.Button;
+                    LastPressWhere = Where;
+                    LastPressTime = Now;
+                    MouseButtons |= M.Button;
+                    NextAutoTime = Now + RepeatDelayMs;
+                    break;
+                case TMouseRecord::Release:
+                    Event.What = evMouseUp;
+                    MouseButtons = M.Button ? uint8_t(MouseButtons & ~M.Button) : 0;
+                    break;
+                case TMouseRecord::Move:
+                    Event.What = evMouseMove;
+                    break;
+                case TMouseRecord::WheelUp:
+                case TMouseRecord::WheelDown:
+                    Event.What = evMouseWheel;
+                    Event.Wheel = M.What == TMouseRecord::WheelUp ? mwUp : mwDown;
+                    break;
+            }
+            Event.Buttons = MouseButtons;  // every button held, the one just pressed included
+            if (Event.What == evMouseMove && Where == MouseWhere) return false;
+            MouseWhere = Where;
+            return true;
         }
-        Event.Buttons = MouseButtons;  // every button held, the one just pressed included
-        if (Event.What == evMouseMove && Where == MouseWhere) return false;
-        MouseWhere = Where;
-        return true;
-    }
-    case TInputRecord::Kind::Resize:
-        SetScreenSize(D.Columns(), D.Rows());
-        return false;
-    case TInputRecord::Kind::Redraw:
-        DrawView();
-        return false;
-    case TInputRecord::Kind::None:
-        break;
+        case TInputRecord::Kind::Resize:
+            SetScreenSize(D.Columns(), D.Rows());
+            return false;
+        case TInputRecord::Kind::Redraw:
+            DrawView();
+            return false;
+        case TInputRecord::Kind::None:
+            break;
     }
     return false;
 }

@@ -90,17 +90,17 @@ void TWorkProgress::ReadInput() {
     TInputRecord In;
     while (!Stop && Driver.Poll(In, 0)) {
         switch (In.What) {
-        case TInputRecord::Kind::Key:
-            Stop = In.Key.KeyCode == kbEsc;
-            break;
-        case TInputRecord::Kind::Resize:
-            Application->SetScreenSize(Driver.Columns(), Driver.Rows());
-            break;
-        case TInputRecord::Kind::Redraw:
-            Application->DrawView();
-            break;
-        default:
-            break;
+            case TInputRecord::Kind::Key:
+                Stop = In.Key.KeyCode == kbEsc;
+                break;
+            case TInputRecord::Kind::Resize:
+                Application->SetScreenSize(Driver.Columns(), Driver.Rows());
+                break;
+            case TInputRecord::Kind::Redraw:
+                Application->DrawView();
+                break;
+            default:
+                break;
         }
     }
 }

@@ -24,7 +24,9 @@ void TView::Draw() {
     WriteLine(0, 0, Size.X, Size.Y, B);
 }
 
-TPalette TView::GetPalette() const { return {}; }
+TPalette TView::GetPalette() const {
+    return {};
+}
 
 void TView::HandleEvent(TEvent& Event) {
     if (Event.What != evMouseDown) return;
@@ -38,7 +40,10 @@ void TView::SetState(uint16_t AState, bool Enable) {
     if (!Owner || Old == State) return;
     if (AState & sfVisible) {
         if (Enable) {
-            if (State & sfShadow) DrawUnder(); else DrawView();
+            if (State & sfShadow)
+                DrawUnder();
+            else
+                DrawView();
         } else {
             DrawUnder();
         }
@@ -92,10 +97,14 @@ void TView::SizeLimits(TPoint& Min, TPoint& Max) {
     Max = Owner ? Owner->Size : TPoint{INT_MAX, INT_MAX};
 }
 
-size_t TView::DataSize() { return 0; }
+size_t TView::DataSize() {
+    return 0;
+}
 void TView::GetData(void*) {}
 void TView::SetData(void*) {}
-bool TView::Valid(uint16_t) { return true; }
+bool TView::Valid(uint16_t) {
+    return true;
+}
 
 void TView::GetEvent(TEvent& Event) {
     if (Owner) {
@@ -114,9 +123,13 @@ void TView::EndModal(uint16_t Command) {
     if (P && P != this) P->EndModal(Command);
 }
 
-uint16_t TView::Execute() { return cmCancel; }
+uint16_t TView::Execute() {
+    return cmCancel;
+}
 
-uint16_t TView::GetHelpCtx() { return HelpCtx; }
+uint16_t TView::GetHelpCtx() {
+    return HelpCtx;
+}
 
 void TView::DrawView() {
     if (Exposed()) Draw();
@@ -253,9 +266,13 @@ uint16_t TView::GetColor(uint16_t Color) const {
     return uint16_t((High << 8) | Low);
 }
 
-TRect TView::GetBounds() const { return TRect(Origin, Origin + Size); }
+TRect TView::GetBounds() const {
+    return TRect(Origin, Origin + Size);
+}
 
-TRect TView::GetExtent() const { return TRect(0, 0, Size.X, Size.Y); }
+TRect TView::GetExtent() const {
+    return TRect(0, 0, Size.X, Size.Y);
+}
 
 void TView::Locate(const TRect& Bounds) {
     TPoint Min, Max;
@@ -266,12 +283,19 @@ void TView::Locate(const TRect& Bounds) {
     if (R == GetBounds()) return;
     ChangeBounds(R);
     // The owner's redraw covers both the old and the new place of the view.
-    if (Owner && (State & sfVisible)) DrawUnder(); else DrawView();
+    if (Owner && (State & sfVisible))
+        DrawUnder();
+    else
+        DrawView();
 }
 
-void TView::MoveTo(int X, int Y) { Locate(TRect(X, Y, X + Size.X, Y + Size.Y)); }
+void TView::MoveTo(int X, int Y) {
+    Locate(TRect(X, Y, X + Size.X, Y + Size.Y));
+}
 
-void TView::GrowTo(int X, int Y) { Locate(TRect(Origin.X, Origin.Y, Origin.X + X, Origin.Y + Y)); }
+void TView::GrowTo(int X, int Y) {
+    Locate(TRect(Origin.X, Origin.Y, Origin.X + X, Origin.Y + Y));
+}
 
 TPoint TView::MakeGlobal(TPoint P) const {
     for (const TView* V = this; V; V = V->Owner) P = P + V->Origin;
@@ -283,7 +307,9 @@ TPoint TView::MakeLocal(TPoint P) const {
     return P;
 }
 
-bool TView::MouseInView(TPoint Mouse) const { return GetExtent().Contains(MakeLocal(Mouse)); }
+bool TView::MouseInView(TPoint Mouse) const {
+    return GetExtent().Contains(MakeLocal(Mouse));
+}
 
 bool TView::ContainsMouse(const TEvent& Event) const {
     return (State & sfVisible) && MouseInView(Event.Where);
@@ -365,13 +391,25 @@ void TView::Hide() {
     if (State & sfVisible) SetState(sfVisible, false);
 }
 
-void TView::SetCursor(int X, int Y) { Cursor = {X, Y}; }
-void TView::ShowCursor() { SetState(sfCursorVis, true); }
-void TView::HideCursor() { SetState(sfCursorVis, false); }
-void TView::BlockCursor() { SetState(sfCursorIns, true); }
-void TView::NormalCursor() { SetState(sfCursorIns, false); }
+void TView::SetCursor(int X, int Y) {
+    Cursor = {X, Y};
+}
+void TView::ShowCursor() {
+    SetState(sfCursorVis, true);
+}
+void TView::HideCursor() {
+    SetState(sfCursorVis, false);
+}
+void TView::BlockCursor() {
+    SetState(sfCursorIns, true);
+}
+void TView::NormalCursor() {
+    SetState(sfCursorIns, false);
+}
 
-void TView::MakeFirst() { PutInFrontOf(Owner ? Owner->First() : nullptr); }
+void TView::MakeFirst() {
+    PutInFrontOf(Owner ? Owner->First() : nullptr);
+}
 
 void TView::PutInFrontOf(PView Target) {
     if (!Owner || Target == this) return;
@@ -413,9 +451,13 @@ void TView::SetCommands(const TCommandSet& Commands) {
     CommandSetChanged = true;
 }
 
-TCommandSet TView::GetCommands() { return CurCommandSet; }
+TCommandSet TView::GetCommands() {
+    return CurCommandSet;
+}
 
-bool TView::TakeCommandSetChanged() { return std::exchange(CommandSetChanged, false); }
+bool TView::TakeCommandSetChanged() {
+    return std::exchange(CommandSetChanged, false);
+}
 
 void* Message(PView Receiver, uint16_t What, uint16_t Command, void* InfoPtr) {
     if (!Receiver) return nullptr;

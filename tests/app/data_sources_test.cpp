@@ -97,14 +97,13 @@ TEST_F(FileListTest, OrderIsByteOrderWhereTextsShareTheirFirstCharacters) {
     // Alike in their first eight characters or shorter than eight; 0xC3 (the first byte of
     // the UTF-8 e acute) sorts after '~' as an unsigned byte.
     const std::vector<std::string> Names = {
-        "abcdefgh1", "abcdefgh", "abcdefgh0", "abcdefg", "abcdefgi", "b", "a",
-        "caf\xc3\xa9", "cafe", "caf~", "abcdefgh\xc3\xa9", "ab"};
+        "abcdefgh1", "abcdefgh",    "abcdefgh0", "abcdefg", "abcdefgi",         "b",
+        "a",         "caf\xc3\xa9", "cafe",      "caf~",    "abcdefgh\xc3\xa9", "ab"};
     for (const std::string& Name : Names) MakeFile(Name);
     TListPtr List(BuildFileList());
-    EXPECT_EQ(Texts(*List),
-              (std::vector<std::string>{" a", " ab", " abcdefg", " abcdefgh", " abcdefgh0",
-                                        " abcdefgh1", " abcdefghé", " abcdefgi", " b", " cafe",
-                                        " caf~", " café"}));
+    EXPECT_EQ(Texts(*List), (std::vector<std::string>{
+                                " a", " ab", " abcdefg", " abcdefgh", " abcdefgh0", " abcdefgh1",
+                                " abcdefghé", " abcdefgi", " b", " cafe", " caf~", " café"}));
 }
 
 using test::LocalTime;
@@ -224,19 +223,18 @@ TEST_F(FileListTest, TextsThatMeetAfterTheCutAreAllListed) {
     const std::string Escaped = std::string(200, 'e') + std::string(6, '\x7f') + "\x01";
     // Three names whose Texts meet at 255 bytes; a suffix takes the place of a whole character.
     const std::string Cjk = "ab" + Repeat("日", 84);
-    for (const std::string& Name : {Prefix + "AB1", Prefix + "AB2", Prefix + "~1x",
-                                    Escaped + "first.txt", Escaped + "other.txt", Cjk + "1",
-                                    Cjk + "2", Cjk + "3"}) {
+    for (const std::string& Name :
+         {Prefix + "AB1", Prefix + "AB2", Prefix + "~1x", Escaped + "first.txt",
+          Escaped + "other.txt", Cjk + "1", Cjk + "2", Cjk + "3"}) {
         MakeFile(Name);
     }
 
     TListPtr List(BuildFileList());
     const std::string Shared = " " + std::string(200, 'e') + Repeat("\\u{007F}", 6);
     const std::string CjkCut = " ab" + Repeat("日", 83);
-    std::vector<std::string> Expected = {" " + Prefix + "AB",   " " + Prefix + "~1",
-                                         " " + Prefix + "~2",   Shared,
-                                         Shared + "~1",         " " + Cjk,
-                                         CjkCut + "~1",         CjkCut + "~2"};
+    std::vector<std::string> Expected = {
+        " " + Prefix + "AB", " " + Prefix + "~1", " " + Prefix + "~2", Shared,
+        Shared + "~1",       " " + Cjk,           CjkCut + "~1",       CjkCut + "~2"};
     std::sort(Expected.begin(), Expected.end());
     EXPECT_EQ(Texts(*List), Expected);
     ExpectFreshList(*List, SearchRecSize);

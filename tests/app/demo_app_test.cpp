@@ -42,15 +42,14 @@ protected:
 
     TFakeOs Fake;
     TScopedOsServices UseFake{Fake};
-    TScopedTestProcedures UseProbes{
-        [] {
-            ++Calls.Test1;
-            Calls.AppViews = Application->SubViews().size();
-        },
-        [] {
-            ++Calls.Test2;
-            Calls.AppViews = Application->SubViews().size();
-        }};
+    TScopedTestProcedures UseProbes{[] {
+                                        ++Calls.Test1;
+                                        Calls.AppViews = Application->SubViews().size();
+                                    },
+                                    [] {
+                                        ++Calls.Test2;
+                                        Calls.AppViews = Application->SubViews().size();
+                                    }};
     test::TTestApp<test::TProbeApp<TDemoApp>> T;
 };
 
@@ -113,8 +112,8 @@ TEST_F(DemoAppTest, MenuAndStatusRecordsAndTheViewsFromBackToFront) {
                                                 "  \"~Alt-X~ Exit\" 2D00 cm 1"}));
     EXPECT_EQ(MenuBar->GetBounds(), TRect(0, 0, 80, 1));
     EXPECT_EQ(StatusLine->GetBounds(), TRect(0, 24, 80, 25));
-    EXPECT_EQ(T.App->SubViews(), (std::vector<PView>{Desktop, StatusLine, MenuBar, T.App->Clock,
-                                                     T.App->Heap}));
+    EXPECT_EQ(T.App->SubViews(),
+              (std::vector<PView>{Desktop, StatusLine, MenuBar, T.App->Clock, T.App->Heap}));
 }
 
 TEST_F(DemoAppTest, TheTestsMenuOpensFromF10ThenDownAltTAndAClickAndOneEscClosesIt) {
@@ -124,7 +123,11 @@ TEST_F(DemoAppTest, TheTestsMenuOpensFromF10ThenDownAltTAndAClickAndOneEscCloses
         " ├───────────────┤ ", " │ Exit    Alt-X │ ", " └───────────────┘ ",
     };
     const std::pair<const char*, std::function<void()>> Ways[] = {
-        {"F10, Down", [&] { T.Key(kbF10); T.Key(kbDown); }},
+        {"F10, Down",
+         [&] {
+             T.Key(kbF10);
+             T.Key(kbDown);
+         }},
         {"Alt+T", [&] { T.Key(kbAltT); }},
         {"click", [&] { Click(3, 0); }},
     };

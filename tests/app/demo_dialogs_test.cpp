@@ -20,11 +20,11 @@
 #include "framework/dialogs/input_line.h"
 #include "framework/views/frame.h"
 #include "framework/views/scroll_bar.h"
+#include "picklist/pick_button.h"
+#include "picklist/pick_list_box.h"
 #include "platform/console_output.h"
 #include "platform/file_descriptor.h"
 #include "platform/graphemes.h"
-#include "picklist/pick_button.h"
-#include "picklist/pick_list_box.h"
 #include "platform/os_services.h"
 #include "testkit/test_app.h"
 
@@ -87,8 +87,8 @@ const TKeys Tab = {{kbTab}};
 
 std::string BoundsText(const TView& V) {
     const TRect R = V.GetBounds();
-    return std::to_string(R.A.X) + "," + std::to_string(R.A.Y) + "," + std::to_string(R.B.X) +
-           "," + std::to_string(R.B.Y);
+    return std::to_string(R.A.X) + "," + std::to_string(R.A.Y) + "," + std::to_string(R.B.X) + "," +
+           std::to_string(R.B.Y);
 }
 
 const char* BuilderName(TListBuilder Builder) {
@@ -188,17 +188,14 @@ TEST_F(DemoDialogsTest, TheDialogsAreCentredWithTheirViewsInOrderAndTheFirstFocu
     } Cases[] = {
         {Test1,
          {"\"Test\" 22,4,57,18 centred",
-          {"  frame 0,0,35,14",
-           "* input line 2,2,15,3 max 79",
-           "  pick button 17,2,20,3 \"Test\" link 1 files sel 0",
-           "  input line 2,4,15,5 max 79",
+          {"  frame 0,0,35,14", "* input line 2,2,15,3 max 79",
+           "  pick button 17,2,20,3 \"Test\" link 1 files sel 0", "  input line 2,4,15,5 max 79",
            "  pick button 17,4,20,5 \"Test\" link 3 drives sel 0",
            "  button 23,11,33,13 \"Cancel\" cm 11 flags 0",
            "  button 2,11,12,13 \"O~K~\" cm 10 flags 1"}}},
         {Test2,
          {"\"Test\" 10,2,69,21 centred",
-          {"  frame 0,0,59,19",
-           "  scroll bar 58,1,59,18 keys",
+          {"  frame 0,0,59,19", "  scroll bar 58,1,59,18 keys",
            "* pick list box 2,1,56,15 cols 3 bar 1 multi range 7",
            "  button 47,16,57,18 \"Cancel\" cm 11 flags 0",
            "  button 2,16,12,18 \"O~K~\" cm 10 flags 1"}}},
@@ -297,10 +294,8 @@ TEST_F(DemoDialogsTest, Test1AndItsPickDialogStayInViewWhileTheScreenChangesSize
         int Cols, Rows;
         TRect Test1, Pick;
     } Steps[] = {
-        {80, 25, {22, 4, 57, 18}, {24, 7, 61, 15}},
-        {60, 18, {12, 1, 47, 15}, {23, 7, 60, 15}},
-        {30, 8, {0, 0, 35, 14}, {0, 0, 37, 8}},
-        {3, 1, {0, 0, 35, 14}, {0, 0, 37, 8}},
+        {80, 25, {22, 4, 57, 18}, {24, 7, 61, 15}}, {60, 18, {12, 1, 47, 15}, {23, 7, 60, 15}},
+        {30, 8, {0, 0, 35, 14}, {0, 0, 37, 8}},     {3, 1, {0, 0, 35, 14}, {0, 0, 37, 8}},
         {80, 25, {22, 4, 57, 18}, {0, 0, 37, 8}},
     };
     size_t Next = 0;
@@ -332,7 +327,10 @@ TEST_F(DemoDialogsTest, Test1AndItsPickDialogStayInViewWhileTheScreenChangesSize
 
 TEST_F(DemoDialogsTest, NamesComeOutAsTheScreenShowsThemAndNoControlCodeIsWritten) {
     // In Text order: an escape's backslash sorts before letters, UTF-8 after ASCII.
-    Fake.Files = {{"日本語.txt"}, {"Отчёт.txt"}, {"evil\xe2\x80\xaetxt.exe"}, {"bad\xff.txt"},
+    Fake.Files = {{"日本語.txt"},
+                  {"Отчёт.txt"},
+                  {"evil\xe2\x80\xaetxt.exe"},
+                  {"bad\xff.txt"},
                   {"\x1b[2Jclear"}};
     const struct {
         const char* Name;

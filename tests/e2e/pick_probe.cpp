@@ -45,4 +45,6 @@ std::string RunDialog() {
 
 }  // namespace
 
-int main() { return tui::probe::Run(RunDialog); }
+int main() {
+    return tui::probe::Run(RunDialog);
+}

@@ -70,12 +70,9 @@ TEST(ButtonLook, TitlesAreCentredOnTheFaceWithAnOddBlankOnTheLeft) {
         uint8_t Flags;
         const char* Face;
     } Cases[] = {
-        {10, "O~K~", bfNormal, "    OK   "},
-        {10, "Cancel", bfNormal, "  Cancel "},
-        {9, "O~K~", bfNormal, "   OK   "},
-        {12, "~S~elect", bfNormal, "   Select  "},
-        {6, "Cancel", bfNormal, "Cance"},
-        {10, "Cancel", bfLeftJust, " Cancel  "},
+        {10, "O~K~", bfNormal, "    OK   "}, {10, "Cancel", bfNormal, "  Cancel "},
+        {9, "O~K~", bfNormal, "   OK   "},   {12, "~S~elect", bfNormal, "   Select  "},
+        {6, "Cancel", bfNormal, "Cance"},    {10, "Cancel", bfLeftJust, " Cancel  "},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Width << " " << C.Title);

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "testkit/test_app.h"
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
-#include "testkit/test_app.h"
 
 namespace tui {
 namespace {
@@ -176,7 +176,6 @@ TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresFocus) {
     EXPECT_GT(T.App->IdleCount, 0) << "Idle runs while the modal loop waits";
     delete Dialog;
 }
-
 
 // Destroys its victim when it sees the broadcast or key it is told to.
 class TKiller : public TView {

@@ -126,31 +126,52 @@ TEST(InputLineCharacters, EditingTakesWholeCharacters) {
     } Cases[] = {
         {"typing any script", {T("Жx中")}, "Жx中", 6},
         {"Left over a wide character", {T("a中b"), K(kbLeft), K(kbLeft), T("X")}, "aX中b", 2},
-        {"Left over an accented e", {T(Accented + "z"), K(kbLeft), K(kbLeft), T("X")},
-         "X" + Accented + "z", 1},
-        {"Right over an accented e", {T(Accented + "z"), K(kbHome), K(kbRight), T("X")},
-         Accented + "Xz", 4},
+        {"Left over an accented e",
+         {T(Accented + "z"), K(kbLeft), K(kbLeft), T("X")},
+         "X" + Accented + "z",
+         1},
+        {"Right over an accented e",
+         {T(Accented + "z"), K(kbHome), K(kbRight), T("X")},
+         Accented + "Xz",
+         4},
         {"Backspace takes the accent with its letter", {T("a" + Accented), K(kbBack)}, "a", 1},
         {"Backspace takes an emoji with its skin tone", {T("a👍🏽"), K(kbBack)}, "a", 1},
         {"Del takes a wide character", {T("中b"), K(kbHome), K(kbDel)}, "b", 0},
-        {"a letter typed before a lone accent joins it", {T("\u0301"), K(kbHome), T("e")},
-         Accented, 3},
+        {"a letter typed before a lone accent joins it",
+         {T("\u0301"), K(kbHome), T("e")},
+         Accented,
+         3},
         {"a deletion that joins two into one leaves the cursor before it",
-         {T("\u1100X\u1161"), K(kbLeft), K(kbBack)}, "\u1100\u1161", 0},  // Hangul L, V jamo
-        {"Shift+Left selects a whole character",
-         {T("a中"), Shifted(kbLeft), T("b")}, "ab", 2},
+         {T("\u1100X\u1161"), K(kbLeft), K(kbBack)},
+         "\u1100\u1161",
+         0},  // Hangul L, V jamo
+        {"Shift+Left selects a whole character", {T("a中"), Shifted(kbLeft), T("b")}, "ab", 2},
         {"overwrite replaces a whole character", {T("中b"), K(kbIns), K(kbHome), T("x")}, "xb", 1},
         {"overwrite by a longer character", {T("ab"), K(kbIns), K(kbHome), T("Ж")}, "Жb", 2},
         {"overwrite adds an accent to the letter before",
-         {T("ex"), K(kbIns), K(kbHome), K(kbRight), T("\u0301")}, Accented + "x", 3},
+         {T("ex"), K(kbIns), K(kbHome), K(kbRight), T("\u0301")},
+         Accented + "x",
+         3},
         {"Ctrl+Left by words", {T("Жж 中文"), K(kbCtrlLeft), T("X")}, "Жж X中文", 6},
         {"MaxLen counts bytes", {T("中中中中中")}, "中中中中", 12},
         {"a character that does not fit is refused whole",
-         {T("0123456789A中b")}, "0123456789Ab", 12},
+         {T("0123456789A中b")},
+         "0123456789Ab",
+         12},
         {"overwrite that would pass MaxLen is refused",
-         {T("0123456789AB"), K(kbIns), K(kbHome), T("Ж")}, "0123456789AB", 0},
-        {"invalid typed bytes are dropped", {T("a\xff\xc0" "b")}, "ab", 2},
-        {"a pasted invalid byte is U+FFFD", {T("\x1b[200~a\xff" "b\x1b[201~")}, "a\uFFFDb", 5},
+         {T("0123456789AB"), K(kbIns), K(kbHome), T("Ж")},
+         "0123456789AB",
+         0},
+        {"invalid typed bytes are dropped",
+         {T("a\xff\xc0"
+            "b")},
+         "ab",
+         2},
+        {"a pasted invalid byte is U+FFFD",
+         {T("\x1b[200~a\xff"
+            "b\x1b[201~")},
+         "a\uFFFDb",
+         5},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -394,7 +415,9 @@ TEST(InputLineData, SelectAllCutsATextAssignedFromOutside) {
     EXPECT_EQ(F.Line->Data, "aЖ");
     std::string Rec(5, '?');
     F.Line->GetData(Rec.data());
-    EXPECT_EQ(Rec, std::string("\x03" "aЖ\0", 5));
+    EXPECT_EQ(Rec, std::string("\x03"
+                               "aЖ\0",
+                               5));
 }
 
 }  // namespace

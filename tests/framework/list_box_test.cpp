@@ -13,9 +13,9 @@
 #include "framework/objects/strings.h"
 #include "framework/program/desktop.h"
 #include "platform/cp437.h"
+#include "testkit/test_app.h"
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
-#include "testkit/test_app.h"
 
 namespace tui {
 namespace {
@@ -130,10 +130,10 @@ TEST(ListBoxList, GetTextIsCutToMaxLenAndNoListShowsEmpty) {
         {"ALPHA", 3, "ALP"},
         {"ALPHA", 0, ""},
         {"ALPHA", -1, ""},
-        {"Отчёт", 3, "Отч"},                  // two bytes, one column each
-        {"日本語", 3, "日"},                  // the second would straddle the edge
+        {"Отчёт", 3, "Отч"},  // two bytes, one column each
+        {"日本語", 3, "日"},  // the second would straddle the edge
         {"日本語", 4, "日本"},
-        {"cafe\xCC\x81!", 4, "cafe\xCC\x81"},  // the accent stays with its letter
+        {"cafe\xCC\x81!", 4, "cafe\xCC\x81"},          // the accent stays with its letter
         {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!", 1, ""},  // an emoji is two columns
     };
     for (const auto& C : Cases) {
@@ -192,8 +192,8 @@ TEST(SortedListBoxTypeAhead, FocusesTheFirstItemThatBeginsWithTheSearchText) {
 
 // Texts in byte order: Cyrillic after ASCII, CJK after Cyrillic.
 TEST(SortedListBoxTypeAhead, CharactersOfAnyScriptExtendTheSearchByTheirBytes) {
-    const std::initializer_list<std::string_view> Texts = {"ALPHA", "ЖАРА", "ЖУК",
-                                                           "中国",  "中文", "報告.H", "報告.TXT"};
+    const std::initializer_list<std::string_view> Texts = {"ALPHA", "ЖАРА",   "ЖУК",     "中国",
+                                                           "中文",  "報告.H", "報告.TXT"};
     const struct {
         std::string Typed;
         int Focused;
@@ -204,11 +204,11 @@ TEST(SortedListBoxTypeAhead, CharactersOfAnyScriptExtendTheSearchByTheirBytes) {
         {"ЖУ", 2, 3, true},
         {"ЖУ\b", 2, 1, true},  // Backspace takes off the whole character
         {"ЖУ\b\b", 2, -1, true},
-        {"Жx", 1, 1, true},     // no match: the ASCII letter is still consumed
+        {"Жx", 1, 1, true},  // no match: the ASCII letter is still consumed
         {"中文", 4, 5, true},
-        {"ж", 0, -1, false},    // case folds a..z only, and ж matches nothing
-        {"中ж", 3, 2, false},   // nor is a character beyond ASCII consumed without a match
-        {"報.", 5, 6, true},    // "." still takes the text up to its first "."
+        {"ж", 0, -1, false},   // case folds a..z only, and ж matches nothing
+        {"中ж", 3, 2, false},  // nor is a character beyond ASCII consumed without a match
+        {"報.", 5, 6, true},   // "." still takes the text up to its first "."
         {"報.t", 6, 7, true},
     };
     for (const auto& C : Cases) {

@@ -1,6 +1,4 @@
 // Menu bar and menu boxes: look, opening, keys, mouse, hot keys and disabled items.
-#include "framework/menus/menu_view.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "framework/menus/menu_view.h"
 #include "framework/menus/status_line.h"
-#include "tests/framework/control_test_support.h"
 #include "testkit/test_app.h"
+#include "tests/framework/control_test_support.h"
 
 namespace tui {
 namespace {
@@ -74,10 +73,18 @@ struct TStep {
     int X = 0;
     int Y = 0;
 };
-TStep Key(uint16_t KeyCode) { return {TStep::Key, KeyCode}; }
-TStep Press(int X, int Y) { return {TStep::Press, 0, X, Y}; }
-TStep Drag(int X, int Y) { return {TStep::Drag, 0, X, Y}; }
-TStep Release(int X, int Y) { return {TStep::Release, 0, X, Y}; }
+TStep Key(uint16_t KeyCode) {
+    return {TStep::Key, KeyCode};
+}
+TStep Press(int X, int Y) {
+    return {TStep::Press, 0, X, Y};
+}
+TStep Drag(int X, int Y) {
+    return {TStep::Drag, 0, X, Y};
+}
+TStep Release(int X, int Y) {
+    return {TStep::Release, 0, X, Y};
+}
 
 // clang-format off
 const std::map<uint8_t, char> MenuLegend = {
@@ -89,12 +96,8 @@ const std::map<uint8_t, char> MenuLegend = {
 // The File box (19 columns at x 0, rows 1-6) as drawn: a frame 17 cells wide, four blanks at
 // least between an item's name and its key label.
 const std::vector<std::string> FileBox = {
-    " ┌───────────────┐ ",
-    " │ Open       F3 │ ",
-    " │ Close         │ ",
-    " ├───────────────┤ ",
-    " │ Exit    Alt-X │ ",
-    " └───────────────┘ ",
+    " ┌───────────────┐ ", " │ Open       F3 │ ", " │ Close         │ ",
+    " ├───────────────┤ ", " │ Exit    Alt-X │ ", " └───────────────┘ ",
 };
 
 // N cells of the desktop's pattern.
@@ -157,7 +160,9 @@ public:
     std::vector<std::string> Attrs;
 };
 
-std::vector<TStep> Click(int X, int Y) { return {Press(X, Y), Release(X, Y)}; }
+std::vector<TStep> Click(int X, int Y) {
+    return {Press(X, Y), Release(X, Y)};
+}
 
 std::vector<TStep> Then(std::vector<TStep> A, const std::vector<TStep>& B) {
     A.insert(A.end(), B.begin(), B.end());
@@ -229,7 +234,8 @@ TEST(MenuBar, KeysMoveChooseAndClose) {
     const TCase Cases[] = {
         {"Enter chooses the highlighted item", {Key(kbAltF), Key(kbEnter)}, {cmOpen}},
         {"Down moves", {Key(kbAltF), Key(kbDown), Key(kbEnter)}, {cmCloseFile}},
-        {"Down skips the separator", {Key(kbAltF), Key(kbDown), Key(kbDown), Key(kbEnter)},
+        {"Down skips the separator",
+         {Key(kbAltF), Key(kbDown), Key(kbDown), Key(kbEnter)},
          {cmQuit}},
         {"Up wraps to the last item", {Key(kbAltF), Key(kbUp), Key(kbEnter)}, {cmQuit}},
         {"End and Home", {Key(kbAltF), Key(kbEnd), Key(kbHome), Key(kbEnter)}, {cmOpen}},
@@ -238,32 +244,35 @@ TEST(MenuBar, KeysMoveChooseAndClose) {
         {"a letter of no item does nothing", {Key(kbAltF), Key('q'), Key(kbEnter)}, {cmOpen}},
         {"Right opens the next menu", {Key(kbAltF), Key(kbRight), Key(kbEnter)}, {cmUndo}},
         {"Left wraps to the last menu", {Key(kbAltF), Key(kbLeft), Key(kbEnter)}, {cmUndo}},
-        {"Right then Left comes back", {Key(kbAltF), Key(kbRight), Key(kbLeft), Key(kbEnter)},
+        {"Right then Left comes back",
+         {Key(kbAltF), Key(kbRight), Key(kbLeft), Key(kbEnter)},
          {cmOpen}},
-        {"Alt+letter of another menu switches", {Key(kbAltF), Key(kbAltE), Key(kbEnter)},
-         {cmUndo}},
+        {"Alt+letter of another menu switches", {Key(kbAltF), Key(kbAltE), Key(kbEnter)}, {cmUndo}},
         {"F10, then Down drops the box", {Key(kbF10), Key(kbDown), Key(kbEnter)}, {cmOpen}},
         {"F10, then Enter drops the box", {Key(kbF10), Key(kbEnter), Key(kbEnter)}, {cmOpen}},
-        {"F10, then Alt+letter drops that box", {Key(kbF10), Key(kbAltE), Key(kbEnter)},
-         {cmUndo}},
+        {"F10, then Alt+letter drops that box", {Key(kbF10), Key(kbAltE), Key(kbEnter)}, {cmUndo}},
         {"F10, Right only moves; Enter opens",
-         {Key(kbF10), Key(kbRight), Key(kbEnter), Key(kbEnter)}, {cmUndo}},
+         {Key(kbF10), Key(kbRight), Key(kbEnter), Key(kbEnter)},
+         {cmUndo}},
         {"one Esc closes the box and the bar", {Key(kbAltF), Key(kbEsc), Key(kbEnter)}, {}},
         {"one Esc closes a box dropped after F10",
-         {Key(kbF10), Key(kbDown), Key(kbEsc), Key(kbDown), Key(kbEnter)}, {}},
+         {Key(kbF10), Key(kbDown), Key(kbEsc), Key(kbDown), Key(kbEnter)},
+         {}},
         {"Esc closes the highlighted bar", {Key(kbF10), Key(kbEsc), Key(kbEnter)}, {}},
         {"a nested menu opens with Right",
-         {Key(kbAltE), Key(kbDown), Key(kbRight), Key(kbEnter)}, {cmDeep}},
+         {Key(kbAltE), Key(kbDown), Key(kbRight), Key(kbEnter)},
+         {cmDeep}},
         {"Left closes only the nested menu",
-         {Key(kbAltE), Key('m'), Key(kbLeft), Key(kbUp), Key(kbEnter)}, {cmUndo}},
+         {Key(kbAltE), Key('m'), Key(kbLeft), Key(kbUp), Key(kbEnter)},
+         {cmUndo}},
         {"Esc closes only the nested menu",
-         {Key(kbAltE), Key('m'), Key(kbEsc), Key(kbUp), Key(kbEnter)}, {cmUndo}},
+         {Key(kbAltE), Key('m'), Key(kbEsc), Key(kbUp), Key(kbEnter)},
+         {cmUndo}},
         {"an item hot key inside the menu chooses it", {Key(kbAltF), Key(kbF3)}, {cmOpen}},
         {"an item hot key on the highlighted bar chooses it", {Key(kbF10), Key(kbF3)}, {cmOpen}},
         {"F10 in an open menu closes it", {Key(kbAltF), Key(kbF10), Key(kbEnter)}, {}},
         {"F10 on the highlighted bar closes it", {Key(kbF10), Key(kbF10), Key(kbEnter)}, {}},
-        {"a status key closes the menus and is then handled", {Key(kbAltF), Key(kbAltX)},
-         {cmQuit}},
+        {"a status key closes the menus and is then handled", {Key(kbAltF), Key(kbAltX)}, {cmQuit}},
         {"reopening highlights the last chosen item",
          {Key(kbAltF), Key(kbDown), Key(kbEnter), Key(kbAltF), Key(kbEnter)},
          {cmCloseFile, cmCloseFile}},
@@ -290,11 +299,15 @@ TEST(MenuBar, MouseOpensHighlightsAndChooses) {
     const TCase Cases[] = {
         {"click the bar, click an item", Then(Click(2, 0), Click(5, 2)), {cmOpen}, false},
         {"press on the bar, drag to an item, release",
-         {Press(2, 0), Drag(5, 3), Drag(5, 5), Release(5, 5)}, {cmQuit}, false},
+         {Press(2, 0), Drag(5, 3), Drag(5, 5), Release(5, 5)},
+         {cmQuit},
+         false},
         {"a click outside closes the menus", Then(Click(2, 0), Click(40, 12)), {}, false},
         {"a click on the separator does nothing", Then(Click(2, 0), Click(5, 4)), {}, true},
         {"a click on another bar entry switches", Then(Click(2, 0), Click(8, 0)), {}, false},
-        {"a click on the bar's blank part keeps the menu", Then(Click(2, 0), Click(40, 0)), {},
+        {"a click on the bar's blank part keeps the menu",
+         Then(Click(2, 0), Click(40, 0)),
+         {},
          true},
         {"a click on the blank bar opens nothing", Click(40, 0), {}, false},
     };
@@ -324,7 +337,10 @@ TEST(MenuBox, StaysOnTheScreenWhenTheScreenShrinks) {
         bool AtRightEdge;  // else at column 6
         int Top;
     } Steps[] = {
-        {80, 25, false, 1}, {Narrow, 10, true, 1}, {Narrow, 3, true, 0}, {80, 25, true, 0},
+        {80, 25, false, 1},
+        {Narrow, 10, true, 1},
+        {Narrow, 3, true, 0},
+        {80, 25, true, 0},
     };
     test::TTestApp<TMenuApp> T;
     size_t Next = 0;
@@ -378,10 +394,10 @@ TEST(MenuBar, DisabledItemsAreDimmedAndInert) {
 
 TEST(MenuBox, WidthAndLabelsCountColumns) {
     test::TTestApp<> T;
-    PMenu Menu = NewMenu(
-        NewItem("~Ö~ffnen", "Strg-Ö", kbNoKey, cmOpen, hcNoContext,
-        NewSubMenu("日本語", hcNoContext, NewMenu(
-            NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext)))));
+    PMenu Menu =
+        NewMenu(NewItem("~Ö~ffnen", "Strg-Ö", kbNoKey, cmOpen, hcNoContext,
+                        NewSubMenu("日本語", hcNoContext,
+                                   NewMenu(NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext)))));
     const TPoint Size = TMenuBox::SizeFor(Menu);
     EXPECT_EQ(Size, (TPoint{6 + 6 + 4 + 6, 4})) << "Öffnen, a gap and Strg-Ö in columns";
     auto* Box = new TMenuBox(TRect(0, 0, Size.X, Size.Y), Menu, nullptr);

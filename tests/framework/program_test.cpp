@@ -8,8 +8,8 @@
 
 #include "framework/program/desktop.h"
 #include "platform/headless_driver.h"
-#include "tests/framework/dialog_test_support.h"
 #include "testkit/test_app.h"
+#include "tests/framework/dialog_test_support.h"
 
 namespace tui {
 namespace {

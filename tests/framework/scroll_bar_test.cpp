@@ -8,8 +8,8 @@
 
 #include "framework/dialogs/dialog.h"
 #include "framework/program/desktop.h"
-#include "tests/framework/control_test_support.h"
 #include "testkit/test_app.h"
+#include "tests/framework/control_test_support.h"
 
 namespace tui {
 namespace {

@@ -23,7 +23,12 @@ TEST(StaticText, LinesAreBrokenAtTheWidthAndCutToTheView) {
         {"two-byte letters", "ПриветМир", {"Привет", "Мир   ", "      "}},
         {"wide characters", "日本語です", {"日本語", "です  ", "      "}},
         {"a wide one at the edge", "a日本語", {"a日本 ", "語    ", "      "}},
-        {"an accent with its letter", "abcde\xCC\x81" "f", {"abcde\xCC\x81" "f", "      ", "      "}},
+        {"an accent with its letter",
+         "abcde\xCC\x81"
+         "f",
+         {"abcde\xCC\x81"
+          "f",
+          "      ", "      "}},
         {"centred wide", "\003日本", {" 日本 ", "      ", "      "}},
     };
     for (const auto& C : Cases) {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/framework/control_test_support.h"
 #include "testkit/test_app.h"
+#include "tests/framework/control_test_support.h"
 
 namespace tui {
 namespace {
@@ -61,9 +61,11 @@ TEST(StatusLineWidths, KeysAreMeasuredInColumns) {
     // "F2 Сохранить" takes 12 columns (21 bytes) and its blanks 2 more: it fits a 20-column
     // line, and the key after it does not.
     test::TTestApp<> T(20, 5);
-    auto* S = new TStatusLine(TRect(0, 4, 20, 5), NewStatusDef(0, 0xFFFF,
-        NewStatusKey("~F2~ Сохранить", kbF2, cmSave,
-        NewStatusKey("~F3~ 日本", kbF3, cmHelpOnly))));
+    auto* S =
+        new TStatusLine(TRect(0, 4, 20, 5),
+                        NewStatusDef(0, 0xFFFF,
+                                     NewStatusKey("~F2~ Сохранить", kbF2, cmSave,
+                                                  NewStatusKey("~F3~ 日本", kbF3, cmHelpOnly))));
     T.App->Insert(S);
     EXPECT_EQ(T.Text(4, 0, 20), " F2 Сохранить       ");
     EXPECT_EQ(T.Attrs(4), "nssnnnnnnnnnnn" + std::string(6, 'n'));
@@ -78,7 +80,7 @@ TEST_F(StatusLineTest, KeysOfTheDefinitionInForceBecomeCommands) {
     const TCase Cases[] = {
         {kbF10, evCommand, cmMenu},  // shown with no text, works all the same
         {kbAltX, evCommand, cmQuit},
-        {kbF2, evKeyDown, 0},        // a key of another definition
+        {kbF2, evKeyDown, 0},  // a key of another definition
         {kbF9, evKeyDown, 0},
     };
     for (const auto& C : Cases) {

@@ -12,7 +12,8 @@ namespace {
 // Fills itself with one character in colour index 1 of its palette; counts its draws.
 class TFill : public TView {
 public:
-    TFill(const TRect& R, char ACh, TPalette APalette = {}) : TView(R), Ch(ACh), Palette(APalette) {}
+    TFill(const TRect& R, char ACh, TPalette APalette = {})
+        : TView(R), Ch(ACh), Palette(APalette) {}
     void Draw() override {
         ++Draws;
         TDrawBuffer B;

@@ -43,8 +43,8 @@ protected:
 
 TEST(TwoDigits, PadsBelowTenAndKeepsLongerNumbers) {
     const std::pair<uint16_t, const char*> Cases[] = {
-        {0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {42, "42"}, {99, "99"}, {123, "123"},
-        {65535, "65535"},
+        {0, "00"},  {7, "07"},  {9, "09"},    {10, "10"},
+        {42, "42"}, {99, "99"}, {123, "123"}, {65535, "65535"},
     };
     for (const auto& [N, Text] : Cases) EXPECT_EQ(TwoDigits(N), Text) << N;
 }

@@ -24,7 +24,8 @@ struct TAccepted {
 
 TEST(PickOptions, EverySpellingSetsItsField) {
     const std::vector<TAccepted> Cases = {
-        {{}, [](const TPickOptions& O) {
+        {{},
+         [](const TPickOptions& O) {
              EXPECT_EQ(O.Title, "picklist");
              EXPECT_FALSE(O.Multi || O.Read0 || O.Print0 || O.SelectAll);
              EXPECT_EQ(O.Columns, 0);
@@ -59,7 +60,8 @@ TEST(PickOptions, EverySpellingSetsItsField) {
              EXPECT_THAT(O.Items, ElementsAre("x", "-", "-z", "--help"));
          }},
         // A value that looks like an option is still the value.
-        {{"--title", "--multi"}, [](const TPickOptions& O) {
+        {{"--title", "--multi"},
+         [](const TPickOptions& O) {
              EXPECT_EQ(O.Title, "--multi");
              EXPECT_FALSE(O.Multi);
          }},
@@ -103,9 +105,9 @@ TEST(PickOptions, MistakesAreRefusedWithAMessage) {
 
 TEST(PickOptions, UsageNamesEveryOptionAndTheMultiResult) {
     const std::string_view Usage = UsageText();
-    for (const char* Name : {"--read0", "--delimiter", "--title", "--header", "--footer",
-                             "--columns", "--multi", "--selected", "--select-all", "--print0",
-                             "--help", "--version"}) {
+    for (const char* Name :
+         {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--multi",
+          "--selected", "--select-all", "--print0", "--help", "--version"}) {
         EXPECT_NE(Usage.find(Name), std::string_view::npos) << Name;
     }
     EXPECT_NE(Usage.find("in list order, or the focused item's Value"), std::string_view::npos)

@@ -33,8 +33,7 @@ TEST(InParallel, EveryJobRunsOnce) {
     for (size_t Count : {0, 1, 5, 1000}) {
         std::vector<std::atomic<int>> Runs(Count);
         InParallel(Count, 4, [&](size_t I) { ++Runs[I]; });
-        EXPECT_TRUE(std::all_of(Runs.begin(), Runs.end(), [](auto& R) { return R == 1; }))
-            << Count;
+        EXPECT_TRUE(std::all_of(Runs.begin(), Runs.end(), [](auto& R) { return R == 1; })) << Count;
     }
 }
 

@@ -69,10 +69,24 @@ void ExpectSortedAsTheCollectionSorts(TPickCollection& List) {
 
 TEST(PickList, TiesAtEveryKeyBoundaryAndHighBytesSortAsTheCollection) {
     const std::vector<std::string> Lines = {
-        "abcdefgh",  "abcdefg",  "abcdefghi", "abcdefgh12345678",  "abcdefgh1234567",
-        "abcdefgh123456789",     "abcdefgh12345678x",          "b",  "\xC3\xA9t\xC3\xA9",
-        "Zed",       "zed",      "",          "abcdefgh",  "\xFF",  "\x01",  "a\tb",
-        std::string(300, 'q') + "1",          std::string(300, 'q') + "0",
+        "abcdefgh",
+        "abcdefg",
+        "abcdefghi",
+        "abcdefgh12345678",
+        "abcdefgh1234567",
+        "abcdefgh123456789",
+        "abcdefgh12345678x",
+        "b",
+        "\xC3\xA9t\xC3\xA9",
+        "Zed",
+        "zed",
+        "",
+        "abcdefgh",
+        "\xFF",
+        "\x01",
+        "a\tb",
+        std::string(300, 'q') + "1",
+        std::string(300, 'q') + "0",
         std::string(255, 'q'),
     };
     TPickList List = ListOf(Lines);
@@ -118,9 +132,9 @@ TEST(PickList, MarksAndFocusFollowTheNamedTexts) {
     };
     // List order: a, b, b, c, d, e; blocks of two lines, so the named ones come in three.
     TPickList Multi = ListOf(Lines, {":", true, false, Named}, 2);
-    EXPECT_THAT(ItemsOf(Multi), ElementsAre(TShownItem{"a", "1"}, TShownItem{"b", "2"},
-                                            TShownItem{"b", "22"}, TShownItem{"c", "3"},
-                                            TShownItem{"d", "d"}, TShownItem{"e", "e"}));
+    EXPECT_THAT(ItemsOf(Multi),
+                ElementsAre(TShownItem{"a", "1"}, TShownItem{"b", "2"}, TShownItem{"b", "22"},
+                            TShownItem{"c", "3"}, TShownItem{"d", "d"}, TShownItem{"e", "e"}));
     EXPECT_THAT(Marks(Multi), ElementsAre(0, 1, 1, 0, 1, 0));
     EXPECT_EQ(Multi.Focus, 1);
 
@@ -169,13 +183,13 @@ TEST(PickList, TheChoiceIsWrittenAsTheOriginalValues) {
     };
     const std::vector<TCase> Cases = {
         {{}, false, 0, false, "one\n"},
-        {{3}, false, 1, false, "two\n"},                 // single mode ignores marks
-        {{}, true, 2, false, "raw\x01\n"},               // none marked: the focused item
+        {{3}, false, 1, false, "two\n"},    // single mode ignores marks
+        {{}, true, 2, false, "raw\x01\n"},  // none marked: the focused item
         {{5, 0, 2}, true, 1, false, "one\nraw\x01\n" + Long + "\n"},  // in list order
         {{0, 1}, true, 4, true, "one\0two\0"s},
-        {{3}, true, 0, true, "c\0"s},                    // no delimiter: the whole item
+        {{3}, true, 0, true, "c\0"s},  // no delimiter: the whole item
         {{4}, true, 0, false, Plain255 + "\n"},
-        {{}, true, 6, false, ""},                        // no item focused
+        {{}, true, 6, false, ""},  // no item focused
     };
     for (const TCase& C : Cases) {
         Mark(C.Marked);

@@ -22,12 +22,12 @@ TEST(PickLayout, ColumnsAndWidthFollowThePickButtonRulesWithinTheScreen) {
         int ExpectedColumns, ExpectedWidth;
     };
     const std::vector<TCase> Cases = {
-        {{80, 25}, 1000, 12, 0, 0, 4, 65},   // short texts: four columns of 15 and separators
+        {{80, 25}, 1000, 12, 0, 0, 4, 65},  // short texts: four columns of 15 and separators
         {{80, 25}, 1000, 15, 0, 0, 3, 58},
         {{80, 25}, 1000, 25, 0, 0, 2, 59},
         {{80, 25}, 1000, 40, 0, 0, 1, 45},
-        {{80, 25}, 20, 12, 0, 0, 2, 33},     // few items: fewer columns
-        {{40, 25}, 1000, 12, 0, 0, 2, 33},   // four or three columns would not fit
+        {{80, 25}, 20, 12, 0, 0, 2, 33},    // few items: fewer columns
+        {{40, 25}, 1000, 12, 0, 0, 2, 33},  // four or three columns would not fit
         {{20, 10}, 1000, 12, 0, 0, 1, 20},
         {{80, 25}, 1000, 200, 0, 0, 1, 80},  // as wide as the screen at most
         {{80, 25}, 3, 1, 0, 0, 2, 20},       // at least 20 wide

@@ -11,8 +11,8 @@
 
 #include "framework/dialogs/dialog.h"
 #include "picklist/pick_dialog.h"
-#include "tests/picklist/live_blocks.h"
 #include "testkit/test_app.h"
+#include "tests/picklist/live_blocks.h"
 
 namespace tui {
 namespace {
@@ -71,42 +71,45 @@ void ExpectPlacements(TScreenSize S, std::initializer_list<TPlaceCase> Cases) {
 
 TEST(PlacePickDialogTest, BelowTheInputLineOrCentredOn80x25) {
     ExpectPlacements({80, 25}, {
-        {"fits", {2, 3}, {35, 14}, {2, 3, 37, 17}},
-        {"too low", {2, 10}, {35, 14}, {2, 4, 37, 18}},
-        {"too far right", {20, 3}, {62, 14}, {7, 3, 69, 17}},
-        {"H 8 on row 13", {2, 13}, {35, 8}, {2, 13, 37, 21}},
-        {"H 8 on row 14", {2, 14}, {35, 8}, {2, 7, 37, 15}},
-        {"W 35 at column 41", {41, 3}, {35, 14}, {41, 3, 76, 17}},
-        {"W 35 at column 42", {42, 3}, {35, 14}, {20, 3, 55, 17}},
-        {"W 77 centres at 0", {2, 3}, {77, 8}, {0, 3, 77, 11}},
-        {"W 79 kept on the screen", {2, 3}, {79, 8}, {0, 3, 79, 11}},
-        {"W 260 capped to the screen", {2, 3}, {260, 8}, {0, 3, 80, 11}},
-    });
+                                   {"fits", {2, 3}, {35, 14}, {2, 3, 37, 17}},
+                                   {"too low", {2, 10}, {35, 14}, {2, 4, 37, 18}},
+                                   {"too far right", {20, 3}, {62, 14}, {7, 3, 69, 17}},
+                                   {"H 8 on row 13", {2, 13}, {35, 8}, {2, 13, 37, 21}},
+                                   {"H 8 on row 14", {2, 14}, {35, 8}, {2, 7, 37, 15}},
+                                   {"W 35 at column 41", {41, 3}, {35, 14}, {41, 3, 76, 17}},
+                                   {"W 35 at column 42", {42, 3}, {35, 14}, {20, 3, 55, 17}},
+                                   {"W 77 centres at 0", {2, 3}, {77, 8}, {0, 3, 77, 11}},
+                                   {"W 79 kept on the screen", {2, 3}, {79, 8}, {0, 3, 79, 11}},
+                                   {"W 260 capped to the screen", {2, 3}, {260, 8}, {0, 3, 80, 11}},
+                               });
 }
 
 // The rule's margins stay 3 rows, 3 columns (4 for centring) from the screen's edges.
 TEST(PlacePickDialogTest, OtherScreensKeepTheMarginsOfTheRule) {
-    ExpectPlacements({120, 40}, {
-        {"fits", {2, 3}, {35, 14}, {2, 3, 37, 17}},
-        {"H 14 on row 22", {2, 22}, {35, 14}, {2, 22, 37, 36}},
-        {"H 14 on row 23", {2, 23}, {35, 14}, {2, 11, 37, 25}},
-        {"W 62 at column 54", {54, 3}, {62, 14}, {54, 3, 116, 17}},
-        {"W 62 at column 55", {55, 3}, {62, 14}, {27, 3, 89, 17}},
-        {"W 117 centres at 0", {2, 3}, {117, 8}, {0, 3, 117, 11}},
-        {"W 260 capped to the screen", {2, 3}, {260, 8}, {0, 3, 120, 11}},
-    });
-    ExpectPlacements({200, 60}, {
-        {"H 8 on row 48", {2, 48}, {35, 8}, {2, 48, 37, 56}},
-        {"H 8 on row 49", {2, 49}, {35, 8}, {2, 24, 37, 32}},
-        {"W 71 at column 125", {125, 3}, {71, 14}, {125, 3, 196, 17}},
-        {"W 71 at column 126", {126, 3}, {71, 14}, {62, 3, 133, 17}},
-        {"W 260 capped to the screen", {2, 3}, {260, 8}, {0, 3, 200, 11}},
-    });
-    ExpectPlacements({40, 15}, {
-        {"too low", {2, 9}, {25, 8}, {2, 2, 27, 10}},
-        {"too far right", {20, 3}, {25, 8}, {5, 3, 30, 11}},
-        {"too high and too wide: capped", {2, 3}, {35, 14}, {0, 0, 35, 13}},
-    });
+    ExpectPlacements({120, 40},
+                     {
+                         {"fits", {2, 3}, {35, 14}, {2, 3, 37, 17}},
+                         {"H 14 on row 22", {2, 22}, {35, 14}, {2, 22, 37, 36}},
+                         {"H 14 on row 23", {2, 23}, {35, 14}, {2, 11, 37, 25}},
+                         {"W 62 at column 54", {54, 3}, {62, 14}, {54, 3, 116, 17}},
+                         {"W 62 at column 55", {55, 3}, {62, 14}, {27, 3, 89, 17}},
+                         {"W 117 centres at 0", {2, 3}, {117, 8}, {0, 3, 117, 11}},
+                         {"W 260 capped to the screen", {2, 3}, {260, 8}, {0, 3, 120, 11}},
+                     });
+    ExpectPlacements({200, 60},
+                     {
+                         {"H 8 on row 48", {2, 48}, {35, 8}, {2, 48, 37, 56}},
+                         {"H 8 on row 49", {2, 49}, {35, 8}, {2, 24, 37, 32}},
+                         {"W 71 at column 125", {125, 3}, {71, 14}, {125, 3, 196, 17}},
+                         {"W 71 at column 126", {126, 3}, {71, 14}, {62, 3, 133, 17}},
+                         {"W 260 capped to the screen", {2, 3}, {260, 8}, {0, 3, 200, 11}},
+                     });
+    ExpectPlacements({40, 15},
+                     {
+                         {"too low", {2, 9}, {25, 8}, {2, 2, 27, 10}},
+                         {"too far right", {20, 3}, {25, 8}, {5, 3, 30, 11}},
+                         {"too high and too wide: capped", {2, 3}, {35, 14}, {0, 0, 35, 13}},
+                     });
 }
 
 // The pick dialog that Idle found running, in screen coordinates, and the character at its

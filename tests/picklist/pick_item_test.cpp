@@ -104,8 +104,7 @@ TEST(PickCollectionTest, SearchTakesTheAddressOfAStringSlotAsKey) {
 TEST(PickCollectionTest, InsertKeepsOrderAndRefusesAnEqualText) {
     TPickCollection C(2, 5);
     ASSERT_FALSE(C.Duplicates);
-    for (const char* Text : {"b", "\xFBX", "A", " Z", "a"})
-        C.Insert(NewPickItem(Text));
+    for (const char* Text : {"b", "\xFBX", "A", " Z", "a"}) C.Insert(NewPickItem(Text));
     EXPECT_EQ(Texts(C), (std::vector<std::string>{" Z", "A", "a", "b", "\xFBX"}));
 
     TItemPtr Twin = MakeItem("A", "other");

@@ -10,8 +10,8 @@
 #include "framework/dialogs/dialog.h"
 #include "picklist/pick_commands.h"
 #include "platform/graphemes.h"
-#include "tests/picklist/live_blocks.h"
 #include "testkit/test_app.h"
+#include "tests/picklist/live_blocks.h"
 
 namespace tui {
 namespace {
@@ -190,11 +190,17 @@ TEST_F(PickListBoxTest, GetTextShowsTheWholeTextWithTheCheckMark) {
         // The first character as seen, whatever its bytes; the width is kept.
         {"日本", true, "√ 本"},
         {"Отчёт", true, "√тчёт"},
-        {"e\xCC\x81tude", true, "√tude"},                     // with its accent
-        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "ok", true, "√ ok"},  // emoji and skin tone
-        {"\xE2\x80\x8B" "ab", true, "√b"},                    // invisible ones go with it
-        {"\xFF" "ab", true, "√ab"},                             // an invalid byte is one
-        {"\xE2\x80\x8B", true, "√"},                          // nothing visible at all
+        {"e\xCC\x81tude", true, "√tude"},  // with its accent
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+         "ok",
+         true, "√ ok"},  // emoji and skin tone
+        {"\xE2\x80\x8B"
+         "ab",
+         true, "√b"},  // invisible ones go with it
+        {"\xFF"
+         "ab",
+         true, "√ab"},                // an invalid byte is one
+        {"\xE2\x80\x8B", true, "√"},  // nothing visible at all
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Text);
@@ -449,7 +455,7 @@ TEST_F(PickListBoxTest, TypeAheadOfAnyScript) {
         {"ЖУ", false, 2},
         {"中", false, 3},
         {"ЖУ\x7f", true, 2},  // Backspace keeps the focus
-        {"жу", false, 0},      // no case folding beyond a..z
+        {"жу", false, 0},     // no case folding beyond a..z
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Typed);

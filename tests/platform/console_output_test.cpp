@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/graphemes.h"
 #include "platform/file_descriptor.h"
+#include "platform/graphemes.h"
 
 namespace tui {
 namespace {

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ListingTest, EveryPlanListsWhatTheCallerAloneLists) {
     const std::vector<std::string> Hostile = {
-        "line\nbreak", "\x1b[31mred", "bad\xff\xfe", " leading space", "-starts-with-dash",
+        "line\nbreak", "\x1b[31mred", "bad\xff\xfe",         " leading space", "-starts-with-dash",
         "back\\slash", "caf\xc3\xa9", std::string(255, 'n'), "*?[glob]"};
     for (const std::string& Name : Hostile) MakeFile(Name, "abc");
     MakeFiles("plain", 300);

@@ -46,19 +46,19 @@ constexpr TNameCase NameCases[] = {
     {"Отчёт.txt", "Отчёт.txt"},
     {"Ωμέγα.txt", "Ωμέγα.txt"},
     {"日本語.txt", "日本語.txt"},
-    {"👍🏽 ok", "👍🏽 ok"},              // skin tone
-    {"👨‍👩‍👧.png", "👨‍👩‍👧.png"},    // joiners inside one emoji sequence stay
-    {"👩🏽‍💻", "👩🏽‍💻"},                  // also after a skin tone
-    {"e\u0301t\u00E9", "e\u0301t\u00E9"},  // combining accent, precomposed é
-    {"\u0301", "\u0301"},                  // a mark without a base
-    {"\uFFFD", "\uFFFD"},                  // a real U+FFFD is no invalid byte
-    {"txt.\u202Eexe", "txt.\\u{202E}exe"},              // right-to-left override
-    {"a\u200F\u2066z", "a\\u{200F}\\u{2066}z"},         // RLM, LRI
-    {"zero\u200Bwidth", "zero\\u{200B}width"},          // ZWSP
-    {"\uFEFFbom", "\\u{FEFF}bom"},                      // byte order mark
+    {"👍🏽 ok", "👍🏽 ok"},                        // skin tone
+    {"👨‍👩‍👧.png", "👨‍👩‍👧.png"},  // joiners inside one emoji sequence stay
+    {"👩🏽‍💻", "👩🏽‍💻"},                // also after a skin tone
+    {"e\u0301t\u00E9", "e\u0301t\u00E9"},                  // combining accent, precomposed é
+    {"\u0301", "\u0301"},                                  // a mark without a base
+    {"\uFFFD", "\uFFFD"},                                  // a real U+FFFD is no invalid byte
+    {"txt.\u202Eexe", "txt.\\u{202E}exe"},                 // right-to-left override
+    {"a\u200F\u2066z", "a\\u{200F}\\u{2066}z"},            // RLM, LRI
+    {"zero\u200Bwidth", "zero\\u{200B}width"},             // ZWSP
+    {"\uFEFFbom", "\\u{FEFF}bom"},                         // byte order mark
     {"soft\u00ADhyphen", "soft\\u{00AD}hyphen"},
-    {"a\u200Db", "a\\u{200D}b"},                        // a joiner outside emoji
-    {"😀\u200D", "😀\\u{200D}"},                        // a joiner that joins nothing
+    {"a\u200Db", "a\\u{200D}b"},                               // a joiner outside emoji
+    {"😀\u200D", "😀\\u{200D}"},                                 // a joiner that joins nothing
     {"🏴\U000E0067\U000E007F", "🏴\\u{E0067}\\u{E007F}"},  // tags
     {"line\u2028sep", "line\\u{2028}sep"},
     {"\x1b[31mred", "\\u{001B}[31mred"},
@@ -72,7 +72,7 @@ constexpr TNameCase NameCases[] = {
     {"back\\slash", "back\\\\slash"},
     {"back\\u{000A}", "back\\\\u{000A}"},  // stays apart from a real line end
     // Characters that the screen would show otherwise than as themselves.
-    {"🇯🇵 x🇦.txt", "🇯🇵 x\\u{1F1E6}.txt"},            // a flag, a lone regional indicator
+    {"🇯🇵 x🇦.txt", "🇯🇵 x\\u{1F1E6}.txt"},                // a flag, a lone regional indicator
     {"\u1100\u1161 \u11A8", "\u1100\u1161 \\u{11A8}"},  // a syllable of jamo, a lone jamo
 };
 

@@ -16,17 +16,17 @@ std::string Repeat(std::string_view S, int N) {
     return R;
 }
 
-const std::string ThumbsUp = "\xF0\x9F\x91\x8D";          // U+1F44D
-const std::string SkinTone = "\xF0\x9F\x8F\xBD";          // U+1F3FD
-const std::string Joiner = "\xE2\x80\x8D";                // U+200D
+const std::string ThumbsUp = "\xF0\x9F\x91\x8D";  // U+1F44D
+const std::string SkinTone = "\xF0\x9F\x8F\xBD";  // U+1F3FD
+const std::string Joiner = "\xE2\x80\x8D";        // U+200D
 const std::string Family = "\xF0\x9F\x91\xA8" + Joiner + "\xF0\x9F\x91\xA9" + Joiner +
-                           "\xF0\x9F\x91\xA7";            // man, woman, girl
+                           "\xF0\x9F\x91\xA7";                  // man, woman, girl
 const std::string FlagJp = "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5";  // J P regional indicators
 const std::string FlagFr = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";
-const std::string Override = "\xE2\x80\xAE";              // U+202E right-to-left override
-const std::string ZeroWidthSpace = "\xE2\x80\x8B";        // U+200B
-const std::string Acute = "\xCC\x81";                     // U+0301 combining acute
-const std::string Grinning = "\xF0\x9F\x98\x80";          // U+1F600, four bytes
+const std::string Override = "\xE2\x80\xAE";        // U+202E right-to-left override
+const std::string ZeroWidthSpace = "\xE2\x80\x8B";  // U+200B
+const std::string Acute = "\xCC\x81";               // U+0301 combining acute
+const std::string Grinning = "\xF0\x9F\x98\x80";    // U+1F600, four bytes
 
 struct TClusterCase {
     const char* Name;
@@ -46,8 +46,10 @@ TEST(Graphemes, ClustersAndTheirWidths) {
         {"emoji with a skin tone", ThumbsUp + SkinTone + "a", {8, 1}, {2, 1}},
         {"a family joined by joiners", Family, {18}, {2}},
         {"flags pair their indicators", FlagJp + FlagFr, {8, 8}, {2, 2}},
-        {"a bidirectional override stands alone and takes no room", "a" + Override + "b",
-         {1, 3, 1}, {1, 0, 1}},
+        {"a bidirectional override stands alone and takes no room",
+         "a" + Override + "b",
+         {1, 3, 1},
+         {1, 0, 1}},
         {"a name made only of combining marks", Acute + Acute + Acute, {6}, {1}},
         {"zero-width space", "a" + ZeroWidthSpace + "b", {1, 3, 1}, {1, 0, 1}},
         {"controls are one column each", "\x01\x7F", {1, 1}, {1, 1}},

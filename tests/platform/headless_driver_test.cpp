@@ -110,8 +110,8 @@ TEST(HeadlessDriverTest, PollHandsOutRecordsInOrder) {
 
 TEST(HeadlessDriverTest, KeysCarryTheirText) {
     THeadlessDriver Driver;
-    Driver.PushKey(0x1E61);      // 'a'
-    Driver.PushKey(0x0082);      // é, a code-page character
+    Driver.PushKey(0x1E61);  // 'a'
+    Driver.PushKey(0x0082);  // é, a code-page character
     Driver.PushKey(kbCtrlA, kbCtrlShift);
     Driver.PushKey(kbAltX, kbAltShift);
     Driver.PushTyped("Ж\x1b[200~中\x1b[201~\x1b[A");
@@ -119,8 +119,7 @@ TEST(HeadlessDriverTest, KeysCarryTheirText) {
         uint16_t KeyCode;
         const char* Text;
     } Want[] = {
-        {0x1E61, "a"}, {0x0082, "é"}, {kbCtrlA, ""}, {kbAltX, ""},
-        {0, "Ж"},      {0, "中"},     {kbUp, ""},
+        {0x1E61, "a"}, {0x0082, "é"}, {kbCtrlA, ""}, {kbAltX, ""}, {0, "Ж"}, {0, "中"}, {kbUp, ""},
     };
     for (const auto& W : Want) {
         SCOPED_TRACE(W.Text);

@@ -203,8 +203,8 @@ TEST(TimeOfDayTest, FieldsAreInRangeAndFollowTheLocalClock) {
 
 // What a block held costs the figure, and whether releasing it gives that back.
 struct THeldCost {
-    int64_t Drop;       // free before, less free while the block is held
-    int64_t Returned;   // free after the release, less free before
+    int64_t Drop;      // free before, less free while the block is held
+    int64_t Returned;  // free after the release, less free before
 };
 
 // Where a held block escapes to, so that the compiler cannot leave its allocation out.
@@ -225,8 +225,8 @@ TEST(FreeHeapTest, EveryBlockLowersTheFigureUntilItIsReleased) {
     // mapping of its own; each form of new is released by its own form of delete.
     for (size_t Size : {size_t(1), size_t(24), size_t(4000), size_t(8) << 20}) {
         SCOPED_TRACE(Size);
-        const THeldCost Array = CostOf([Size] { return new char[Size]; },
-                                       [](char* P) { delete[] P; });
+        const THeldCost Array =
+            CostOf([Size] { return new char[Size]; }, [](char* P) { delete[] P; });
         EXPECT_GE(Array.Drop, int64_t(Size));
         EXPECT_EQ(Array.Returned, 0);
     }

@@ -130,11 +130,12 @@ private:
             for (size_t I = 0; I < Params.size(); ++I) {
                 if (P(I, 0) == 38 || P(I, 0) == 48) {
                     const bool Indexed = P(I + 1, 0) == 5;
-                    EXPECT_TRUE(Indexed ? P(I + 2, 0) >= 16 && P(I + 2, 0) <= 255 : P(I + 1, 0) == 2)
+                    EXPECT_TRUE(Indexed ? P(I + 2, 0) >= 16 && P(I + 2, 0) <= 255
+                                        : P(I + 1, 0) == 2)
                         << "neither 24-bit nor a fixed 256-colour index";
-                    const auto Rgb = Indexed ? CubeColour(P(I + 2, 0))
-                                             : uint32_t(P(I + 2, 0) << 16 | P(I + 3, 0) << 8 |
-                                                        P(I + 4, 0));
+                    const auto Rgb =
+                        Indexed ? CubeColour(P(I + 2, 0))
+                                : uint32_t(P(I + 2, 0) << 16 | P(I + 3, 0) << 8 | P(I + 4, 0));
                     const int Colour = int(std::find(Vga, Vga + 16, Rgb) - Vga);
                     EXPECT_LT(Colour, 16) << "not a classic colour: " << std::hex << Rgb;
                     (P(I, 0) == 38 ? Foreground : Background) = Colour;
@@ -315,15 +316,18 @@ const TFormCase FormCases[] = {
     {"long gap moved over",
      {{40, 12, Glyph('A', BaseAttr)}, {61, 12, Glyph('B', BaseAttr)}},
      "\x1b[13;41HA\x1b[62GB"},
-    {"next row start", {{79, 12, Glyph('A', BaseAttr)}, {0, 13, Glyph('B', BaseAttr)}}, "\x1b[13;80HA\r\nB"},
+    {"next row start",
+     {{79, 12, Glyph('A', BaseAttr)}, {0, 13, Glyph('B', BaseAttr)}},
+     "\x1b[13;80HA\r\nB"},
     {"row below in the middle",
      {{40, 12, Glyph('A', BaseAttr)}, {40, 13, Glyph('B', BaseAttr)}},
      "\x1b[13;41HA\n\bB"},
-    {"two rows below", {{40, 12, Glyph('A', BaseAttr)}, {40, 14, Glyph('B', BaseAttr)}},
+    {"two rows below",
+     {{40, 12, Glyph('A', BaseAttr)}, {40, 14, Glyph('B', BaseAttr)}},
      "\x1b[13;41HA\x1b[2B\bB"},
     {"blanks erased", Run(40, 12, 12, ' '), "\x1b[13;41H\x1b[12X", true, Run(40, 12, 12, 'x')},
-    {"blanks erased in their colour", Run(40, 12, 12, ' ', 0x70),
-     "\x1b[13;41H\x1b[30;47m\x1b[12X", true, Run(40, 12, 12, 'x')},
+    {"blanks erased in their colour", Run(40, 12, 12, ' ', 0x70), "\x1b[13;41H\x1b[30;47m\x1b[12X",
+     true, Run(40, 12, 12, 'x')},
     {"few blanks written", Run(40, 12, 4, ' '), "\x1b[13;41H    ", true, Run(40, 12, 4, 'x')},
     {"blanks erased, then the cursor moved over them",
      Join(Run(40, 12, 12, ' '), Run(52, 12, 1, 'z')), "\x1b[13;41H\x1b[12X\x1b[53Gz", true,
@@ -380,7 +384,9 @@ TEST(ScreenWriter, ConsoleAndTrueColourForms) {
          TrueColour,
          {Glyph('Z', 0x70)},
          "\x1b[13;41H\x1b[38;5;16;48;2;170;170;170mZ"},
-        {"24-bit: white by its cube index", TrueColour, {Glyph('W', 0x1F)},
+        {"24-bit: white by its cube index",
+         TrueColour,
+         {Glyph('W', 0x1F)},
          "\x1b[13;41H\x1b[38;5;231mW"},
         {"24-bit: bright background",
          TrueColour,
@@ -423,12 +429,12 @@ TEST(ScreenWriter, TrueColourSendsTheVgaValues) {
 // (Lat15, Lat2, Uni2 in the Fixed, VGA and Terminus faces) have, or a blank.
 TEST(ScreenWriter, TheConsoleGetsGlyphsItsFontsHave) {
     const std::string_view FontGlyphs[] = {
-        "░", "▒", "█", "■", "═", "║", "╔", "╗", "╚", "╝", "─", "│", "┌", "┐", "└", "┘", "├", "┤",
-        "↑", "↓", "▲", "▼", "▶", "◀", "•", "·", "×", "«", "»", " ",
+        "░", "▒", "█", "■", "═", "║", "╔", "╗", "╚", "╝", "─", "│", "┌", "┐", "└",
+        "┘", "├", "┤", "↑", "↓", "▲", "▼", "▶", "◀", "•", "·", "×", "«", "»", " ",
     };
     const std::string_view Drawn[] = {
-        "√", "▀", "▄", "▌", "▐", "►", "◄", "░", "▒", "█", "■", "═", "║", "╔", "╗", "╚", "╝",
-        "─", "│", "┌", "┐", "└", "┘", "├", "┤", "↑", "↓",
+        "√", "▀", "▄", "▌", "▐", "►", "◄", "░", "▒", "█", "■", "═", "║", "╔",
+        "╗", "╚", "╝", "─", "│", "┌", "┐", "└", "┘", "├", "┤", "↑", "↓",
     };
     for (std::string_view Glyph : Drawn) {
         SCOPED_TRACE(std::string(Glyph));

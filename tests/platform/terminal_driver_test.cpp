@@ -442,8 +442,7 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
                                   ? ""
                                   : program_invocation_short_name + (": " + Case.Message) + "\r\n";
         const std::string Lines = "first ☺\r\nsecond\r\n";
-        EXPECT_EQ(Child.ScreenSinceLastMatch(),
-                  ExitModes + Lines + Message);
+        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes + Lines + Message);
         EXPECT_TRUE(Child.ModesAsAtStart());
     }
 }
@@ -524,8 +523,8 @@ TEST(TerminalDriverTest, AKeyFloodArrivesWholeWhileTheProgramIsBusy) {
                 ++(Record.Key.KeyCode == kbDown ? Downs : Others);
                 if ((Downs + Others) % 500 == 0) ::usleep(80'000);  // busy
             }
-            Report(ReportFd, "downs " + std::to_string(Downs) + " others " +
-                                 std::to_string(Others));
+            Report(ReportFd,
+                   "downs " + std::to_string(Downs) + " others " + std::to_string(Others));
         },
         {});
     ASSERT_EQ(Child.NextReport(), "ready");
