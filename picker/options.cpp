@@ -148,39 +148,39 @@ private:
 
     bool Long(std::string_view Body) {
         const size_t Eq = Body.find('=');
-        const TOptionSpec* Spec = FindLong(Body.substr(0, Eq));
-        if (!Spec) return Fail("unknown option '--" + std::string(Body.substr(0, Eq)) + "'");
-        const std::string Name = "--" + std::string(Spec->Long);
-        if (!Spec->TakesValue) {
+        const TOptionSpec* Option = FindLong(Body.substr(0, Eq));
+        if (!Option) return Fail("unknown option '--" + std::string(Body.substr(0, Eq)) + "'");
+        const std::string Name = "--" + std::string(Option->Long);
+        if (!Option->TakesValue) {
             if (Eq != std::string_view::npos) return Fail("option '" + Name + "' takes no value");
-            return Apply(*Spec, Name, {});
+            return Apply(*Option, Name, {});
         }
-        if (Eq != std::string_view::npos) return Apply(*Spec, Name, Body.substr(Eq + 1));
-        return ApplyNext(*Spec, Name);
+        if (Eq != std::string_view::npos) return Apply(*Option, Name, Body.substr(Eq + 1));
+        return ApplyNext(*Option, Name);
     }
 
     bool Shorts(std::string_view Letters) {
         for (size_t I = 0; I < Letters.size(); ++I) {
-            const TOptionSpec* Spec = FindShort(Letters[I]);
+            const TOptionSpec* Option = FindShort(Letters[I]);
             const std::string Name = "-" + std::string(1, Letters[I]);
-            if (!Spec) return Fail("unknown option '" + Name + "'");
-            if (!Spec->TakesValue) {
-                if (!Apply(*Spec, Name, {})) return false;
+            if (!Option) return Fail("unknown option '" + Name + "'");
+            if (!Option->TakesValue) {
+                if (!Apply(*Option, Name, {})) return false;
                 continue;
             }
-            if (I + 1 < Letters.size()) return Apply(*Spec, Name, Letters.substr(I + 1));
-            return ApplyNext(*Spec, Name);
+            if (I + 1 < Letters.size()) return Apply(*Option, Name, Letters.substr(I + 1));
+            return ApplyNext(*Option, Name);
         }
         return true;
     }
 
-    bool ApplyNext(const TOptionSpec& Spec, const std::string& Name) {
+    bool ApplyNext(const TOptionSpec& Option, const std::string& Name) {
         if (Next >= Args.size()) return Fail("option '" + Name + "' needs a value");
-        return Apply(Spec, Name, Args[Next++]);
+        return Apply(Option, Name, Args[Next++]);
     }
 
-    bool Apply(const TOptionSpec& Spec, const std::string& Name, std::string_view Value) {
-        switch (Spec.Id) {
+    bool Apply(const TOptionSpec& Option, const std::string& Name, std::string_view Value) {
+        switch (Option.Id) {
             case TOpt::Read0:
                 Options.Read0 = true;
                 break;
