@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median_ratio.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/program/program.h"
 #include "picklist/pick_list_box.h"
@@ -15,8 +16,6 @@
 
 namespace tui {
 namespace {
-
-constexpr double Target = 1.3;
 
 // Names of 14 columns with a number in them: ASCII letters, or CJK ideographs (two columns and
 // three bytes each), some of them marked.
@@ -76,31 +75,10 @@ BENCHMARK(BM_DrawListFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Keeps the median time per iteration by argument, while reporting as usual.
-class TKeepingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& R : Runs) {
-            if (R.aggregate_name == "median") Times[R.run_name.args] = R.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 }  // namespace
 }  // namespace tui
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tui::TKeepingReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    benchmark::Shutdown();
-    auto Ascii = Reporter.Times.find("cjk:0");
-    auto Cjk = Reporter.Times.find("cjk:1");
-    if (Ascii == Reporter.Times.end() || Cjk == Reporter.Times.end()) return 0;
-    std::printf("ratio %.2fx (median time, CJK names against ASCII; target <= %.1f)\n",
-                Cjk->second / Ascii->second, tui::Target);
-    return 0;
+    return tui::bench::RunAndPrintRatio(argc, argv, "cjk:1", "cjk:0",
+                                        "CJK names against ASCII; target <= 1.3");
 }

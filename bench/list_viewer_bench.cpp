@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median_ratio.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/list_viewer.h"
 #include "framework/program/program.h"
@@ -67,31 +68,10 @@ void BM_MoveAndDraw(benchmark::State& State) {
 }
 BENCHMARK(BM_MoveAndDraw)->Arg(10)->Arg(10000000)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median time per iteration by item count, while reporting as usual.
-class TKeepingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& R : Runs) {
-            if (R.aggregate_name == "median") Times[R.run_name.args] = R.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 }  // namespace
 }  // namespace tui
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tui::TKeepingReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    benchmark::Shutdown();
-    auto Small = Reporter.Times.find("10");
-    auto Large = Reporter.Times.find("10000000");
-    if (Small == Reporter.Times.end() || Large == Reporter.Times.end()) return 0;
-    std::printf("ratio %.2fx (median time, 10 million items against 10; target < 1.5)\n",
-                Large->second / Small->second);
-    return 0;
+    return tui::bench::RunAndPrintRatio(argc, argv, "10000000", "10",
+                                        "10 million items against 10; target < 1.5");
 }
