@@ -12,7 +12,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/program/program.h"
 #include "picklist/pick_list_box.h"
-#include "platform/headless_driver.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {
@@ -34,11 +34,8 @@ PCollection Names(bool Cjk, int Count) {
 }
 
 // An application on a headless 80x25 screen with an 80x25 dialog holding a 3-column list.
-struct TListScreen {
-    explicit TListScreen(bool Cjk) : Driver(80, 25) {
-        SetScreenDriver(&Driver);
-        App = std::make_unique<TApplication>();
-        App->InitViews();
+struct TListScreen : test::TTestApp<> {
+    explicit TListScreen(bool Cjk) {
         auto* D = new TDialog(TRect(0, 0, 80, 25), "Files");
         auto* Bar = new TScrollBar(TRect(2, 24, 78, 25));
         Bar->Options |= ofPostProcess;
@@ -50,13 +47,6 @@ struct TListScreen {
         App->Insert(D);
         App->DrawView();
     }
-    ~TListScreen() {
-        App.reset();
-        SetScreenDriver(nullptr);
-    }
-
-    THeadlessDriver Driver;
-    std::unique_ptr<TApplication> App;
     TPickListBox* List;
 };
 

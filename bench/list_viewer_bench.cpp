@@ -11,7 +11,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/list_viewer.h"
 #include "framework/program/program.h"
-#include "platform/headless_driver.h"
+#include "testkit/test_app.h"
 
 namespace tui {
 namespace {
@@ -30,11 +30,8 @@ public:
 };
 
 // An application on a headless 80x25 screen with an 80x25 dialog holding a 3-column list.
-struct TListScreen {
-    explicit TListScreen(int Range) : Driver(80, 25) {
-        SetScreenDriver(&Driver);
-        App = std::make_unique<TApplication>();
-        App->InitViews();
+struct TListScreen : test::TTestApp<> {
+    explicit TListScreen(int Range) {
         auto* D = new TDialog(TRect(0, 0, 80, 25), "Files");
         auto* Bar = new TScrollBar(TRect(78, 1, 79, 24));
         D->Insert(Bar);
@@ -44,13 +41,6 @@ struct TListScreen {
         App->Insert(D);
         App->DrawView();
     }
-    ~TListScreen() {
-        App.reset();
-        SetScreenDriver(nullptr);
-    }
-
-    THeadlessDriver Driver;
-    std::unique_ptr<TApplication> App;
     TCountingList* List;
 };
 
