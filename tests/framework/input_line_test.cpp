@@ -63,13 +63,29 @@ void Play(TDialogScreen& S, const std::vector<TStep>& Steps) {
     S.Pump();
 }
 
+// One editing case: the steps, then the text and the cursor (a byte offset) they leave.
+struct TEditCase {
+    const char* Name;
+    std::vector<TStep> Steps;
+    std::string Data;
+    int CurPos;
+};
+
+// Plays each case on a fresh input line; editing never leaves a selection.
+void CheckEdits(const std::vector<TEditCase>& Cases) {
+    for (const TEditCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDialogScreen S;
+        TEditFixture F(S);
+        Play(S, C.Steps);
+        EXPECT_EQ(F.Line->Data, C.Data);
+        EXPECT_EQ(F.Line->CurPos, C.CurPos);
+        EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd) << "editing leaves no selection";
+    }
+}
+
 TEST(InputLineEditing, KeysChangeTheTextAndTheCursor) {
-    const struct {
-        const char* Name;
-        std::vector<TStep> Steps;
-        const char* Data;
-        int CurPos;
-    } Cases[] = {
+    CheckEdits({
         {"typing inserts", {T("abc")}, "abc", 3},
         {"insert in the middle", {T("abc"), K(kbHome), K(kbRight), T("X")}, "aXbc", 2},
         {"overwrite", {T("abc"), K(kbIns), K(kbHome), T("XY")}, "XYc", 2},
@@ -102,28 +118,14 @@ TEST(InputLineEditing, KeysChangeTheTextAndTheCursor) {
          4},
         {"Ctrl+Right by words", {T("ab cd"), K(kbHome), K(kbCtrlRight), T("X")}, "ab Xcd", 4},
         {"other keys pass", {T("ab"), K(kbUp), K(kbF2), K(kbCtrlA)}, "ab", 2},
-    };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        TDialogScreen S;
-        TEditFixture F(S);
-        Play(S, C.Steps);
-        EXPECT_EQ(F.Line->Data, C.Data);
-        EXPECT_EQ(F.Line->CurPos, C.CurPos);
-        EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd) << "editing leaves no selection";
-    }
+    });
 }
 
 // Typed text of any script; cursor keys, Backspace, Del and selections over whole characters
 // (grapheme clusters); MaxLen in bytes. Positions are byte offsets.
 TEST(InputLineCharacters, EditingTakesWholeCharacters) {
     const std::string Accented = "e\u0301";  // e and a combining acute accent: one character
-    const struct {
-        const char* Name;
-        std::vector<TStep> Steps;
-        std::string Data;
-        int CurPos;
-    } Cases[] = {
+    CheckEdits({
         {"typing any script", {T("Жx中")}, "Жx中", 6},
         {"Left over a wide character", {T("a中b"), K(kbLeft), K(kbLeft), T("X")}, "aX中b", 2},
         {"Left over an accented e",
@@ -172,16 +174,7 @@ TEST(InputLineCharacters, EditingTakesWholeCharacters) {
             "b\x1b[201~")},
          "a\uFFFDb",
          5},
-    };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        TDialogScreen S;
-        TEditFixture F(S);
-        Play(S, C.Steps);
-        EXPECT_EQ(F.Line->Data, C.Data);
-        EXPECT_EQ(F.Line->CurPos, C.CurPos);
-        EXPECT_EQ(F.Line->SelStart, F.Line->SelEnd) << "editing leaves no selection";
-    }
+    });
 }
 
 TEST(InputLineCharacters, ASelectionOfWholeCharactersShowsOnBothHalvesOfAWideOne) {
