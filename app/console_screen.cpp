@@ -1,8 +1,8 @@
 // The console's lines painted on the running application's screen.
 #include "app/console_screen.h"
 
-#include "framework/program/program.h"
-#include "platform/terminal_driver.h"
+#include <picklist/framework/program/program.h>
+#include <picklist/platform/terminal/internal/terminal_driver.h>
 
 namespace tui {
 

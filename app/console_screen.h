@@ -1,7 +1,7 @@
 // The console's lines painted on the running application's screen.
 #pragma once
 
-#include "platform/console_output.h"
+#include <picklist/platform/system/internal/console_output.h>
 
 namespace tui {
 

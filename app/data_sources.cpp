@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/objects/strings.h"
-#include "framework/program/work_progress.h"
-#include "platform/file_names.h"
-#include "platform/os_services.h"
+#include <picklist/framework/objects/strings.h>
+#include <picklist/framework/program/work_progress.h>
+#include <picklist/platform/system/os_services.h>
+#include <picklist/platform/text/file_names.h>
 
 namespace tui {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/objects/collection.h"
-#include "picklist/pick_item.h"
+#include <picklist/framework/objects/collection.h>
+#include <picklist/picklist/pick_item.h>
 
 namespace tui {
 

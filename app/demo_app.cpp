@@ -1,9 +1,10 @@
 // TDemoApp: menu, status line, gadgets and the dispatch of the test commands.
 #include "app/demo_app.h"
 
+#include <picklist/framework/menus/menu_view.h>
+#include <picklist/framework/menus/status_line.h>
+
 #include "app/demo_dialogs.h"
-#include "framework/menus/menu_view.h"
-#include "framework/menus/status_line.h"
 
 namespace tui {
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "framework/program/program.h"
-#include "gadgets/clock_indicator.h"
-#include "gadgets/heap_indicator.h"
+#include <picklist/framework/program/program.h>
+#include <picklist/gadgets/clock_indicator.h>
+#include <picklist/gadgets/heap_indicator.h>
 
 namespace tui {
 

@@ -6,15 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_button.h>
+#include <picklist/picklist/pick_list_box.h>
+#include <picklist/platform/system/internal/console_output.h>
+
 #include "app/data_sources.h"
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/input_line.h"
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "picklist/pick_button.h"
-#include "picklist/pick_list_box.h"
-#include "platform/console_output.h"
 
 namespace tui {
 

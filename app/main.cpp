@@ -4,9 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#include <picklist/platform/system/internal/fatal.h>
+
 #include "app/console_screen.h"
 #include "app/demo_app.h"
-#include "platform/fatal.h"
 
 int main() {
     using namespace tui;

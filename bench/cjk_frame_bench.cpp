@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_list_box.h>
+#include <picklist/testkit/test_app.h>
+
 #include "bench/median_ratio.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/program/program.h"
-#include "picklist/pick_list_box.h"
-#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

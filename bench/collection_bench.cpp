@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "framework/objects/collection.h"
+#include <picklist/framework/objects/collection.h>
 
 namespace tui {
 namespace {

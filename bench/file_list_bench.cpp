@@ -23,9 +23,10 @@
 #include <string>
 #include <vector>
 
+#include <picklist/platform/system/directory_listing.h>
+
 #include "app/data_sources.h"
 #include "bench/bench_files.h"
-#include "platform/directory_listing.h"
 
 namespace tui {
 namespace {

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/list_viewer.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/testkit/test_app.h>
+
 #include "bench/median_ratio.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/list_viewer.h"
-#include "framework/program/program.h"
-#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

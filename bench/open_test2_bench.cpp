@@ -23,9 +23,10 @@
 #include <string>
 #include <vector>
 
+#include <picklist/platform/terminal/headless_driver.h>
+
 #include "app/demo_app.h"
 #include "bench/bench_files.h"
-#include "platform/headless_driver.h"
 
 namespace tui {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "picklist/pick_item.h"
+#include <picklist/picklist/pick_item.h>
 
 namespace tui {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "picklist/pick_list_box.h"
+#include <picklist/picklist/pick_list_box.h>
 
 namespace tui {
 namespace {

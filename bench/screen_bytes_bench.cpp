@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/list_viewer.h"
-#include "framework/program/program.h"
-#include "platform/headless_driver.h"
-#include "platform/screen_writer.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/list_viewer.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/platform/terminal/headless_driver.h>
+#include <picklist/platform/terminal/internal/screen_writer.h>
 
 namespace tui {
 namespace {

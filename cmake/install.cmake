@@ -1,4 +1,4 @@
-# Install rules: the libraries, their headers under include/picklist/, the CMake package
+# Install rules: the libraries, their public headers under include/picklist/, the CMake package
 # (tui:: targets, version file), the pkg-config files, the demonstration program, and the
 # Debian package made from them by cpack.
 include(CMakePackageConfigHelpers)
@@ -13,7 +13,8 @@ foreach(module ${tui_modules})
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${module}
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${PROJECT_NAME}
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h"
+          PATTERN internal EXCLUDE)  # headers of the project's own programs and tests only
 endforeach()
 install(TARGETS tui_toolkit EXPORT ${PROJECT_NAME}Targets)
 install(EXPORT ${PROJECT_NAME}Targets NAMESPACE tui:: DESTINATION ${tui_cmake_dir})

@@ -18,8 +18,9 @@ if(TUI_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The public include folder of the build tree: a link to each module's folder, so that
-# "framework/..." resolves there while app/ and tests/ stay out of reach.
+# The include folder of the build tree: a link to each module's folder under picklist/, so that
+# <picklist/framework/...> resolves there as in the installed tree, while app/ and tests/ stay
+# out of reach.
 set(TUI_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 
 # A module library made of every source under its folder: target tui_<name>, used as
@@ -29,11 +30,11 @@ function(tui_module name)
   add_library(tui_${name} STATIC ${sources})
   add_library(tui::${name} ALIAS tui_${name})
   set_target_properties(tui_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME picklist_${name})
-  file(MAKE_DIRECTORY ${TUI_INCLUDE_DIR})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${TUI_INCLUDE_DIR}/${name} SYMBOLIC)
+  file(MAKE_DIRECTORY ${TUI_INCLUDE_DIR}/picklist)
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${TUI_INCLUDE_DIR}/picklist/${name} SYMBOLIC)
   target_include_directories(tui_${name} PUBLIC
     $<BUILD_INTERFACE:${TUI_INCLUDE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${PROJECT_NAME}>)
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(tui_${name} PUBLIC cxx_std_20)
   tui_settings(tui_${name})
   set_property(GLOBAL APPEND PROPERTY TUI_MODULES ${name})

@@ -20,13 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/views/window.h>
+#include <picklist/platform/system/internal/console_output.h>
+#include <picklist/platform/system/internal/file_descriptor.h>
+#include <picklist/platform/terminal/headless_driver.h>
+#include <picklist/platform/terminal/key_codes.h>
+
 #include "app/demo_app.h"
-#include "framework/program/desktop.h"
-#include "framework/views/window.h"
-#include "platform/console_output.h"
-#include "platform/file_descriptor.h"
-#include "platform/headless_driver.h"
-#include "platform/key_codes.h"
 
 namespace tui {
 namespace {

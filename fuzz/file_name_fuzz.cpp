@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_names.h"
-#include "platform/graphemes.h"
+#include <picklist/platform/text/file_names.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace {
 

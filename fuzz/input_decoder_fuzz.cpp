@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/graphemes.h"
-#include "platform/input_decoder.h"
-#include "platform/key_text.h"
+#include <picklist/platform/terminal/internal/input_decoder.h>
+#include <picklist/platform/terminal/key_text.h>
+#include <picklist/platform/text/cp437.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace {
 

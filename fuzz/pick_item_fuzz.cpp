@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picklist/pick_item.h"
+#include <picklist/picklist/pick_item.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     tui::TMemoryStream S(std::vector<uint8_t>(Data, Data + Size));

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/views/draw_buffer.h"
-#include "platform/cp437.h"
-#include "platform/graphemes.h"
-#include "platform/screen_writer.h"
+#include <picklist/framework/views/draw_buffer.h>
+#include <picklist/platform/terminal/internal/screen_writer.h>
+#include <picklist/platform/text/cp437.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace {
 

@@ -1,7 +1,6 @@
 // TClockIndicator and TwoDigits.
-#include "gadgets/clock_indicator.h"
-
-#include "platform/os_services.h"
+#include <picklist/gadgets/clock_indicator.h>
+#include <picklist/platform/system/os_services.h>
 
 namespace tui {
 

@@ -1,11 +1,10 @@
 // THeapIndicator.
-#include "gadgets/heap_indicator.h"
-
 #include <algorithm>
 #include <limits>
 #include <string>
 
-#include "platform/os_services.h"
+#include <picklist/gadgets/heap_indicator.h>
+#include <picklist/platform/system/os_services.h>
 
 namespace tui {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "framework/views/view.h"
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

@@ -9,17 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/platform/system/internal/fatal.h>
+#include <picklist/platform/system/internal/file_descriptor.h>
+#include <picklist/platform/terminal/internal/terminal_driver.h>
+
 #include "picker/heap_tuning.h"
 #include "picker/input_blocks.h"
 #include "picker/options.h"
 #include "picker/pick_list.h"
 #include "picker/pick_screen.h"
 #include "picker/progress_line.h"
-#include "platform/fatal.h"
-#include "platform/file_descriptor.h"
-#include "platform/terminal_driver.h"
 
 namespace {
 

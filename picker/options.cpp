@@ -6,7 +6,7 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/graphemes.h"
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui::picker {
 

@@ -12,10 +12,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include <picklist/picklist/pick_item.h>
+
 #include "picker/input_blocks.h"
 #include "picker/line_store.h"
 #include "picker/work_queue.h"
-#include "picklist/pick_item.h"
 
 namespace tui::picker {
 

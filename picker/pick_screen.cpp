@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "framework/dialogs/button.h"
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "picklist/pick_button.h"
-#include "picklist/pick_commands.h"
-#include "platform/graphemes.h"
-#include "platform/key_codes.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_button.h>
+#include <picklist/picklist/pick_commands.h>
+#include <picklist/platform/terminal/key_codes.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui::picker {
 

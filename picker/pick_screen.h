@@ -5,10 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/events/geometry.h"
+#include <picklist/framework/events/geometry.h>
+#include <picklist/picklist/pick_dialog.h>
+
 #include "picker/options.h"
 #include "picker/pick_list.h"
-#include "picklist/pick_dialog.h"
 
 namespace tui::picker {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/file_descriptor.h"
+#include <picklist/platform/system/internal/file_descriptor.h>
 
 namespace tui::picker {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/objects/strings.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/objects/strings.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui::picker {
 

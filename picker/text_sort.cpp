@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include <picklist/picklist/pick_item.h>
+
 #include "picker/parallel_sort.h"
-#include "picklist/pick_item.h"
 
 namespace tui::picker {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/objects/collection.h"
+#include <picklist/framework/objects/collection.h>
 
 namespace tui::picker {
 

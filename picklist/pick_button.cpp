@@ -1,15 +1,14 @@
 // TPickButton: its face, activation, the pick dialog's size and place, and the chosen copy.
-#include "picklist/pick_button.h"
-
 #include <algorithm>
 #include <memory>
 #include <string_view>
 
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "picklist/pick_dialog.h"
-#include "picklist/strutil.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_button.h>
+#include <picklist/picklist/pick_dialog.h>
+#include <picklist/picklist/strutil.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "framework/dialogs/input_line.h"
-#include "framework/views/view.h"
-#include "picklist/pick_item.h"
-#include "picklist/pick_list_box.h"
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/framework/views/view.h>
+#include <picklist/picklist/pick_item.h>
+#include <picklist/picklist/pick_list_box.h>
 
 namespace tui {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/requires_cxx20.h"
+#include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 

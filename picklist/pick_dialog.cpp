@@ -1,15 +1,14 @@
 // TPickDialog: building the header, buttons, footer, scroll bar and list; accepting a choice.
-#include "picklist/pick_dialog.h"
-
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/static_text.h"
-#include "picklist/pick_commands.h"
-#include "picklist/strutil.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/static_text.h>
+#include <picklist/picklist/pick_commands.h>
+#include <picklist/picklist/pick_dialog.h>
+#include <picklist/picklist/strutil.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/dialogs/dialog.h"
-#include "picklist/pick_list_box.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/picklist/pick_list_box.h>
 
 namespace tui {
 

@@ -1,9 +1,9 @@
 // TPickItem, one entry of a pick list, and TPickCollection, pick items sorted by Text.
-#include "picklist/pick_item.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iomanip>
+
+#include <picklist/picklist/pick_item.h>
 
 namespace tui {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "framework/objects/collection.h"
-#include "framework/objects/strings.h"
+#include <picklist/framework/objects/collection.h>
+#include <picklist/framework/objects/strings.h>
 
 namespace tui {
 

@@ -1,16 +1,15 @@
 // TPickListBox: check marks, the multi-select keys, the data record and the focus report.
-#include "picklist/pick_list_box.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "framework/objects/strings.h"
-#include "framework/views/group.h"
-#include "picklist/pick_commands.h"
-#include "picklist/strutil.h"
-#include "platform/cp437.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/objects/strings.h>
+#include <picklist/framework/views/group.h>
+#include <picklist/picklist/pick_commands.h>
+#include <picklist/picklist/pick_list_box.h>
+#include <picklist/picklist/strutil.h>
+#include <picklist/platform/text/cp437.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/dialogs/list_box.h"
-#include "picklist/pick_item.h"
+#include <picklist/framework/dialogs/list_box.h>
+#include <picklist/picklist/pick_item.h>
 
 namespace tui {
 

@@ -1,9 +1,8 @@
 // String helpers of the pick-list components: MaxWord, UpperStr, RepeatChar.
-#include "picklist/strutil.h"
-
-#include "framework/objects/strings.h"
-#include "platform/cp437.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/objects/strings.h>
+#include <picklist/picklist/strutil.h>
+#include <picklist/platform/text/cp437.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -1,9 +1,8 @@
 // The test kit: the fallback driver and the screen installer.
-#include "testkit/test_app.h"
-
-#include "platform/cp437.h"
-#include "platform/fatal.h"
-#include "platform/key_text.h"
+#include <picklist/platform/system/internal/fatal.h>
+#include <picklist/platform/terminal/key_text.h>
+#include <picklist/platform/text/cp437.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui::test {
 

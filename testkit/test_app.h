@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "platform/headless_driver.h"
-#include "platform/key_codes.h"
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/platform/terminal/headless_driver.h>
+#include <picklist/platform/terminal/key_codes.h>
 
 namespace tui::test {
 

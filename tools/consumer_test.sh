@@ -55,10 +55,10 @@ echo "== consumer: every installed header alone, as C++20 and as C++17"
 # Each header compiles on its own; under C++17 the first error is the one message. Prints
 # "ok" or the fault, for one header.
 check_header() {
-    local header=${1#"$prefix/include/picklist/"} one err first
+    local header=${1#"$prefix/include/"} one err first
     one=$(mktemp --suffix=.cpp -p "$work")
     err=$one.err
-    echo "#include \"$header\"" >"$one"
+    echo "#include <$header>" >"$one"
     if ! g++ -std=c++20 "${flags[@]}" -fsyntax-only "$one" 2>"$err"; then
         echo "$header does not compile on its own: $(head -n 1 "$err")"
     elif g++ -std=c++17 "${flags[@]}" -fsyntax-only "$one" 2>"$err"; then
@@ -73,6 +73,7 @@ export prefix work
 export FLAGS="${flags[*]}"
 find "$prefix/include/picklist" -name '*.h' | sort >"$work/headers"
 [ -s "$work/headers" ] || fail "no headers installed"
+grep '/internal/' "$work/headers" && fail "internal headers installed"
 xargs -P "$JOBS" -I{} bash -c 'read -ra flags <<<"$FLAGS"; check_header "$1"' _ {} \
     <"$work/headers" >"$work/header-results"
 grep -v '^ok$' "$work/header-results" && fail "headers above"

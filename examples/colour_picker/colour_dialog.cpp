@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/input_line.h"
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "picklist/pick_button.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_button.h>
 
 using namespace tui;
 

@@ -3,8 +3,9 @@
 #include <optional>
 #include <string>
 
+#include <picklist/framework/program/program.h>
+
 #include "colour_picker/colour_dialog.h"
-#include "framework/program/program.h"
 
 using namespace tui;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "picklist/pick_commands.h"
-#include "picklist/pick_dialog.h"
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_commands.h>
+#include <picklist/picklist/pick_dialog.h>
 
 using namespace tui;
 

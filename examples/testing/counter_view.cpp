@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/views/draw_buffer.h"
+#include <picklist/framework/views/draw_buffer.h>
 
 using namespace tui;
 

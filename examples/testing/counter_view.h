@@ -1,7 +1,7 @@
 // TCounterView: a view of one's own for the test example, a number that keys and clicks change.
 #pragma once
 
-#include "framework/views/view.h"
+#include <picklist/framework/views/view.h>
 
 // Shows "Count: N" on its first row, in the colour of a dialog's static text while it has no
 // focus and of a selected button while it has. '+' or a left click counts up, '-' counts down,

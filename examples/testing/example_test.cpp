@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/testkit/test_app.h>
+
 #include "colour_picker/colour_dialog.h"
-#include "framework/dialogs/dialog.h"
 #include "testing/counter_view.h"
-#include "testkit/test_app.h"
 
 using namespace tui;
 using tui::test::CharKey;

@@ -1,9 +1,8 @@
 // TButton: drawing the face and shadow, pressing by mouse and keys, the default role.
-#include "framework/dialogs/button.h"
-
 #include <algorithm>
 
-#include "framework/views/group.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/views/group.h>
 
 namespace tui {
 

@@ -1,5 +1,5 @@
 // TDialog: the dialog palette, Esc and Enter, and ending the modal loop.
-#include "framework/dialogs/dialog.h"
+#include <picklist/framework/dialogs/dialog.h>
 
 namespace tui {
 

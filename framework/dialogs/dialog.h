@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "framework/views/window.h"
+#include <picklist/framework/views/window.h>
 
 namespace tui {
 

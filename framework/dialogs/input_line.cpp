@@ -1,10 +1,9 @@
 // TInputLine: drawing, editing keys, mouse selection and the data record.
-#include "framework/dialogs/input_line.h"
-
 #include <algorithm>
 #include <cstring>
 
-#include "platform/graphemes.h"
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/views/view.h"
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

@@ -1,12 +1,11 @@
 // TListBox and TSortedListBox: the collection, the data record and the type-ahead search.
-#include "framework/dialogs/list_box.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "framework/objects/strings.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/dialogs/list_box.h>
+#include <picklist/framework/objects/strings.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/dialogs/list_viewer.h"
-#include "framework/objects/collection.h"
+#include <picklist/framework/dialogs/list_viewer.h>
+#include <picklist/framework/objects/collection.h>
 
 namespace tui {
 

@@ -1,11 +1,10 @@
 // TListViewer: column layout, drawing of the visible items, keys, mouse and scroll bars.
-#include "framework/dialogs/list_viewer.h"
-
 #include <optional>
 #include <string_view>
 
-#include "framework/views/group.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/dialogs/list_viewer.h>
+#include <picklist/framework/views/group.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/views/scroll_bar.h"
-#include "framework/views/view.h"
+#include <picklist/framework/views/scroll_bar.h>
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

@@ -1,10 +1,9 @@
 // TStaticText: laying out and drawing its lines.
-#include "framework/dialogs/static_text.h"
-
 #include <algorithm>
 #include <string_view>
 
-#include "platform/graphemes.h"
+#include <picklist/framework/dialogs/static_text.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

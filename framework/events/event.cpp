@@ -1,7 +1,7 @@
 // Printing events, and the Alt+letter key codes.
-#include "framework/events/event.h"
-
 #include <cctype>
+
+#include <picklist/framework/events/event.h>
 
 namespace tui {
 

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "framework/events/geometry.h"
-#include "platform/driver.h"
-#include "platform/key_codes.h"
+#include <picklist/framework/events/geometry.h>
+#include <picklist/platform/terminal/driver.h>
+#include <picklist/platform/terminal/key_codes.h>
 
 namespace tui {
 

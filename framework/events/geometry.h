@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "platform/requires_cxx20.h"
+#include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 

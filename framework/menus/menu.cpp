@@ -1,5 +1,5 @@
 // Building and releasing menu and status-line records.
-#include "framework/menus/menu.h"
+#include <picklist/framework/menus/menu.h>
 
 namespace tui {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/events/event.h"
-#include "framework/views/view.h"
+#include <picklist/framework/events/event.h>
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

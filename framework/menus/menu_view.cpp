@@ -1,12 +1,11 @@
 // TMenuView, TMenuBar and TMenuBox: drawing, hot keys and the menu session.
-#include "framework/menus/menu_view.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "framework/views/group.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/menus/menu_view.h>
+#include <picklist/framework/views/group.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -1,8 +1,8 @@
 // TMenuView, TMenuBar and TMenuBox: the menu bar, its drop-down boxes and the menu session.
 #pragma once
 
-#include "framework/menus/menu.h"
-#include "framework/views/view.h"
+#include <picklist/framework/menus/menu.h>
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

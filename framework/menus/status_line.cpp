@@ -1,6 +1,6 @@
 // TStatusLine: drawing the keys, turning keys and clicks into commands, following the help
 // context.
-#include "framework/menus/status_line.h"
+#include <picklist/framework/menus/status_line.h>
 
 namespace tui {
 

@@ -1,8 +1,8 @@
 // TStatusLine: the bottom row of keys that turns key presses and clicks into commands.
 #pragma once
 
-#include "framework/menus/menu.h"
-#include "framework/views/view.h"
+#include <picklist/framework/menus/menu.h>
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

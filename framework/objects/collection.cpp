@@ -1,11 +1,10 @@
 // TCollection, a growable array of untyped items, and TSortedCollection, kept in key order.
-#include "framework/objects/collection.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "platform/fatal.h"
+#include <picklist/framework/objects/collection.h>
+#include <picklist/platform/system/internal/fatal.h>
 
 namespace tui {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/objects/stream.h"
+#include <picklist/framework/objects/stream.h>
 
 namespace tui {
 

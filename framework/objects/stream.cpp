@@ -1,9 +1,9 @@
 // Byte streams: TStream with its error status and string format, memory and file streams.
-#include "framework/objects/stream.h"
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include <picklist/framework/objects/stream.h>
 
 namespace tui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/objects/strings.h"
+#include <picklist/framework/objects/strings.h>
 
 namespace tui {
 

@@ -1,10 +1,9 @@
 // Heap strings: one block holding a length byte and that many bytes of UTF-8 text.
-#include "framework/objects/strings.h"
-
 #include <algorithm>
 #include <cstring>
 
-#include "platform/graphemes.h"
+#include <picklist/framework/objects/strings.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -1,5 +1,5 @@
 // TBackground and TDesktop.
-#include "framework/program/desktop.h"
+#include <picklist/framework/program/desktop.h>
 
 namespace tui {
 

@@ -1,7 +1,7 @@
 // TBackground and TDesktop: the patterned area between menu bar and status line.
 #pragma once
 
-#include "framework/views/group.h"
+#include <picklist/framework/views/group.h>
 
 namespace tui {
 

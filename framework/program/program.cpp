@@ -1,12 +1,11 @@
 // TProgram and TApplication: the event source, idle work, the screen and its cursor.
-#include "framework/program/program.h"
-
 #include <algorithm>
 
-#include "framework/menus/menu_view.h"
-#include "framework/menus/status_line.h"
-#include "framework/program/desktop.h"
-#include "platform/fatal.h"
+#include <picklist/framework/menus/menu_view.h>
+#include <picklist/framework/menus/status_line.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/platform/system/internal/fatal.h>
 
 namespace tui {
 

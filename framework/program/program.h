@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "framework/program/terminal_session.h"
-#include "framework/views/group.h"
-#include "platform/driver.h"
+#include <picklist/framework/program/terminal_session.h>
+#include <picklist/framework/views/group.h>
+#include <picklist/platform/terminal/driver.h>
 
 namespace tui {
 

@@ -1,11 +1,10 @@
 // TTerminalSession: opens and installs the terminal driver unless a driver is installed.
-#include "framework/program/terminal_session.h"
-
 #include <string>
 
-#include "framework/program/program.h"
-#include "platform/fatal.h"
-#include "platform/terminal_driver.h"
+#include <picklist/framework/program/program.h>
+#include <picklist/framework/program/terminal_session.h>
+#include <picklist/platform/system/internal/fatal.h>
+#include <picklist/platform/terminal/internal/terminal_driver.h>
 
 namespace tui {
 

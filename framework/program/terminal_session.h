@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/driver.h"
+#include <picklist/platform/terminal/driver.h>
 
 namespace tui {
 

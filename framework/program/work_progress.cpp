@@ -1,14 +1,13 @@
 // TWorkProgress: timing, the progress box and the input read while it shows.
-#include "framework/program/work_progress.h"
-
 #include <algorithm>
 #include <iterator>
 
-#include "framework/dialogs/dialog.h"
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "platform/graphemes.h"
-#include "platform/key_codes.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/framework/program/work_progress.h>
+#include <picklist/platform/terminal/key_codes.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/requires_cxx20.h"
+#include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 

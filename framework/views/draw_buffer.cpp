@@ -1,10 +1,9 @@
 // TDrawBuffer: composing one line of cells.
-#include "framework/views/draw_buffer.h"
-
 #include <algorithm>
 
-#include "framework/events/event.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/events/event.h>
+#include <picklist/framework/views/draw_buffer.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/driver.h"
+#include <picklist/platform/terminal/driver.h>
 
 namespace tui {
 

@@ -1,11 +1,10 @@
 // TFrame: drawing the window border and title, the close icon and dragging by the top line.
-#include "framework/views/frame.h"
-
 #include <algorithm>
 #include <string>
 
-#include "framework/views/window.h"
-#include "platform/graphemes.h"
+#include <picklist/framework/views/frame.h>
+#include <picklist/framework/views/window.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 

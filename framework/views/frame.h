@@ -1,7 +1,7 @@
 // TFrame: the border, title and close icon of a window, and moving it by its top line.
 #pragma once
 
-#include "framework/views/view.h"
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

@@ -1,7 +1,7 @@
 // TGroup: owning subviews, routing events, focus, modal execution and data records.
-#include "framework/views/group.h"
-
 #include <algorithm>
+
+#include <picklist/framework/views/group.h>
 
 namespace tui {
 

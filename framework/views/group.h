@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/views/view.h"
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

@@ -1,9 +1,8 @@
 // TScrollBar: drawing, the thumb formula, mouse tracking and keys.
-#include "framework/views/scroll_bar.h"
-
 #include <algorithm>
 
-#include "framework/views/group.h"
+#include <picklist/framework/views/group.h>
+#include <picklist/framework/views/scroll_bar.h>
 
 namespace tui {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/views/view.h"
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

@@ -1,11 +1,10 @@
 // TView: geometry, state, event basics, drawing with clipping and shadows, the command set.
-#include "framework/views/view.h"
-
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "framework/views/group.h"
+#include <picklist/framework/views/group.h>
+#include <picklist/framework/views/view.h>
 
 namespace tui {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/events/event.h"
-#include "framework/events/geometry.h"
-#include "framework/views/draw_buffer.h"
+#include <picklist/framework/events/event.h>
+#include <picklist/framework/events/geometry.h>
+#include <picklist/framework/views/draw_buffer.h>
 
 namespace tui {
 

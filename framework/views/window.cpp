@@ -1,5 +1,5 @@
 // TWindow: frame, palette choice, closing, Tab navigation and standard scroll bars.
-#include "framework/views/window.h"
+#include <picklist/framework/views/window.h>
 
 namespace tui {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/views/frame.h"
-#include "framework/views/group.h"
-#include "framework/views/scroll_bar.h"
+#include <picklist/framework/views/frame.h>
+#include <picklist/framework/views/group.h>
+#include <picklist/framework/views/scroll_bar.h>
 
 namespace tui {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphemes.h"
-#include "testkit/test_app.h"
+#include <picklist/platform/text/graphemes.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui {
 namespace {

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/os_services.h"
+#include <picklist/platform/system/os_services.h>
+
 #include "tests/support/temp_directory.h"
 
 namespace tui {

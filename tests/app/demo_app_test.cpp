@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include <picklist/framework/menus/menu_view.h>
+#include <picklist/framework/menus/status_line.h>
+#include <picklist/platform/system/os_services.h>
+#include <picklist/testkit/test_app.h>
+
 #include "app/demo_dialogs.h"
-#include "framework/menus/menu_view.h"
-#include "framework/menus/status_line.h"
-#include "platform/os_services.h"
-#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

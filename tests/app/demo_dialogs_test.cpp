@@ -13,20 +13,21 @@
 #include <string>
 #include <vector>
 
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/framework/views/frame.h>
+#include <picklist/framework/views/scroll_bar.h>
+#include <picklist/picklist/pick_button.h>
+#include <picklist/picklist/pick_list_box.h>
+#include <picklist/platform/system/internal/console_output.h>
+#include <picklist/platform/system/internal/file_descriptor.h>
+#include <picklist/platform/system/os_services.h>
+#include <picklist/platform/text/graphemes.h>
+#include <picklist/testkit/test_app.h>
+
 #include "app/console_screen.h"
 #include "app/data_sources.h"
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/input_line.h"
-#include "framework/views/frame.h"
-#include "framework/views/scroll_bar.h"
-#include "picklist/pick_button.h"
-#include "picklist/pick_list_box.h"
-#include "platform/console_output.h"
-#include "platform/file_descriptor.h"
-#include "platform/graphemes.h"
-#include "platform/os_services.h"
-#include "testkit/test_app.h"
 
 namespace tui {
 namespace {

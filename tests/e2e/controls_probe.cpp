@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/input_line.h"
-#include "framework/dialogs/list_box.h"
-#include "framework/objects/collection.h"
-#include "framework/objects/strings.h"
-#include "framework/program/program.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/framework/dialogs/list_box.h>
+#include <picklist/framework/objects/collection.h>
+#include <picklist/framework/objects/strings.h>
+#include <picklist/framework/program/program.h>
+
 #include "tests/e2e/probe_main.h"
 
 namespace {

@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/input_line.h"
-#include "framework/objects/strings.h"
-#include "framework/program/program.h"
-#include "picklist/pick_button.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/framework/objects/strings.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_button.h>
+
 #include "tests/e2e/probe_main.h"
 
 namespace {

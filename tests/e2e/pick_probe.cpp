@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "framework/dialogs/dialog.h"
-#include "framework/program/program.h"
-#include "picklist/pick_list_box.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/picklist/pick_list_box.h>
+
 #include "tests/e2e/probe_main.h"
 
 namespace {

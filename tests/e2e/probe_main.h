@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/program/desktop.h"
-#include "framework/program/program.h"
-#include "platform/fatal.h"
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/platform/system/internal/fatal.h>
 
 namespace tui::probe {
 

@@ -1,10 +1,10 @@
 // Buttons: faces by focus and default role, the pressed look, keys, shortcuts, disabling.
-#include "framework/dialogs/button.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+
+#include <picklist/framework/dialogs/button.h>
 
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"

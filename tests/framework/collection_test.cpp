@@ -1,12 +1,12 @@
 // Tests of TCollection and TSortedCollection: search, insert, growth, freeing, index errors,
 // Load and Store.
-#include "framework/objects/collection.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 #include <vector>
+
+#include <picklist/framework/objects/collection.h>
 
 namespace tui {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/events/event.h"
-#include "framework/program/program.h"
-#include "framework/views/view.h"
-#include "platform/headless_driver.h"
+#include <picklist/framework/events/event.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/framework/views/view.h>
+#include <picklist/platform/terminal/headless_driver.h>
 
 namespace tui::test {
 

@@ -1,11 +1,11 @@
 // Dialogs: the screen look, focus order, Esc and Enter, ending the modal loop, data records.
-#include "framework/dialogs/dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <picklist/framework/dialogs/dialog.h>
 
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"

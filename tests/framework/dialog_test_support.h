@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/input_line.h"
-#include "framework/dialogs/static_text.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/input_line.h>
+#include <picklist/framework/dialogs/static_text.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui::test {
 

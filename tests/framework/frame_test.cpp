@@ -1,12 +1,12 @@
 // Windows and frames: active and passive borders, titles, dragging, the close icon, scroll bars.
-#include "framework/views/frame.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "framework/views/window.h"
+#include <picklist/framework/views/frame.h>
+#include <picklist/framework/views/window.h>
+
 #include "tests/framework/dialog_test_support.h"
 
 namespace tui {

@@ -1,6 +1,4 @@
 // Groups: the three routing phases, focus order, modal execution and data records.
-#include "framework/views/group.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "testkit/test_app.h"
+#include <picklist/framework/views/group.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
 

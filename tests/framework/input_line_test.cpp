@@ -1,12 +1,12 @@
 // Input lines: editing, MaxLen, selection, scrolling marks, the mouse and the data record.
-#include "framework/dialogs/input_line.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <picklist/framework/dialogs/input_line.h>
 
 #include "tests/framework/dialog_test_support.h"
 

@@ -1,7 +1,5 @@
 // List box over a collection (data record, NewList ownership) and the sorted list box's
 // type-ahead.
-#include "framework/dialogs/list_box.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/dialogs/dialog.h"
-#include "framework/objects/strings.h"
-#include "framework/program/desktop.h"
-#include "platform/cp437.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/list_box.h>
+#include <picklist/framework/objects/strings.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/platform/text/cp437.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/framework/control_test_support.h"
 #include "tests/framework/dialog_test_support.h"
 

@@ -1,17 +1,17 @@
 // List viewer: keys in one and three columns, mouse, look, the empty list and the scroll bar
 // kept in step both ways.
-#include "framework/dialogs/list_viewer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "framework/dialogs/dialog.h"
-#include "framework/dialogs/static_text.h"
-#include "framework/program/desktop.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/dialogs/list_viewer.h>
+#include <picklist/framework/dialogs/static_text.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/framework/control_test_support.h"
 
 namespace tui {

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/menus/menu_view.h"
-#include "framework/menus/status_line.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/menus/menu_view.h>
+#include <picklist/framework/menus/status_line.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/framework/control_test_support.h"
 
 namespace tui {

@@ -1,14 +1,14 @@
 // Program: the event source (pending event, input, idle sleep), double clicks, auto-repeat,
 // ValidView, Message and the end of Run on cmQuit; an application on a driver installed before.
-#include "framework/program/program.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "framework/program/desktop.h"
-#include "platform/headless_driver.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/program/program.h>
+#include <picklist/platform/terminal/headless_driver.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/framework/dialog_test_support.h"
 
 namespace tui {

@@ -1,14 +1,14 @@
 // Scroll bar: look, thumb position, value changes, mouse (arrows, pages, repeat, thumb, wheel)
 // and post-process keys.
-#include "framework/views/scroll_bar.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "framework/dialogs/dialog.h"
-#include "framework/program/desktop.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/framework/program/desktop.h>
+#include <picklist/framework/views/scroll_bar.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/framework/control_test_support.h"
 
 namespace tui {

@@ -1,7 +1,7 @@
 // Static text: line breaks, centring and cutting to the view.
-#include "framework/dialogs/static_text.h"
-
 #include <gtest/gtest.h>
+
+#include <picklist/framework/dialogs/static_text.h>
 
 #include "tests/framework/dialog_test_support.h"
 

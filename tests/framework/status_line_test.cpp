@@ -1,6 +1,4 @@
 // Status line: look, keys and clicks turned into commands, definitions by help context.
-#include "framework/menus/status_line.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "testkit/test_app.h"
+#include <picklist/framework/menus/status_line.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/framework/control_test_support.h"
 
 namespace tui {

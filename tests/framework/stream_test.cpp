@@ -1,11 +1,11 @@
 // Tests of the streams: round trips, the string format, errors and reads past the end.
-#include "framework/objects/stream.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <picklist/framework/objects/stream.h>
 
 namespace tui {
 namespace {

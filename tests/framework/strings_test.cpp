@@ -1,9 +1,9 @@
 // Tests of the heap strings: length byte, null for empty, the 255 cut.
-#include "framework/objects/strings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <picklist/framework/objects/strings.h>
 
 namespace tui {
 namespace {

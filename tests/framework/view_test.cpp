@@ -1,10 +1,9 @@
 // Views: drawing with clipping and shadows, the palette chain, geometry.
-#include "framework/views/view.h"
-
 #include <gtest/gtest.h>
 
-#include "framework/views/group.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/views/group.h>
+#include <picklist/framework/views/view.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui {
 namespace {

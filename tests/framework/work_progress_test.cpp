@@ -1,13 +1,12 @@
 // TWorkProgress on the headless screen: when the box shows, how often it draws, what it says,
 // the input it reads, and the screen it leaves.
-#include "framework/program/work_progress.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "testkit/test_app.h"
+#include <picklist/framework/program/work_progress.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui {
 namespace {

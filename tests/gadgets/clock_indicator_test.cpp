@@ -1,14 +1,13 @@
 // TClockIndicator and TwoDigits: the text, the blank start, one redraw per change of seconds.
-#include "gadgets/clock_indicator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/os_services.h"
-#include "testkit/test_app.h"
+#include <picklist/gadgets/clock_indicator.h>
+#include <picklist/platform/system/os_services.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui {
 namespace {

@@ -1,14 +1,13 @@
 // THeapIndicator: the right-aligned figure, its 32-bit clamp, one redraw per change.
-#include "gadgets/heap_indicator.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "platform/os_services.h"
-#include "testkit/test_app.h"
+#include <picklist/gadgets/heap_indicator.h>
+#include <picklist/platform/system/os_services.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui {
 namespace {

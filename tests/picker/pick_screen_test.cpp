@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit/test_app.h"
+#include <picklist/testkit/test_app.h>
 
 namespace tui::picker {
 namespace {

@@ -1,7 +1,5 @@
 // TPickButton: the dialog's size and place, activation, the kept copy of the chosen item and
 // the input line written back, on a headless screen.
-#include "picklist/pick_button.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialogs/dialog.h"
-#include "picklist/pick_dialog.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/picklist/pick_button.h>
+#include <picklist/picklist/pick_dialog.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/picklist/live_blocks.h"
 
 namespace tui {

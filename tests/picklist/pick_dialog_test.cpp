@@ -1,7 +1,5 @@
 // TPickDialog: the layout of headers, buttons, footer, scroll bar and list; the data record;
 // closing and edit commands in modal runs on a headless screen.
-#include "picklist/pick_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/dialogs/button.h"
-#include "framework/dialogs/static_text.h"
-#include "framework/views/frame.h"
-#include "picklist/pick_commands.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/static_text.h>
+#include <picklist/framework/views/frame.h>
+#include <picklist/picklist/pick_commands.h>
+#include <picklist/picklist/pick_dialog.h>
+#include <picklist/testkit/test_app.h>
 
 namespace tui {
 namespace {

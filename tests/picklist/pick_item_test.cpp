@@ -1,12 +1,12 @@
 // Tests of pick items and TPickCollection: order, duplicates, the item stream format, freeing.
-#include "picklist/pick_item.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <picklist/picklist/pick_item.h>
 
 #include "tests/picklist/live_blocks.h"
 

@@ -1,16 +1,16 @@
 // TPickListBox: the data record and builder, marks, the multi-select keys, type-ahead and the
 // focus report, on a headless screen.
-#include "picklist/pick_list_box.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/dialogs/dialog.h"
-#include "picklist/pick_commands.h"
-#include "platform/graphemes.h"
-#include "testkit/test_app.h"
+#include <picklist/framework/dialogs/dialog.h>
+#include <picklist/picklist/pick_commands.h>
+#include <picklist/picklist/pick_list_box.h>
+#include <picklist/platform/text/graphemes.h>
+#include <picklist/testkit/test_app.h>
+
 #include "tests/picklist/live_blocks.h"
 
 namespace tui {

@@ -1,7 +1,7 @@
 // Tests of MaxWord, UpperStr and RepeatChar.
-#include "picklist/strutil.h"
-
 #include <gtest/gtest.h>
+
+#include <picklist/picklist/strutil.h>
 
 namespace tui {
 namespace {

@@ -1,0 +1,45 @@
+// The listing of the current directory's ordinary files: names read in batches, their
+// metadata got on a pool of threads, the batches handed on in directory order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include <picklist/platform/requires_cxx20.h>
+
+namespace tui {
+
+// One ordinary file of a directory listing, as the disk services describe it.
+struct TFileEntry {
+    std::string Name;   // the name's bytes as the file system holds them
+    uint8_t Attr = 32;  // attribute bits: 1 read-only, 32 archive
+    uint32_t Time = 0;  // packed time (low word) and date (high word) of the last change
+    uint32_t Size = 0;  // size in bytes, 0xFFFFFFFF when larger
+};
+
+// Takes the files of a listing a batch at a time, in directory order; returning false stops
+// the listing. An empty batch says that the listing is waiting for the disk.
+using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
+
+// How the real listing shares out its work: the caller reads the names, a batch at a time,
+// and threads of a pool get each batch's metadata while it reads on; every batch is handed
+// on in the order it was read. The pool starts one more thread, up to Threads, for each batch
+// read while an earlier one has not been handed on yet, so a directory of one batch starts
+// none; once all names are read the caller gets metadata too.
+struct TListingPlan {
+    int Threads = 0;          // threads beside the caller's; 0: the caller does everything
+    size_t BatchSize = 1024;  // names per batch (at least 1)
+};
+
+// The plan for this machine: a thread for each further core, at most MaxListingThreads.
+TListingPlan MachineListingPlan();
+// Beyond this many threads the metadata calls on one directory gain nothing more.
+constexpr int MaxListingThreads = 7;
+
+// The real listing of the current directory under Plan; false when Take stopped it.
+bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
+
+}  // namespace tui

@@ -1,0 +1,40 @@
+// An owning file descriptor and a write loop that is safe inside signal handlers.
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include <picklist/platform/system/internal/file_descriptor.h>
+
+namespace tui {
+
+TFileDescriptor::~TFileDescriptor() {
+    Reset();
+}
+
+TFileDescriptor::TFileDescriptor(TFileDescriptor&& Other) noexcept
+    : Fd(std::exchange(Other.Fd, -1)) {}
+
+TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& Other) noexcept {
+    if (this != &Other) Reset(std::exchange(Other.Fd, -1));
+    return *this;
+}
+
+void TFileDescriptor::Reset(int AFd) {
+    if (Fd >= 0) ::close(Fd);
+    Fd = AFd;
+}
+
+bool WriteAll(int Fd, std::string_view Bytes) {
+    while (!Bytes.empty()) {
+        ssize_t Written = ::write(Fd, Bytes.data(), Bytes.size());
+        if (Written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        Bytes.remove_prefix(static_cast<size_t>(Written));
+    }
+    return true;
+}
+
+}  // namespace tui

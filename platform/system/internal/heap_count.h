@@ -1,0 +1,16 @@
+// The program's own count of the heap bytes it holds, kept by its allocation functions.
+#pragma once
+
+#include <cstdint>
+
+#include <picklist/platform/requires_cxx20.h>
+
+namespace tui {
+
+// The bytes of every block allocated with new and not yet released, each as large as the C
+// library made it (its rounding included). Reading it costs one load. Under the address
+// sanitizer, whose allocator serves every block, it is that allocator's count of the bytes
+// allocated and not yet freed.
+int64_t HeapBytesHeld();
+
+}  // namespace tui

@@ -1,0 +1,59 @@
+// Operating-system services behind one replaceable interface: time of day, free heap,
+// the current directory's files and the drive query.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <picklist/platform/system/directory_listing.h>
+
+namespace tui {
+
+struct TTimeOfDay {
+    uint16_t Hour = 0;
+    uint16_t Minute = 0;
+    uint16_t Second = 0;
+    uint16_t Hundredths = 0;
+};
+
+// The largest heap allowance: the highest figure that nine digits show.
+constexpr int64_t MaxHeapAllowance = 999'999'999;
+
+class TOsServices {
+public:
+    virtual ~TOsServices() = default;
+    virtual TTimeOfDay TimeOfDay();
+    // The heap allowance less the bytes that the program holds (HeapBytesHeld); the allowance
+    // is the data-size limit or the physical memory, whichever is smaller, at most
+    // MaxHeapAllowance. Reading it costs a few loads.
+    virtual int64_t FreeHeap();
+    // Hands the ordinary, non-hidden files of the current directory (links count as their
+    // target) to Take in directory order: the real listing with MachineListingPlan(). False
+    // when Take stopped it.
+    virtual bool ListFiles(const TFileBatchSink& Take);
+    // The same files all at once.
+    std::vector<TFileEntry> ListDirectory();
+    // Drive C is the root file system; each further letter one more mounted block device.
+    virtual bool DriveValid(char Letter);
+};
+
+// The file systems on block devices in a mount table (the format of /proc/self/mounts), each
+// device counted once, the root file system's device not at all; 0 when the table is unreadable.
+int ExtraBlockDeviceFileSystems(const char* MountTable);
+
+// The services in force: the real ones unless a TScopedOsServices has installed others.
+TOsServices& Os();
+
+// Installs Fake for its lifetime and puts the previous services back afterwards.
+class TScopedOsServices {
+public:
+    explicit TScopedOsServices(TOsServices& Fake);
+    ~TScopedOsServices();
+    TScopedOsServices(const TScopedOsServices&) = delete;
+    TScopedOsServices& operator=(const TScopedOsServices&) = delete;
+
+private:
+    TOsServices* Previous;
+};
+
+}  // namespace tui

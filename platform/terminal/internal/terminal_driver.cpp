@@ -1,0 +1,489 @@
+// The driver on the controlling terminal: raw mode and modes, decoded input, diffed output,
+// resize, suspend and resume, and the restore of the terminal on every way out.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <string_view>
+
+#include <picklist/platform/system/internal/fatal.h>
+#include <picklist/platform/terminal/internal/terminal_driver.h>
+#include <picklist/platform/terminal/key_codes.h>
+
+namespace tui {
+
+namespace {
+
+// The private modes that the start changes (all but the alternate screen): saved before they
+// change (XTSAVE) and restored last (XTRESTORE), so each is put back as it was, "meta sends
+// escape" included. A terminal without XTRESTORE gets each one's default from the resets.
+#define TUI_SAVED_MODES "1036;1000;1002;1006;2004;7;25"
+// Alternate screen, hidden cursor, no autowrap, then the mouse, then bracketed paste, Alt as
+// ESC prefix, modified keys reported.
+constexpr std::string_view ScreenModes = "\x1b[?" TUI_SAVED_MODES
+                                         "s"
+                                         "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// Press/release and drag, in SGR form.
+constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view KeyModes = "\x1b[?2004h\x1b[?1036h\x1b[>4;2m";
+// Asks for the keyboard protocol and the terminal's type, then for the device attributes,
+// which every terminal answers (after the protocol's answer, where it speaks the protocol).
+constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[>c\x1b[c";
+// GNU screen's type in the secondary device attributes. While mouse reporting is on, screen
+// holds a lone ESC from the user's terminal until the next byte comes (it may begin a mouse
+// report), so Esc would arrive only with the next key: there the mouse stays off. Screen also
+// drops 24-bit colours, which COLORTERM from outside it may ask for, and erases in the default
+// colours, whatever TERM says.
+constexpr int GnuScreenType = 'S';
+// Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
+constexpr std::string_view KeyboardPush = "\x1b[>29u";
+// Everything the modes changed, back to the defaults (modified keys to the terminal's own
+// setting), then the saved modes restored; the first four bytes pop the keyboard flags and are
+// sent only when they were pushed. The screen is cleared before the alternate screen is left,
+// so that where there is none (GNU screen by default, the Linux console) the prompt and the
+// result lines start on a clean screen.
+constexpr std::string_view ExitWithPop =
+    "\x1b[<u\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
+    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l"
+    "\x1b[?" TUI_SAVED_MODES "r";
+#undef TUI_SAVED_MODES
+constexpr std::string_view ExitModes = ExitWithPop.substr(4);
+
+constexpr uint64_t EscapeTimeoutMs = 50;
+constexpr size_t ReadChunk = 4096;
+constexpr char LinuxShiftStateRequest = 6;
+constexpr uint8_t ScanSpace = 0x39;
+
+// The state the signal handlers share with the driver that owns the terminal. The handlers
+// touch only atomics and the termios records, which are written before they are installed.
+struct TOwner {
+    std::atomic<int> Tty{-1};
+    std::atomic<int> Wake{-1};
+    termios Saved{};
+    termios Raw{};
+    std::atomic<bool> InModes{false};  // the terminal is in raw mode with our modes on
+    std::atomic<bool> Pushed{false};   // keyboard flags pushed; the exit pops them
+    std::atomic<bool> NoMouse{false};  // mouse reporting turned off for the terminal's sake
+    std::atomic<bool> Resized{false};  // SIGWINCH came
+    std::atomic<bool> Resumed{false};  // SIGCONT came
+};
+TOwner Owner;
+std::atomic<TRestoreHook> AfterRestore{nullptr};
+
+// When: TCSAFLUSH drops the input not yet read, TCSADRAIN keeps it.
+void SetTermios(int Fd, const termios& Mode, int When = TCSAFLUSH) {
+    while (::tcsetattr(Fd, When, &Mode) != 0 && errno == EINTR) {
+    }
+}
+
+// Async-signal-safe.
+void WriteModes(int Fd) {
+    WriteAll(Fd, ScreenModes);
+    if (!Owner.NoMouse) WriteAll(Fd, MouseOn);
+    WriteAll(Fd, KeyModes);
+}
+
+// Async-signal-safe; does nothing unless the terminal is in our modes.
+void LeaveModes() {
+    if (!Owner.InModes.exchange(false)) return;
+    int SavedErrno = errno;
+    int Fd = Owner.Tty;
+    WriteAll(Fd, Owner.Pushed ? ExitWithPop : ExitModes);
+    SetTermios(Fd, Owner.Saved);
+    errno = SavedErrno;
+}
+
+// Async-signal-safe: back into raw mode and the modes after a stop, keeping what was typed
+// ahead meanwhile.
+void ReenterModes() {
+    int Fd = Owner.Tty;
+    if (Fd < 0 || Owner.InModes.exchange(true)) return;
+    int SavedErrno = errno;
+    SetTermios(Fd, Owner.Raw, TCSADRAIN);
+    WriteModes(Fd);
+    if (Owner.Pushed) WriteAll(Fd, KeyboardPush);
+    errno = SavedErrno;
+}
+
+void WakeLoop() {
+    int SavedErrno = errno;
+    char Byte = 0;
+    [[maybe_unused]] ssize_t Ignored = ::write(Owner.Wake, &Byte, 1);  // a full pipe is awake
+    errno = SavedErrno;
+}
+
+// Async-signal-safe: the restore of a way out that does not come back.
+void LeaveForGood() {
+    LeaveModes();
+    if (TRestoreHook Hook = AfterRestore) Hook();
+}
+
+void OnFatalSignal(int Signal) {
+    LeaveForGood();
+    ::raise(Signal);  // the handler was reset to the default action on entry
+}
+
+void OnStop(int) {
+    LeaveModes();
+    ::raise(SIGSTOP);
+}
+
+void OnContinue(int) {
+    ReenterModes();
+    Owner.Resumed = true;
+    WakeLoop();
+}
+
+void OnResize(int) {
+    Owner.Resized = true;
+    WakeLoop();
+}
+
+struct TSignalUse {
+    int Signal;
+    void (*Handler)(int);
+    int Flags;
+};
+
+// Termination and crash signals restore and then take their default action once more, on
+// their own stack so that a stack overflow is caught too.
+constexpr int EndFlags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+constexpr TSignalUse SignalUses[] = {
+    {SIGINT, OnFatalSignal, EndFlags},  {SIGTERM, OnFatalSignal, EndFlags},
+    {SIGHUP, OnFatalSignal, EndFlags},  {SIGQUIT, OnFatalSignal, EndFlags},
+    {SIGABRT, OnFatalSignal, EndFlags}, {SIGSEGV, OnFatalSignal, EndFlags},
+    {SIGBUS, OnFatalSignal, EndFlags},  {SIGFPE, OnFatalSignal, EndFlags},
+    {SIGILL, OnFatalSignal, EndFlags},  {SIGPIPE, OnFatalSignal, EndFlags},
+    {SIGTSTP, OnStop, SA_RESTART},      {SIGCONT, OnContinue, SA_RESTART},
+    {SIGWINCH, OnResize, SA_RESTART},
+};
+
+// What was in force before Start, put back by Shutdown.
+struct sigaction PreviousActions[std::size(SignalUses)];
+stack_t PreviousAltStack;
+alignas(16) char AltStack[64 * 1024];
+
+void InstallHandlers() {
+    stack_t Stack{};
+    Stack.ss_sp = AltStack;
+    Stack.ss_size = sizeof(AltStack);
+    ::sigaltstack(&Stack, &PreviousAltStack);
+    for (size_t Slot = 0; Slot < std::size(SignalUses); ++Slot) {
+        const TSignalUse& Use = SignalUses[Slot];
+        struct sigaction Action {};
+        Action.sa_handler = Use.Handler;
+        Action.sa_flags = Use.Flags;
+        sigemptyset(&Action.sa_mask);
+        ::sigaction(Use.Signal, &Action, &PreviousActions[Slot]);
+        // A signal the program was started to ignore stays ignored.
+        if (PreviousActions[Slot].sa_handler == SIG_IGN)
+            ::sigaction(Use.Signal, &PreviousActions[Slot], nullptr);
+    }
+}
+
+void RestoreHandlers() {
+    for (size_t Slot = 0; Slot < std::size(SignalUses); ++Slot)
+        ::sigaction(SignalUses[Slot].Signal, &PreviousActions[Slot], nullptr);
+    ::sigaltstack(&PreviousAltStack, nullptr);
+}
+
+std::string TerminalTypeProblem() {
+    const char* Type = std::getenv("TERM");
+    if (Type == nullptr || *Type == '\0') return "TERM is not set: cannot drive the terminal";
+    if (std::strcmp(Type, "dumb") == 0) return "the terminal type \"dumb\" cannot be driven";
+    return {};
+}
+
+// COLORTERM says that the terminal takes 24-bit colours.
+bool SaysTrueColour() {
+    const char* Colours = std::getenv("COLORTERM");
+    return Colours != nullptr &&
+           (std::strcmp(Colours, "truecolor") == 0 || std::strcmp(Colours, "24bit") == 0);
+}
+
+TScreenWriter::TOptions WriterOptions(bool LinuxConsole, bool TrueColour, bool BackgroundErase) {
+    return {.BrightBackgrounds = !LinuxConsole,
+            .BackgroundErase = BackgroundErase,
+            .Console = LinuxConsole,
+            .TrueColour = TrueColour};
+}
+
+bool IsLinuxConsole(int Fd) {
+    const char* Type = std::getenv("TERM");
+    char Request = LinuxShiftStateRequest;
+    return (Type != nullptr && std::strcmp(Type, "linux") == 0) ||
+           ::ioctl(Fd, TIOCLINUX, &Request) == 0;
+}
+
+// Whether the terminal erases cells in the current background colour: not GNU screen (and
+// whatever else calls itself "screen"), which by default erases in the default colours.
+bool ErasesInBackground() {
+    const char* Type = std::getenv("TERM");
+    return Type == nullptr || std::strncmp(Type, "screen", 6) != 0;
+}
+
+// The kernel's shift state as key modifiers (Linux console only; 0 elsewhere).
+uint8_t ConsoleModifiers(int Fd) {
+    char State = LinuxShiftStateRequest;
+    if (::ioctl(Fd, TIOCLINUX, &State) != 0) return 0;
+    uint8_t Modifiers = 0;
+    if (State & 0x01) Modifiers |= kbShift;
+    if (State & 0x04) Modifiers |= kbCtrlShift;
+    if (State & 0x08) Modifiers |= kbAltShift;
+    return Modifiers;
+}
+
+bool IsSpaceKey(const TKeyRecord& Key) {
+    return Key.KeyCode >> 8 == ScanSpace || Key.KeyCode == kbAltSpace;
+}
+
+bool ReadWindowSize(int Fd, int& Cols, int& Rows) {
+    winsize Size{};
+    if (::ioctl(Fd, TIOCGWINSZ, &Size) != 0 || Size.ws_col == 0 || Size.ws_row == 0) return false;
+    Cols = Size.ws_col;
+    Rows = Size.ws_row;
+    return true;
+}
+
+std::string WithReason(std::string_view What, int Error) {
+    return std::string(What) + ": " + std::strerror(Error);
+}
+
+// What the terminal tells about itself before it is touched.
+struct TTerminalFacts {
+    int Cols = 0;
+    int Rows = 0;
+    termios Saved{};
+};
+
+// Reads the facts of a terminal; returns why it cannot be driven, or nothing.
+std::string Examine(int Fd, TTerminalFacts& Facts) {
+    if (!::isatty(Fd)) return "/dev/tty is not a terminal";
+    if (std::string Problem = TerminalTypeProblem(); !Problem.empty()) return Problem;
+    if (!ReadWindowSize(Fd, Facts.Cols, Facts.Rows)) return "the terminal's size is unknown";
+    if (::tcgetattr(Fd, &Facts.Saved) != 0)
+        return WithReason("cannot read the terminal's settings", errno);
+    return {};
+}
+
+}  // namespace
+
+void SetAfterRestoreHook(TRestoreHook Hook) {
+    AfterRestore = Hook;
+}
+
+std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error) {
+    if (Owner.Tty >= 0) {
+        Error = "the terminal is already in use";
+        return nullptr;
+    }
+    TFileDescriptor Tty(::open("/dev/tty", O_RDWR | O_CLOEXEC));
+    if (!Tty.Valid()) {
+        Error = WithReason("cannot open the terminal /dev/tty", errno);
+        return nullptr;
+    }
+    TTerminalFacts Facts;
+    if (Error = Examine(Tty.Get(), Facts); !Error.empty()) return nullptr;
+    int Pipe[2];
+    if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Error = WithReason("cannot create a pipe", errno);
+        return nullptr;
+    }
+    bool Console = IsLinuxConsole(Tty.Get());
+    std::unique_ptr<TTerminalDriver> Driver(
+        new TTerminalDriver(std::move(Tty), TFileDescriptor(Pipe[0]), TFileDescriptor(Pipe[1]),
+                            Facts.Cols, Facts.Rows, Console));
+    Driver->Start(Facts.Saved);
+    return Driver;
+}
+
+TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead,
+                                 TFileDescriptor AWakeWrite, int ACols, int ARows,
+                                 bool ALinuxConsole)
+    : Tty(std::move(ATty)),
+      WakeRead(std::move(AWakeRead)),
+      WakeWrite(std::move(AWakeWrite)),
+      Cols(ACols),
+      RowCount(ARows),
+      LinuxConsole(ALinuxConsole),
+      Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), ErasesInBackground())) {}
+
+TTerminalDriver::~TTerminalDriver() {
+    Shutdown();
+}
+
+void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY,
+                            bool CursorVisible, bool Insert) {
+    if (!Active || Cells.size() != size_t(Cols) * size_t(RowCount)) return;
+    if (FullRepaint) {
+        Shown.clear();
+        Writer.Invalidate();
+        FullRepaint = false;
+    }
+    Output.clear();
+    Writer.Render(Shown, Cells, Cols, RowCount, Output);
+    Writer.PlaceCursor(CursorX, CursorY, CursorVisible, Insert, Output);
+    WriteAll(Tty.Get(), Output);
+    Shown = Cells;
+}
+
+bool TTerminalDriver::Poll(TInputRecord& Out, int TimeoutMs) {
+    if (!Active) return false;
+    const uint64_t Deadline = TimeoutMs < 0 ? UINT64_MAX : NowMs() + uint64_t(TimeoutMs);
+    bool Waited = false;
+    for (;;) {
+        if (TakeQueued(Out)) return true;
+        uint64_t Now = NowMs();
+        uint64_t HeldUntil = LastInputMs + EscapeTimeoutMs;
+        if (Decoder.Pending() && Now >= HeldUntil) {
+            // Only quiet input ends a held sequence: its rest may have come while the program
+            // was busy, and waits to be read.
+            if (InputWaiting()) {
+                ReadInput();
+                continue;
+            }
+            Decoder.Timeout(Decoded);
+            LastInputMs = Now;
+            QueueDecoded();
+            continue;
+        }
+        if (Waited && Now >= Deadline) return false;
+        uint64_t WakeAt = Decoder.Pending() ? std::min(Deadline, HeldUntil) : Deadline;
+        Wait(WakeAt == UINT64_MAX ? -1 : int(std::max(WakeAt, Now) - Now));
+        Waited = true;
+    }
+}
+
+uint64_t TTerminalDriver::NowMs() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &Now);
+    return uint64_t(Now.tv_sec) * 1000 + uint64_t(Now.tv_nsec) / 1'000'000;
+}
+
+void TTerminalDriver::Shutdown() {
+    if (!Active) return;
+    Active = false;
+    // The handlers stay until the terminal is back and the after-restore work is done, so a
+    // signal meanwhile still restores, and loses nothing.
+    LeaveForGood();
+    RestoreHandlers();
+    SetRestoreHook(nullptr);
+    Owner.Wake = -1;
+    Owner.Tty = -1;
+    Owner.Pushed = false;
+    Owner.NoMouse = false;
+}
+
+void TTerminalDriver::Start(const termios& Saved) {
+    Owner.Saved = Saved;
+    Owner.Raw = Saved;
+    ::cfmakeraw(&Owner.Raw);
+    Owner.Raw.c_cc[VMIN] = 1;
+    Owner.Raw.c_cc[VTIME] = 0;
+    Owner.Tty = Tty.Get();
+    Owner.Wake = WakeWrite.Get();
+    Owner.Resized = false;
+    Owner.Resumed = false;
+    InstallHandlers();
+    SetRestoreHook(LeaveForGood);
+    [[maybe_unused]] static const bool AtExit = std::atexit(LeaveModes) == 0;
+    Active = true;
+    Owner.InModes = true;
+    SetTermios(Tty.Get(), Owner.Raw);
+    WriteAll(Tty.Get(), std::string(ScreenModes) + std::string(MouseOn) + std::string(KeyModes) +
+                            std::string(KeyboardQuery));
+}
+
+bool TTerminalDriver::TakeQueued(TInputRecord& Out) {
+    if (Queued.empty()) return false;
+    Out = Queued.front();
+    Queued.pop_front();
+    return true;
+}
+
+// Sleeps in poll until input, a signal or the timeout (-1: none), then takes what came.
+void TTerminalDriver::Wait(int TimeoutMs) {
+    pollfd Watched[2] = {{Tty.Get(), POLLIN, 0}, {WakeRead.Get(), POLLIN, 0}};
+    int Ready = ::poll(Watched, 2, TimeoutMs);
+    if (Ready < 0) {
+        if (errno != EINTR) FatalError(WithReason("cannot wait for the terminal", errno));
+        return;  // the handler's flags are taken when the pipe wakes the next wait
+    }
+    if (Watched[1].revents != 0) DrainWakeups();
+    if (Watched[0].revents != 0) ReadInput();
+}
+
+bool TTerminalDriver::InputWaiting() {
+    pollfd Watched{Tty.Get(), POLLIN, 0};
+    return ::poll(&Watched, 1, 0) == 1;
+}
+
+void TTerminalDriver::DrainWakeups() {
+    char Bytes[64];
+    while (::read(WakeRead.Get(), Bytes, sizeof(Bytes)) > 0) {
+    }
+    bool Resized = Owner.Resized.exchange(false);
+    bool Resumed = Owner.Resumed.exchange(false);
+    if (!Resized && !Resumed) return;
+    Resized = UpdateSize() || Resized;
+    FullRepaint = true;
+    using enum TInputRecord::Kind;
+    Queued.push_back(TInputRecord{Resized ? Resize : Redraw});
+}
+
+void TTerminalDriver::ReadInput() {
+    char Bytes[ReadChunk];
+    ssize_t Count = ::read(Tty.Get(), Bytes, sizeof(Bytes));
+    if (Count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (Count <= 0) FatalError("the terminal has gone away");
+    LastInputMs = NowMs();
+    Decoder.Feed(std::string_view(Bytes, size_t(Count)), Decoded);
+    QueueDecoded();
+    if (!Owner.Pushed && Decoder.KittyReported()) RequestAllKeysAsEscapes();
+    if (!Owner.NoMouse && Decoder.TerminalType() == GnuScreenType) AdaptToGnuScreen();
+}
+
+void TTerminalDriver::QueueDecoded() {
+    for (TInputRecord& Record : Decoded) {
+        if (LinuxConsole && Record.What == TInputRecord::Kind::Key && IsSpaceKey(Record.Key))
+            Record.Key.Shift |= ConsoleModifiers(Tty.Get());
+        Queued.push_back(Record);
+    }
+    Decoded.clear();
+}
+
+void TTerminalDriver::RequestAllKeysAsEscapes() {
+    Owner.Pushed = true;  // set first: a pop without a push is harmless, the reverse is not
+    WriteAll(Tty.Get(), KeyboardPush);
+}
+
+void TTerminalDriver::AdaptToGnuScreen() {
+    Owner.NoMouse = true;
+    WriteAll(Tty.Get(), MouseOff);
+    Writer = TScreenWriter(WriterOptions(LinuxConsole, false, false));
+    FullRepaint = true;
+}
+
+// Reads the size again; true when it changed.
+bool TTerminalDriver::UpdateSize() {
+    int NewCols = Cols;
+    int NewRows = RowCount;
+    if (!ReadWindowSize(Tty.Get(), NewCols, NewRows) || (NewCols == Cols && NewRows == RowCount))
+        return false;
+    Cols = NewCols;
+    RowCount = NewRows;
+    return true;
+}
+
+}  // namespace tui

@@ -1,0 +1,84 @@
+// The driver on the controlling terminal: raw mode and modes, decoded input, diffed output,
+// resize, suspend and resume, and the restore of the terminal on every way out.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <picklist/platform/system/internal/fatal.h>
+#include <picklist/platform/system/internal/file_descriptor.h>
+#include <picklist/platform/terminal/driver.h>
+#include <picklist/platform/terminal/internal/input_decoder.h>
+#include <picklist/platform/terminal/internal/screen_writer.h>
+
+namespace tui {
+
+// Runs after the restore by Shutdown (and the destructor), FatalError and the handler of a
+// termination or crash signal (so it must be async-signal-safe); not after the restore from
+// exit. Stays set from one driver to the next; null removes it.
+void SetAfterRestoreHook(TRestoreHook Hook);
+
+// Only one can own the terminal at a time. The terminal is restored by Shutdown, the
+// destructor, exit, FatalError and the termination signals, whichever comes first.
+class TTerminalDriver : public TDriver {
+public:
+    // Takes over /dev/tty. Without a usable terminal (none, not a terminal, TERM unset or
+    // "dumb", size unknown) returns null with one line in Error and leaves the terminal alone.
+    static std::unique_ptr<TTerminalDriver> Open(std::string& Error);
+    ~TTerminalDriver() override;
+    TTerminalDriver(const TTerminalDriver&) = delete;
+    TTerminalDriver& operator=(const TTerminalDriver&) = delete;
+
+    int Columns() const override { return Cols; }
+    int Rows() const override { return RowCount; }
+    // A frame whose cell count does not match the size is stale (a Resize record is queued)
+    // and is not shown.
+    void Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY, bool CursorVisible,
+               bool Insert) override;
+    // Returns a Resize record after the terminal changed size and a Redraw record after a
+    // resume; either way the next frame is sent in full.
+    bool Poll(TInputRecord& Out, int TimeoutMs) override;
+    uint64_t NowMs() override;
+    void Shutdown() override;
+
+private:
+    TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead, TFileDescriptor AWakeWrite,
+                    int ACols, int ARows, bool ALinuxConsole);
+
+    void Start(const termios& Saved);
+    bool TakeQueued(TInputRecord& Out);
+    void Wait(int TimeoutMs);
+    // The terminal has input (or an error) to read now.
+    bool InputWaiting();
+    void DrainWakeups();
+    void ReadInput();
+    void QueueDecoded();
+    void RequestAllKeysAsEscapes();
+    // Mouse reporting off for the rest of the session (also after a resume), 16 colours, and
+    // the next frame in full.
+    void AdaptToGnuScreen();
+    bool UpdateSize();
+
+    TFileDescriptor Tty;
+    TFileDescriptor WakeRead;  // the self-pipe that signal handlers write to
+    TFileDescriptor WakeWrite;
+    int Cols;
+    int RowCount;
+    bool LinuxConsole;         // no bright backgrounds; the shift state comes from the kernel
+    bool Active = false;       // from Start until Shutdown
+    bool FullRepaint = true;   // the next frame goes out whole
+    uint64_t LastInputMs = 0;  // when the last byte came, to time out a held sequence
+    TInputDecoder Decoder;
+    TScreenWriter Writer;
+    std::vector<TScreenCell> Shown;  // the frame on the terminal, empty when unknown
+    std::deque<TInputRecord> Queued;
+    std::vector<TInputRecord> Decoded;  // scratch for the decoder's output
+    std::string Output;                 // scratch for the writer's output
+};
+
+}  // namespace tui

@@ -1,0 +1,177 @@
+// The directory listing under every plan: the same files in the same order as alone, batches
+// in order, threads only where they help, and a listing that stops when asked.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <picklist/platform/system/directory_listing.h>
+
+#include "tests/support/temp_directory.h"
+
+namespace tui {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TRecord = std::tuple<std::string, int, uint32_t, uint32_t>;
+
+// Every file of a listing under Plan, in the order the batches brought them.
+std::vector<TRecord> Listing(const TListingPlan& Plan) {
+    std::vector<TRecord> Records;
+    const bool Finished = ListDirectoryFiles(Plan, [&Records](std::span<const TFileEntry> Batch) {
+        for (const TFileEntry& F : Batch) Records.emplace_back(F.Name, F.Attr, F.Time, F.Size);
+        return true;
+    });
+    EXPECT_TRUE(Finished);
+    return Records;
+}
+
+// The threads of this process.
+int ThreadCount() {
+    int Count = 0;
+    for ([[maybe_unused]] const auto& Entry : fs::directory_iterator("/proc/self/task")) ++Count;
+    return Count;
+}
+
+class ListingTest : public test::TTempDirectoryTest {
+protected:
+    void MakeFiles(const std::string& Prefix, int Count) {
+        for (int I = 0; I < Count; ++I) {
+            MakeFile(Prefix + std::to_string(I), std::string(I % 7, 'x'));
+        }
+    }
+};
+
+TEST_F(ListingTest, EveryPlanListsWhatTheCallerAloneLists) {
+    const std::vector<std::string> Hostile = {
+        "line\nbreak", "\x1b[31mred", "bad\xff\xfe",         " leading space", "-starts-with-dash",
+        "back\\slash", "caf\xc3\xa9", std::string(255, 'n'), "*?[glob]"};
+    for (const std::string& Name : Hostile) MakeFile(Name, "abc");
+    MakeFiles("plain", 300);
+    MakeFile("unreadable", "secret");
+    ASSERT_EQ(::chmod("unreadable", 0), 0);
+    fs::create_directory("locked");
+    MakeFile("locked/inside");
+    fs::create_symlink("locked/inside", "link-into-locked");
+    ASSERT_EQ(::chmod("locked", 0), 0);
+    fs::create_symlink("plain1", "link-to-file");
+    fs::create_symlink("gone", "vanished");  // read as a name, gone when its stat comes
+    fs::create_symlink("loop-b", "loop-a");
+    fs::create_symlink("loop-a", "loop-b");
+    fs::create_directory("subdir");
+    fs::create_directory_symlink("subdir", "link-to-dir");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    MakeFile(".hidden");
+
+    const std::vector<TRecord> Alone = Listing({0, 1024});
+    ::chmod("locked", 0755);
+    std::set<std::string> Names;
+    for (const TRecord& R : Alone) Names.insert(std::get<0>(R));
+    EXPECT_EQ(Names.size(), Alone.size()) << "each file once";
+    for (const std::string& Name : Hostile) EXPECT_EQ(Names.count(Name), 1u) << Name;
+    for (const char* Name : {"plain0", "plain299", "unreadable", "link-to-file"}) {
+        EXPECT_EQ(Names.count(Name), 1u) << Name;
+    }
+    for (const char* Name : {"vanished", "loop-a", "subdir", "link-to-dir", "fifo", ".hidden"}) {
+        EXPECT_EQ(Names.count(Name), 0u) << Name;
+    }
+    const bool Root = ::geteuid() == 0;  // permissions do not bind root
+    EXPECT_EQ(Names.count("link-into-locked"), Root ? 1u : 0u);
+    for (const TRecord& R : Alone) {
+        if (std::get<0>(R) == "unreadable") {
+            EXPECT_EQ(std::get<1>(R), 33) << "read-only";
+        }
+    }
+
+    ASSERT_EQ(::chmod("locked", 0), 0);
+    const struct {
+        int Threads;
+        size_t BatchSize;
+    } Plans[] = {{0, 1}, {0, 7}, {1, 1}, {4, 7}, {11, 3}, {3, 5000}};
+    for (const auto& P : Plans) {
+        SCOPED_TRACE(testing::Message() << P.Threads << " threads, batches of " << P.BatchSize);
+        EXPECT_EQ(Listing({P.Threads, P.BatchSize}), Alone);
+    }
+    EXPECT_EQ(Listing(MachineListingPlan()), Alone);
+    ::chmod("locked", 0755);
+}
+
+TEST_F(ListingTest, FilesRemovedMeanwhileAreListedWholeOrNotAtAll) {
+    MakeFiles("stay", 200);
+    MakeFiles("doomed", 2000);
+    const std::vector<TRecord> Before = Listing({0, 1024});
+    std::atomic<bool> Started = false;
+    std::thread Remover([&Started] {
+        while (!Started) std::this_thread::yield();
+        for (int I = 0; I < 2000; ++I) fs::remove("doomed" + std::to_string(I));
+    });
+    std::vector<TRecord> During;
+    ListDirectoryFiles({4, 16}, [&](std::span<const TFileEntry> Batch) {
+        Started = true;
+        for (const TFileEntry& F : Batch) During.emplace_back(F.Name, F.Attr, F.Time, F.Size);
+        return true;
+    });
+    Started = true;
+    Remover.join();
+    const std::set<TRecord> Known(Before.begin(), Before.end());
+    std::set<std::string> Seen;
+    int Stayed = 0;
+    for (const TRecord& R : During) {
+        EXPECT_TRUE(Known.count(R)) << std::get<0>(R);
+        EXPECT_TRUE(Seen.insert(std::get<0>(R)).second) << std::get<0>(R) << " twice";
+        Stayed += std::get<0>(R).starts_with("stay");
+    }
+    EXPECT_EQ(Stayed, 200);
+}
+
+TEST_F(ListingTest, ThreadsStartOnlyForDirectoriesOfSeveralBatches) {
+    const int Baseline = ThreadCount();
+    const struct {
+        int Files;
+        int Threads;  // beside the caller's
+    } Cases[] = {{0, 0}, {5, 0}, {16, 0}, {17, 1}, {400, 3}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Files);
+        fs::remove_all("d");
+        fs::create_directory("d");
+        fs::current_path("d");
+        MakeFiles("f", Case.Files);
+        int Most = 0;
+        size_t Listed = 0;
+        ListDirectoryFiles({3, 16}, [&](std::span<const TFileEntry> Batch) {
+            Most = std::max(Most, ThreadCount() - Baseline);
+            Listed += Batch.size();
+            return true;
+        });
+        fs::current_path(Dir);
+        EXPECT_EQ(Listed, size_t(Case.Files));
+        EXPECT_EQ(Most, Case.Threads);
+    }
+    EXPECT_EQ(ThreadCount(), Baseline) << "every thread ended with its listing";
+}
+
+TEST_F(ListingTest, StopsWhenTheTakerSaysSo) {
+    MakeFiles("f", 500);
+    for (int Threads : {0, 4}) {
+        SCOPED_TRACE(Threads);
+        int Batches = 0;
+        const bool Finished = ListDirectoryFiles({Threads, 10}, [&Batches](auto Batch) {
+            Batches += !Batch.empty();
+            return Batches < 3;
+        });
+        EXPECT_FALSE(Finished);
+        EXPECT_EQ(Batches, 3);
+    }
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,701 @@
+// Tests of the terminal driver on a pseudo-terminal that a forked child takes as its
+// controlling terminal: refusal, take-over and restore on every way out (the console's kept lines
+// after it), input, resize, suspend.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <picklist/platform/system/internal/console_output.h>
+#include <picklist/platform/system/internal/fatal.h>
+#include <picklist/platform/system/internal/file_descriptor.h>
+#include <picklist/platform/terminal/internal/terminal_driver.h>
+#include <picklist/platform/terminal/key_codes.h>
+
+namespace tui {
+namespace {
+
+constexpr int WaitMs = 10'000;
+const std::string StartModes =
+    "\x1b[?1036;1000;1002;1006;2004;7;25s"
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
+    "\x1b[>4;2m\x1b[?u\x1b[>c\x1b[c";
+const std::string ExitModes =
+    "\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
+    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?1036;1000;1002;1006;2004;7;25r";
+
+void Report(int Fd, const std::string& Line) {
+    WriteAll(Fd, Line + "\n");
+}
+
+// The child's body: whatever it throws ends in std::terminate, never in the test framework.
+[[noreturn]] void RunChild(const std::function<void(int ReportFd)>& Body, int ReportFd) noexcept {
+    Body(ReportFd);
+    ::_exit(0);
+}
+
+// A store into a page that may not be written: a real SIGSEGV that no sanitizer intercepts.
+void WriteToProtectedPage() {
+    void* Page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(Page) = 1;
+}
+volatile size_t Bottomless = SIZE_MAX;
+
+size_t Recurse(size_t Depth) {
+    volatile char Frame[512];
+    Frame[0] = char(Depth);
+    return Depth == Bottomless ? 0 : Recurse(Depth + 1) + size_t(Frame[0]);
+}
+
+// The driver of the child, also seen from here so that a leak checker at exit() or on a
+// signal, which ends the child with the driver alive, finds it reachable.
+TTerminalDriver* volatile ChildDriver = nullptr;
+
+std::unique_ptr<TTerminalDriver> OpenOrReport(int ReportFd) {
+    std::string Error;
+    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    ChildDriver = Driver.get();
+    Report(ReportFd, Driver ? "ready" : "refused " + Error);
+    return Driver;
+}
+
+// Reports each record until the key q; the records a test expects, one line each.
+void EchoInput(TTerminalDriver& Driver, int ReportFd) {
+    char Line[64];
+    for (;;) {
+        TInputRecord Record;
+        if (!Driver.Poll(Record, 1000)) continue;
+        switch (Record.What) {
+            case TInputRecord::Kind::Key:
+                if (Record.Key.KeyCode == 0x1071) return;
+                std::snprintf(Line, sizeof(Line), "key %04x %02x", Record.Key.KeyCode,
+                              Record.Key.Shift);
+                break;
+            case TInputRecord::Kind::Resize:
+                std::snprintf(Line, sizeof(Line), "resize %d %d", Driver.Columns(), Driver.Rows());
+                break;
+            case TInputRecord::Kind::Redraw:
+                std::snprintf(Line, sizeof(Line), "redraw");
+                break;
+            default:
+                std::snprintf(Line, sizeof(Line), "other");
+                break;
+        }
+        Report(ReportFd, Line);
+    }
+}
+
+// A child body: opens the driver and echoes its input until q.
+void OpenAndEcho(int ReportFd) {
+    if (auto Driver = OpenOrReport(ReportFd)) EchoInput(*Driver, ReportFd);
+}
+
+// A child process on its own pseudo-terminal. The parent plays the terminal on the master
+// side and reads the child's reports from a pipe.
+class TPtyChild {
+public:
+    struct TSetup {
+        const char* Term = "xterm-256color";  // null: TERM unset
+        const char* ColourTerm = nullptr;     // COLORTERM; null: unset
+        bool Controlling = true;              // false: the child has no controlling terminal
+        unsigned short Cols = 80;
+        unsigned short Rows = 25;
+    };
+
+    TPtyChild(const std::function<void(int ReportFd)>& Body, TSetup Setup) {
+        Master.Reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (!Master.Valid() || ::grantpt(Master.Get()) != 0 || ::unlockpt(Master.Get()) != 0)
+            std::abort();
+        winsize Size{Setup.Rows, Setup.Cols, 0, 0};
+        ::ioctl(Master.Get(), TIOCSWINSZ, &Size);
+        std::string SlaveName = ::ptsname(Master.Get());
+        int Slave = ::open(SlaveName.c_str(), O_RDWR | O_NOCTTY);  // keeps the pty up
+        ::tcgetattr(Slave, &Initial);
+        int Pipe[2];
+        if (::pipe2(Pipe, O_CLOEXEC) != 0) std::abort();
+        Reports.Reset(Pipe[0]);
+        std::fflush(nullptr);  // a child that exits normally must not repeat buffered output
+        Pid = ::fork();
+        if (Pid == 0) {
+            const rlimit NoCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &NoCore);  // the crash cases leave no core files
+            ::close(Pipe[0]);
+            ::setsid();
+            if (Setup.Controlling) ::ioctl(Slave, TIOCSCTTY, 0);
+            ::dup2(Slave, STDERR_FILENO);  // a fatal line lands on the terminal
+            if (Setup.Term != nullptr)
+                ::setenv("TERM", Setup.Term, 1);
+            else
+                ::unsetenv("TERM");
+            if (Setup.ColourTerm != nullptr)
+                ::setenv("COLORTERM", Setup.ColourTerm, 1);
+            else
+                ::unsetenv("COLORTERM");
+            RunChild(Body, Pipe[1]);
+        }
+        ::close(Pipe[1]);
+        ::close(Slave);
+    }
+
+    ~TPtyChild() {
+        if (Pid > 0 && !Reaped) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    }
+
+    // The next line the child reported, without its line end; empty after a timeout.
+    std::string NextReport() {
+        std::string Line;
+        char Ch;
+        while (Readable(Reports.Get()) && ::read(Reports.Get(), &Ch, 1) == 1) {
+            if (Ch == '\n') return Line;
+            Line += Ch;
+        }
+        return Line;
+    }
+
+    // Reads what the child sent to the terminal until Text appears after the last match.
+    bool SawOnScreen(const std::string& Text) {
+        for (;;) {
+            size_t Found = Screen.find(Text, Seen);
+            if (Found != std::string::npos) {
+                Seen = Found + Text.size();
+                return true;
+            }
+            if (!Readable(Master.Get())) return false;
+            char Bytes[4096];
+            ssize_t Count = ::read(Master.Get(), Bytes, sizeof(Bytes));
+            if (Count <= 0) return false;
+            Screen.append(Bytes, size_t(Count));
+        }
+    }
+
+    // What reached the terminal since the last match, reading what is there now.
+    std::string ScreenSinceLastMatch() {
+        char Bytes[4096];
+        while (Readable(Master.Get(), 100)) {
+            ssize_t Count = ::read(Master.Get(), Bytes, sizeof(Bytes));
+            if (Count <= 0) break;
+            Screen.append(Bytes, size_t(Count));
+        }
+        return Screen.substr(Seen);
+    }
+
+    void Type(const std::string& Bytes) { WriteAll(Master.Get(), Bytes); }
+
+    termios Modes() const {
+        termios Now{};
+        ::tcgetattr(Master.Get(), &Now);
+        return Now;
+    }
+    bool ModesAsAtStart() const {
+        termios Now = Modes();
+        return Now.c_iflag == Initial.c_iflag && Now.c_oflag == Initial.c_oflag &&
+               Now.c_lflag == Initial.c_lflag && Now.c_cflag == Initial.c_cflag;
+    }
+    bool ModesRaw() const {
+        termios Now = Modes();
+        return (Now.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (Now.c_oflag & OPOST) == 0;
+    }
+
+    void Resize(unsigned short Cols, unsigned short Rows) {
+        winsize Size{Rows, Cols, 0, 0};
+        ::ioctl(Master.Get(), TIOCSWINSZ, &Size);
+    }
+
+    void Signal(int Number) { ::kill(Pid, Number); }
+
+    // The status from waitpid (with WUNTRACED: a stop counts), or -1 after the timeout.
+    int Wait(int Options = 0) {
+        for (int Waited = 0; Waited < WaitMs; Waited += 5) {
+            int Status = 0;
+            if (::waitpid(Pid, &Status, WNOHANG | Options) == Pid) {
+                Reaped = !WIFSTOPPED(Status);
+                return Status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+
+private:
+    static bool Readable(int Fd, int TimeoutMs = WaitMs) {
+        pollfd Watched{Fd, POLLIN, 0};
+        return ::poll(&Watched, 1, TimeoutMs) == 1;
+    }
+
+    pid_t Pid = -1;
+    bool Reaped = false;
+    TFileDescriptor Master;
+    TFileDescriptor Reports;
+    termios Initial{};
+    std::string Screen;
+    size_t Seen = 0;
+};
+
+bool ExitedWith(int Status, int Code) {
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == Code;
+}
+bool KilledBy(int Status, int Signal) {
+    return WIFSIGNALED(Status) && WTERMSIG(Status) == Signal;
+}
+
+TEST(TerminalDriverTest, RefusesAnUnusableTerminalWithoutTouchingIt) {
+    struct {
+        const char* Name;
+        TPtyChild::TSetup Setup;
+        const char* Error;
+    } const Cases[] = {
+        {"no controlling terminal", {.Controlling = false}, "refused cannot open the terminal"},
+        {"TERM unset", {.Term = nullptr}, "refused TERM is not set"},
+        {"TERM empty", {.Term = ""}, "refused TERM is not set"},
+        {"dumb terminal", {.Term = "dumb"}, "refused the terminal type \"dumb\""},
+        {"size unknown", {.Cols = 0, .Rows = 0}, "refused the terminal's size is unknown"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPtyChild Child([](int ReportFd) { OpenOrReport(ReportFd); }, Case.Setup);
+        EXPECT_EQ(Child.NextReport().rfind(Case.Error, 0), 0u);
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+        EXPECT_EQ(Child.ScreenSinceLastMatch(), "");
+        EXPECT_TRUE(Child.ModesAsAtStart());
+    }
+}
+
+TEST(TerminalDriverTest, TakesOverAndRestoresOnShutdown) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+            std::string Error;
+            Report(ReportFd, TTerminalDriver::Open(Error) ? "second" : "refused " + Error);
+            TInputRecord Record;
+            while (!Driver->Poll(Record, 1000)) {
+            }
+            Driver->Shutdown();
+            Driver->Shutdown();
+            Driver.reset();
+            Report(ReportFd, "closed");
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    EXPECT_EQ(Child.NextReport(), "refused the terminal is already in use");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    EXPECT_TRUE(Child.ModesRaw());
+    Child.Type("q");
+    EXPECT_EQ(Child.NextReport(), "closed");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes);  // once: no second restore
+    EXPECT_TRUE(Child.ModesAsAtStart());
+}
+
+// Every way out: the child dies or exits with the given status. Standard output is the terminal
+// too, so the console keeps its two lines until the terminal has been restored.
+// The DEC private modes of a terminal, driven by CSI ? Pm h / l and, where the terminal has
+// them, XTSAVE (CSI ? Pm s) and XTRESTORE (CSI ? Pm r); every other byte is ignored.
+struct TPrivateModes {
+    void Run(std::string_view Bytes) {
+        for (size_t At = Bytes.find("\x1b[?"); At != std::string_view::npos;
+             At = Bytes.find("\x1b[?", At + 1)) {
+            size_t End = Bytes.find_first_not_of("0123456789;", At + 3);
+            if (End == std::string_view::npos) return;
+            std::vector<int> Params;
+            std::istringstream List(std::string(Bytes.substr(At + 3, End - At - 3)));
+            for (std::string P; std::getline(List, P, ';');) Params.push_back(std::stoi(P));
+            for (int Mode : Params) Apply(Bytes[End], Mode);
+        }
+    }
+    void Apply(char Final, int Mode) {
+        if (Final == 'h' || Final == 'l') On[Mode] = Final == 'h';
+        if (Final == 's' && KnowsSaving) Saved[Mode] = On[Mode];
+        if (Final == 'r' && KnowsSaving && Saved.count(Mode)) On[Mode] = Saved[Mode];
+    }
+
+    bool KnowsSaving = true;
+    std::map<int, bool> On;
+    std::map<int, bool> Saved;
+};
+
+TEST(TerminalDriverTest, TheExitPutsBackEveryPrivateModeAsItWasBefore) {
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    const std::string Exit = Child.ScreenSinceLastMatch();
+    // The modes that the start changes; the alternate screen is always left.
+    TPrivateModes Changed;
+    Changed.Run(StartModes);
+    Changed.On.erase(1049);
+    ASSERT_TRUE(Changed.On.count(1036)) << "meta sends escape";
+    for (const auto& [Mode, Unused] : Changed.On) {
+        for (bool Before : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << Mode << (Before ? " on" : " off"));
+            TPrivateModes Terminal;
+            Terminal.On[Mode] = Before;
+            Terminal.Run(StartModes + Exit);
+            EXPECT_EQ(Terminal.On[Mode], Before);
+            EXPECT_FALSE(Terminal.On[1049]);
+            // Without XTSAVE and XTRESTORE the mode ends at its default.
+            TPrivateModes Older;
+            Older.KnowsSaving = false;
+            Older.On[Mode] = Before;
+            Older.Run(StartModes + Exit);
+            EXPECT_EQ(Older.On[Mode], Mode == 7 || Mode == 25);
+        }
+    }
+    // The screen is cleared, in the default colours, before the alternate screen is left.
+    const size_t Clear = Exit.find("\x1b[0m\x1b[H\x1b[2J");
+    ASSERT_NE(Clear, std::string::npos);
+    EXPECT_LT(Clear, Exit.find("\x1b[?1049l"));
+}
+
+TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
+    struct TCase {
+        std::string Name;
+        std::function<void(TPtyChild&)> Trigger;  // after the child reported "kept"
+        std::function<bool(int Status)> Ended;
+        std::string Message = "";  // the fatal line, after the restore and the lines
+    };
+    std::vector<TCase> Cases = {
+        {"a crash", [](TPtyChild& C) { C.Type("c"); }, [](int S) { return KilledBy(S, SIGSEGV); }},
+        {"a stack overflow", [](TPtyChild& C) { C.Type("s"); },
+         [](int S) { return KilledBy(S, SIGSEGV); }},
+        {"a fatal error", [](TPtyChild& C) { C.Type("f"); }, [](int S) { return ExitedWith(S, 2); },
+         "broken"},
+        {"exit", [](TPtyChild& C) { C.Type("e"); }, [](int S) { return ExitedWith(S, 0); }},
+        // It unwinds to the child's noexcept frame, through the driver's destructor.
+        {"an uncaught exception", [](TPtyChild& C) { C.Type("x"); },
+         [](int S) { return ExitedWith(S, 2); }, "uncaught exception: thrown"},
+        {"shutdown, then the kept lines", [](TPtyChild& C) { C.Type("q"); },
+         [](int S) { return ExitedWith(S, 0); }},
+    };
+    for (int Signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPIPE}) {
+        Cases.push_back({std::string("kill with ") + ::sigabbrev_np(Signal),
+                         [Signal](TPtyChild& C) { C.Signal(Signal); },
+                         [Signal](int S) { return KilledBy(S, Signal); }});
+    }
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPtyChild Child(
+            [](int ReportFd) {
+                InstallFatalHandlers();
+                SetAfterRestoreHook(FinishConsole);
+                ::dup2(STDERR_FILENO, STDOUT_FILENO);
+                std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+                Console().WriteLine("first \x01");
+                Console().WriteLine("second");
+                Report(ReportFd, "kept");
+                for (;;) {
+                    TInputRecord Record;
+                    if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key)
+                        continue;
+                    switch (Record.Key.KeyCode & 0xFF) {
+                        case 'c':
+                            WriteToProtectedPage();
+                            break;
+                        case 's':
+                            Recurse(0);
+                            break;
+                        case 'f':
+                            FatalError("broken");
+                        case 'e':
+                            // The exit handler is left to restore.
+                            static_cast<void>(Driver.release());
+                            std::exit(0);
+                        case 'x':
+                            throw std::runtime_error("thrown");
+                        case 'q':
+                            Driver->Shutdown();
+                            Console().WriteKept();
+                            return;
+                    }
+                }
+            },
+            {});
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_EQ(Child.NextReport(), "kept");
+        ASSERT_TRUE(Child.SawOnScreen(StartModes));
+        Case.Trigger(Child);
+        EXPECT_TRUE(Case.Ended(Child.Wait()));
+        std::string Message = Case.Message.empty()
+                                  ? ""
+                                  : program_invocation_short_name + (": " + Case.Message) + "\r\n";
+        const std::string Lines = "first ☺\r\nsecond\r\n";
+        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes + Lines + Message);
+        EXPECT_TRUE(Child.ModesAsAtStart());
+    }
+}
+
+// Standard output is a pipe: each line goes out at once and never again.
+TEST(TerminalDriverTest, StreamedLinesAreNotWrittenAgainOnASignal) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            SetAfterRestoreHook(FinishConsole);
+            ::dup2(ReportFd, STDOUT_FILENO);
+            std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+            Console().WriteLine("first");
+            Console().WriteLine("second");
+            for (;;) ::pause();
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    EXPECT_EQ(Child.NextReport(), "first");
+    EXPECT_EQ(Child.NextReport(), "second");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Signal(SIGTERM);
+    EXPECT_TRUE(KilledBy(Child.Wait(), SIGTERM));
+    EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes);
+    EXPECT_EQ(Child.NextReport(), "");  // the end of the pipe, no line again
+}
+
+TEST(TerminalDriverTest, DecodesInputAndTimesOutALoneEscape) {
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    Child.Type("\x1b[Aa");
+    EXPECT_EQ(Child.NextReport(), "key 4800 00");
+    EXPECT_EQ(Child.NextReport(), "key 1e61 00");
+    // Esc once the timeout of about 50 ms has passed, not before and not much later.
+    const auto Start = std::chrono::steady_clock::now();
+    Child.Type("\x1b");
+    EXPECT_EQ(Child.NextReport(), "key 011b 00");
+    const auto Took = std::chrono::steady_clock::now() - Start;
+    EXPECT_GE(Took, std::chrono::milliseconds(45));
+    EXPECT_LT(Took, std::chrono::milliseconds(1000));
+    Child.Type(std::string(1, '\0'));
+    EXPECT_EQ(Child.NextReport(), "key 3920 04");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, TakesALargePasteWhole) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            auto Driver = OpenOrReport(ReportFd);
+            int Letters = 0;
+            TInputRecord Record;
+            while (Driver) {
+                if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key) continue;
+                if (Record.Key.KeyCode == 0x1071) break;
+                Letters += Record.Key.KeyCode == 0x1E61;
+            }
+            Report(ReportFd, "letters " + std::to_string(Letters));
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    Child.Type("\x1b[200~" + std::string(20'000, 'a') + "\x1b[201~q");
+    EXPECT_EQ(Child.NextReport(), "letters 20000");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+// The reads end inside sequences (the terminal hands out at most a buffer's worth at a time),
+// and the program is busy for longer than the Esc timeout now and then: a half sequence whose
+// rest is already waiting is not timed out, so every Down arrives and nothing else.
+TEST(TerminalDriverTest, AKeyFloodArrivesWholeWhileTheProgramIsBusy) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            auto Driver = OpenOrReport(ReportFd);
+            int Downs = 0, Others = 0;
+            TInputRecord Record;
+            while (Driver) {
+                if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key) continue;
+                if (Record.Key.KeyCode == 0x1071) break;
+                ++(Record.Key.KeyCode == kbDown ? Downs : Others);
+                if ((Downs + Others) % 500 == 0) ::usleep(80'000);  // busy
+            }
+            Report(ReportFd,
+                   "downs " + std::to_string(Downs) + " others " + std::to_string(Others));
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    std::string Flood = "a";
+    for (int I = 0; I < 10'000; ++I) Flood += "\x1b[B";
+    Child.Type(Flood + "q");
+    EXPECT_EQ(Child.NextReport(), "downs 10000 others 1");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, ReportsAResizeWithTheNewSize) {
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    Child.Resize(120, 50);
+    EXPECT_EQ(Child.NextReport(), "resize 120 50");
+    Child.Resize(40, 10);
+    EXPECT_EQ(Child.NextReport(), "resize 40 10");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, SuspendsRestoredAndResumesWithARedraw) {
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Signal(SIGTSTP);
+    int Status = Child.Wait(WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(Status));
+    EXPECT_TRUE(Child.SawOnScreen(ExitModes));
+    EXPECT_TRUE(Child.ModesAsAtStart());
+    Child.Type("ab");  // typed ahead while stopped, kept for the program
+
+    Child.Signal(SIGCONT);
+    EXPECT_EQ(Child.NextReport(), "redraw");
+    EXPECT_TRUE(Child.ModesRaw());
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?1049h"));
+    EXPECT_EQ(Child.NextReport(), "key 1e61 00");
+    EXPECT_EQ(Child.NextReport(), "key 3062 00");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+TEST(TerminalDriverTest, PushesKeyboardFlagsWhenTheTerminalSpeaksTheProtocol) {
+    TPtyChild Child(OpenAndEcho, {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("\x1b[?0u\x1b[?62;22c");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[>29u"));
+    Child.Type("\x1b[32;2u");  // Shift+Space
+    EXPECT_EQ(Child.NextReport(), "key 3920 03");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    EXPECT_EQ(Child.ScreenSinceLastMatch(), "\x1b[<u" + ExitModes);
+}
+
+// A child body: opens the driver and shows a bright yellow X on blue for each key f, until q.
+void ShowOnKeyF(int ReportFd) {
+    auto Driver = OpenOrReport(ReportFd);
+    if (!Driver) return;
+    for (;;) {
+        TInputRecord Record;
+        if (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Key) continue;
+        if (Record.Key.KeyCode == 0x1071) return;
+        std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+        Cells[0] = TScreenCell("X", 0x1E);
+        Driver->Flush(Cells, 0, 0, false, false);
+        Report(ReportFd, "shown");
+    }
+}
+
+// GNU screen holds a lone ESC while mouse reporting is on and drops 24-bit colours: once its
+// secondary device attributes come, the mouse goes off (also after a resume) and colours go
+// out in 16-colour forms. Another terminal keeps both.
+TEST(TerminalDriverTest, AdaptsToGnuScreenAlsoAfterAResume) {
+    const std::string MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+    {
+        TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_TRUE(Child.SawOnScreen(StartModes));
+        Child.Type("\x1b[>84;0;0c\x1b[?1;2cf");  // tmux
+        ASSERT_EQ(Child.NextReport(), "shown");
+        const std::string Shown = Child.ScreenSinceLastMatch();
+        EXPECT_EQ(Shown.find(MouseOff), std::string::npos) << "the mouse stays on";
+        EXPECT_NE(Shown.find("\x1b[0;38;2;255;255;85;48;2;0;0;170mX"), std::string::npos);
+        Child.Type("q");
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    }
+    TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("\x1b[>83;40900;0c\x1b[?1;2cf");
+    EXPECT_TRUE(Child.SawOnScreen(MouseOff));
+    ASSERT_EQ(Child.NextReport(), "shown");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[0;93;44mX"));
+    Child.Signal(SIGTSTP);
+    ASSERT_TRUE(WIFSTOPPED(Child.Wait(WUNTRACED)));
+    Child.Signal(SIGCONT);
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h"))
+        << "resumed without the mouse";
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+// A bright yellow check mark on blue, in the forms that TERM and COLORTERM ask for.
+TEST(TerminalDriverTest, WritesColoursAndGlyphsInTheFormsOfTheTerminal) {
+    const struct {
+        TPtyChild::TSetup Setup;
+        std::string Expected;
+    } Cases[] = {
+        {{}, "\x1b[0;93;44m√"},
+        {{.ColourTerm = "truecolor"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
+        {{.ColourTerm = "24bit"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
+        {{.ColourTerm = "256"}, "\x1b[0;93;44m√"},
+        {{.Term = "linux", .ColourTerm = "truecolor"}, "\x1b[0;1;33;44m•"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Setup.Term << " COLORTERM "
+                                        << (C.Setup.ColourTerm ? C.Setup.ColourTerm : "unset"));
+        TPtyChild Child(
+            [](int ReportFd) {
+                auto Driver = OpenOrReport(ReportFd);
+                if (!Driver) return;
+                std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+                Cells[0] = TScreenCell("√", 0x1E);
+                Driver->Flush(Cells, 0, 0, false, false);
+                Report(ReportFd, "shown");
+            },
+            C.Setup);
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_EQ(Child.NextReport(), "shown");
+        EXPECT_TRUE(Child.SawOnScreen(C.Expected)) << Child.ScreenSinceLastMatch();
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    }
+}
+
+TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            auto Driver = OpenOrReport(ReportFd);
+            if (!Driver) return;
+            auto Frame = [&](uint8_t Last) {
+                std::vector<TScreenCell> Cells(size_t(Driver->Columns() * Driver->Rows()));
+                const char Text[] = "Hello";
+                for (size_t I = 0; I < 5; ++I) Cells[I].SetGlyph(uint8_t(Text[I]));
+                Cells.back().SetGlyph(Last);
+                return Cells;
+            };
+            Driver->Flush(Frame('1'), 0, 0, false, false);
+            Report(ReportFd, "first");
+            Driver->Flush(Frame('2'), 0, 0, false, false);
+            Report(ReportFd, "changed");
+            TInputRecord Record;
+            while (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Resize) {
+            }
+            Driver->Flush(Frame('3'), 0, 0, false, false);
+            Report(ReportFd, "resized");
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_EQ(Child.NextReport(), "first");
+    EXPECT_TRUE(Child.SawOnScreen("Hello"));
+    EXPECT_TRUE(Child.SawOnScreen("1"));
+    ASSERT_EQ(Child.NextReport(), "changed");
+    std::string Change = Child.ScreenSinceLastMatch();
+    EXPECT_NE(Change.find('2'), std::string::npos);
+    EXPECT_EQ(Change.find("Hello"), std::string::npos);
+    Child.Resize(60, 20);
+    ASSERT_EQ(Child.NextReport(), "resized");
+    EXPECT_TRUE(Child.SawOnScreen("Hello"));
+    EXPECT_TRUE(Child.SawOnScreen("3"));
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+}  // namespace
+}  // namespace tui
