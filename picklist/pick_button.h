@@ -39,7 +39,8 @@ TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize
 
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
 // view (seen in the post-process phase, after the input line left it): calls Source.Builder
-// for a fresh collection, runs a TPickDialog with it on the desktop just below Link, and on a
+// for a fresh collection, runs a TPickDialog with it on the desktop just below Link (wide
+// enough for the EmptyNote of an empty TPickCollection), and on a
 // choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes
 // between characters, into Link with all of it selected. An activation always clears the
 // event, also when there is no Builder, the Builder returns null, the list is empty or the
@@ -49,7 +50,7 @@ TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize
 // sides).
 class TPickButton : public TView {
 public:
-    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80 bytes
+    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80 columns
     // (between characters). ALink (not owned) is a view of the same dialog.
     TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
                 PInputLine ALink);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -234,12 +235,12 @@ TListingPlan MachineListingPlan() {
     return Plan;
 }
 
-bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take) {
+TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take) {
     TDirHandle Dir(::opendir("."));
-    if (!Dir) return true;
+    if (!Dir) return {TListingStatus::Unreadable, errno};
     const size_t BatchSize = std::max<size_t>(Plan.BatchSize, 1);
-    if (Plan.Threads <= 0) return ListAlone(Dir.get(), BatchSize, Take);
-    return ListPooled(Dir.get(), Plan, BatchSize, Take);
+    return FinishedOrStopped(Plan.Threads <= 0 ? ListAlone(Dir.get(), BatchSize, Take)
+                                               : ListPooled(Dir.get(), Plan, BatchSize, Take));
 }
 
 }  // namespace tui

@@ -24,6 +24,18 @@ struct TFileEntry {
 // the listing. An empty batch says that the listing is waiting for the disk.
 using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
 
+// How a listing ended.
+enum class TListingStatus { Finished, Stopped, Unreadable };
+struct TListingResult {
+    TListingStatus Status = TListingStatus::Finished;  // Stopped: Take returned false
+    int Error = 0;  // Unreadable: why the directory could not be opened, an errno value
+};
+
+// The end of a listing of a directory that could be read: Stopped unless Finished.
+constexpr TListingResult FinishedOrStopped(bool Finished) {
+    return {Finished ? TListingStatus::Finished : TListingStatus::Stopped};
+}
+
 // How the real listing shares out its work: the caller reads the names, a batch at a time,
 // and threads of a pool get each batch's metadata while it reads on; every batch is handed
 // on in the order it was read. The pool starts one more thread, up to Threads, for each batch
@@ -39,7 +51,7 @@ TListingPlan MachineListingPlan();
 // Beyond this many threads the metadata calls on one directory gain nothing more.
 constexpr int MaxListingThreads = 7;
 
-// The real listing of the current directory under Plan; false when Take stopped it.
-bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
+// The real listing of the current directory under Plan.
+TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
 
 }  // namespace tui
