@@ -80,8 +80,8 @@ bool FindSubstring(std::basic_string_view<TChar> Text, std::basic_string_view<TC
 
 // The word's units in order, each at the leftmost place that leaves room for the rest.
 template <class TChar>
-bool FindFuzzy(std::basic_string_view<TChar> Text, std::basic_string_view<TChar> Word,
-               bool AtStart, bool AtEnd, TPlaces& Places) {
+bool FindFuzzy(std::basic_string_view<TChar> Text, std::basic_string_view<TChar> Word, bool AtStart,
+               bool AtEnd, TPlaces& Places) {
     const size_t N = Text.size();
     const size_t M = Word.size();
     if (M > N) return false;

@@ -22,11 +22,11 @@ void AppendFolded(char32_t Ch, std::u32string& Out) {
     }
     std::array<utf8proc_int32_t, 8> Folded{};
     int BoundClass = 0;
-    const utf8proc_ssize_t N =
-        IsScalar(Ch) ? utf8proc_decompose_char(utf8proc_int32_t(Ch), Folded.data(),
-                                               utf8proc_ssize_t(Folded.size()), UTF8PROC_CASEFOLD,
-                                               &BoundClass)
-                     : 0;
+    const utf8proc_ssize_t N = IsScalar(Ch)
+                                   ? utf8proc_decompose_char(utf8proc_int32_t(Ch), Folded.data(),
+                                                             utf8proc_ssize_t(Folded.size()),
+                                                             UTF8PROC_CASEFOLD, &BoundClass)
+                                   : 0;
     if (N <= 0 || size_t(N) > Folded.size()) {
         Out.push_back(Ch);
         return;

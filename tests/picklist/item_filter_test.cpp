@@ -34,9 +34,9 @@ struct TCase {
 };
 
 void Check(const TCase& Case) {
-    SCOPED_TRACE(testing::Message() << "filter " << testing::PrintToString(Case.Filter)
-                                    << (Case.Fuzzy ? " fuzzy" : "") << " on "
-                                    << testing::PrintToString(Case.Text));
+    SCOPED_TRACE(testing::Message()
+                 << "filter " << testing::PrintToString(Case.Filter) << (Case.Fuzzy ? " fuzzy" : "")
+                 << " on " << testing::PrintToString(Case.Text));
     EXPECT_EQ(Shown(TItemFilter(Case.Filter, Case.Fuzzy), Case.Text), Case.Expected);
 }
 
@@ -112,12 +112,24 @@ TEST(ItemFilterTest, NonAsciiLettersFoldTheirCase) {
 
 TEST(ItemFilterTest, InvalidBytesAreCharactersOfTheirOwn) {
     const TCase Cases[] = {
-        {"b", false, "a\xFF" "b", "a\xFF[b]"},
-        {"\xFF", false, "a\xFF" "b", "a[\xFF]b"},
+        {"b", false,
+         "a\xFF"
+         "b",
+         "a\xFF[b]"},
+        {"\xFF", false,
+         "a\xFF"
+         "b",
+         "a[\xFF]b"},
         {"\xFF", false, "a\xEF\xBF\xBD", "-"},  // not U+FFFD
         {"\xEF\xBF\xBD", false, "a\xFF", "-"},
-        {"ab", false, "a\xFF" "b", "-"},
-        {"ab", true, "a\xFF" "b", "[a]\xFF[b]"},
+        {"ab", false,
+         "a\xFF"
+         "b",
+         "-"},
+        {"ab", true,
+         "a\xFF"
+         "b",
+         "[a]\xFF[b]"},
         {"caf", false, "caf\xC3", "[caf]\xC3"},  // a character cut at the end
         {"\xC3", false, "caf\xC3", "caf[\xC3]"},
         {"ü", false, "\xC3\xC3\xBC", "\xC3[\xC3\xBC]"},
