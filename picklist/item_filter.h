@@ -7,15 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include <picklist/platform/export.h>
+
 namespace tui {
 
 // Bytes [Begin, End) of a text.
-struct TMatchRange {
+struct TUI_API TMatchRange {
     uint32_t Begin = 0;
     uint32_t End = 0;
     friend bool operator==(const TMatchRange&, const TMatchRange&) = default;
 };
-std::ostream& operator<<(std::ostream& Os, const TMatchRange& Range);
+TUI_API std::ostream& operator<<(std::ostream& Os, const TMatchRange& Range);
 
 // A filter is words separated by blanks; a text is kept when every word is found in it and no
 // word that begins with "!" is. "^word" must begin the text and "word$" end it (both: be all of
@@ -25,7 +27,7 @@ std::ostream& operator<<(std::ostream& Os, const TMatchRange& Range);
 // an exclusion still needs the word itself. An invalid byte, of the text or of a word, is a
 // character of its own that only the same byte matches. A word that is no more than its marks
 // ("!", "^", "$", "!^$") is left out. Matching is safe from several threads at once.
-class TItemFilter {
+class TUI_API TItemFilter {
 public:
     // Keeps every text.
     TItemFilter() = default;
