@@ -11,11 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 
-class TWorkerPool {
+class TUI_API TWorkerPool {
 public:
     // Starts a thread running Body; throws (std::system_error) when it cannot.
     using TThreadStarter = std::function<std::thread(std::function<void()> Body)>;
