@@ -114,10 +114,9 @@ void TWorkerPool::Wait() {
     if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
 }
 
-void TWorkerPool::ForEach(size_t Count, unsigned Threads,
-                          const std::function<void(size_t)>& Work) {
+void TWorkerPool::ForEach(size_t Count, unsigned Spread, const std::function<void(size_t)>& Work) {
     if (Count == 0) return;
-    const size_t Wanted = std::min<size_t>(Threads > 0 ? Threads : Max + 1, Count);
+    const size_t Wanted = std::min<size_t>(Spread > 0 ? Spread : Max + 1, Count);
     auto Group = std::make_shared<TGroup>(Work, Count);
     for (size_t T = 1; T < Wanted; ++T) Post([Group] { Group->RunIndices(); });
     Group->RunIndices();

@@ -43,11 +43,11 @@ public:
     // Helps with the queued jobs, then waits until every job posted so far has run. Rethrows
     // the first exception that a job threw since the last Wait, once.
     void Wait();
-    // Runs Work(0) .. Work(Count - 1), each once, on up to Threads threads (0: every worker
+    // Runs Work(0) .. Work(Count - 1), each once, on up to Spread threads (0: every worker
     // the pool may have), the calling one among them; returns once all are done. After an
     // exception no further index starts, and the first one is rethrown here. Safe to call
     // from a job.
-    void ForEach(size_t Count, unsigned Threads, const std::function<void(size_t)>& Work);
+    void ForEach(size_t Count, unsigned Spread, const std::function<void(size_t)>& Work);
 
     unsigned MaxWorkers() const { return Max; }
     // The threads running now.

@@ -77,7 +77,8 @@ TEST(WorkerPool, WorksOnWhenThreadsFailToStart) {
         int Started = 0;
         TWorkerPool Pool(6, [&Started, Startable](std::function<void()> Body) {
             if (Started == Startable) {
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
             }
             ++Started;
             return std::thread(std::move(Body));
