@@ -24,6 +24,10 @@ struct TUI_API TFileEntry {
 // Takes the files of a listing a batch at a time, in directory order; returning false stops
 // the listing. An empty batch says that the listing is waiting for the disk.
 using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
+// Works on a batch where its metadata was got (a thread of the pool, or the caller), before
+// the sink takes it; it may change or empty the entries, the sink then seeing what it left.
+// Batches come to it in no particular order, on several threads at once.
+using TFileBatchWork = std::function<void(std::span<TFileEntry> Batch)>;
 
 // How a listing ended.
 enum class TListingStatus { Finished, Stopped, Unreadable };
@@ -52,7 +56,9 @@ TUI_API TListingPlan MachineListingPlan();
 // Beyond this many threads the metadata calls on one directory gain nothing more.
 constexpr int MaxListingThreads = 7;
 
-// The real listing of the current directory under Plan.
-TUI_API TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
+// The real listing of the current directory under Plan, each batch through Work (when given)
+// and then to Take.
+TUI_API TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
+                                          const TFileBatchWork& Work = {});
 
 }  // namespace tui
