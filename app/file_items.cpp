@@ -78,7 +78,8 @@ public:
 private:
     std::string_view WholeName(PPickItem Item) const {
         const auto Cut = CutNames.find(Item);
-        return Cut != CutNames.end() ? std::string_view(Cut->second) : StrView(Item->Text).substr(1);
+        return Cut != CutNames.end() ? std::string_view(Cut->second)
+                                     : StrView(Item->Text).substr(1);
     }
 
     const std::unordered_map<PPickItem, std::string>& CutNames;
@@ -89,7 +90,8 @@ private:
 // The k-way merge of the runs: the head of each run in a heap, the first in list order on top.
 class TFileItems::TMerge {
 public:
-    explicit TMerge(TFileItems& AOwner) : Owner(AOwner), Heads(THeadOrder{TListOrder(Owner.CutNames)}) {
+    explicit TMerge(TFileItems& AOwner)
+        : Owner(AOwner), Heads(THeadOrder{TListOrder(Owner.CutNames)}) {
         for (uint32_t R = 0; R < Owner.Runs.size(); ++R) PushHead(R);
     }
 

@@ -110,12 +110,26 @@ void* TPickListBox::GetKey(std::string& S) {
 
 std::string TPickListBox::SearchPrefix() {
     if (!List || List->Count == 0) return {};
-    size_t Blanks = MaxStrLen;
-    for (int I = 0; I < List->Count && Blanks > 0; ++I) {
-        const std::string_view Text = StrView(ItemAt(I)->Text);
-        Blanks = std::min({Blanks, Text.size(), Text.find_first_not_of(' ')});
+    if (!BlanksKnown || BlanksChanges != List->Changes) {
+        Blanks = SharedBlanks();
+        BlanksChanges = List->Changes;
+        BlanksKnown = true;
     }
     return std::string(Blanks, ' ');
+}
+
+void TPickListBox::NewList(PCollection AList) {
+    TSortedListBox::NewList(AList);
+    BlanksKnown = false;
+}
+
+size_t TPickListBox::SharedBlanks() const {
+    size_t Shared = MaxStrLen;
+    for (int I = 0; I < List->Count && Shared > 0; ++I) {
+        const std::string_view Text = StrView(ItemAt(I)->Text);
+        Shared = std::min({Shared, Text.size(), Text.find_first_not_of(' ')});
+    }
+    return Shared;
 }
 
 void TPickListBox::HandleMultiSelect(TEvent& Event) {

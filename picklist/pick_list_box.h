@@ -63,8 +63,11 @@ public:
     // PString pointing at a copy of S; valid until the next GetKey of any pick list box.
     void* GetKey(std::string& S) override;
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
-    // one), so that a typed letter is looked for after them.
+    // one), so that a typed letter is looked for after them. Found once for each state of the
+    // collection (see TCollection::Changes), so that a letter costs a search, not a pass.
     std::string SearchPrefix() override;
+    // Shows AList as TListBox does and forgets the blanks of the one before.
+    void NewList(PCollection AList) override;
 
     bool MultiSelect = false;  // set only by SetData
     bool NotifyFocus;          // fixed by the constructor
@@ -72,6 +75,8 @@ public:
 
 private:
     PPickItem ItemAt(int Index) const { return static_cast<PPickItem>(List->At(Index)); }
+    // The blanks that begin every item's Text, by a pass over the items.
+    size_t SharedBlanks() const;
     // Multi-select handling of one event on a non-empty collection.
     void HandleMultiSelect(TEvent& Event);
     // Space in multi-select mode; P is the item focused when the key came.
@@ -81,6 +86,11 @@ private:
     // Broadcasts cmItemFocused when the focus moved since the last report and an item is
     // focused.
     void ReportFocus();
+
+    // SearchPrefix's blanks, while List's Changes are still BlanksChanges.
+    size_t Blanks = 0;
+    uint64_t BlanksChanges = 0;
+    bool BlanksKnown = false;
 };
 using PPickListBox = TPickListBox*;
 

@@ -63,11 +63,13 @@ void TCollection::AtInsert(int Index, void* Item) {
     std::memmove(&Items[Index + 1], &Items[Index], sizeof(void*) * (Count - Index));
     Items[Index] = Item;
     ++Count;
+    ++Changes;
 }
 
 void TCollection::AtDelete(int Index) {
     CheckIndex(Index, Count - 1);
     --Count;
+    ++Changes;
     std::memmove(&Items[Index], &Items[Index + 1], sizeof(void*) * (Count - Index));
 }
 
@@ -89,10 +91,12 @@ void TCollection::Free(void* Item) {
 void TCollection::FreeAll() {
     for (int I = 0; I < Count; ++I) FreeItem(Items[I]);
     Count = 0;
+    ++Changes;
 }
 
 void TCollection::DeleteAll() {
     Count = 0;
+    ++Changes;
 }
 
 void TCollection::Load(TStream& S) {

@@ -1,6 +1,7 @@
 // TCollection, a growable array of untyped items, and TSortedCollection, kept in key order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <picklist/framework/objects/stream.h>
@@ -81,6 +82,9 @@ public:
     int Count = 0;
     int Limit = 0;
     int Delta = 0;
+    // Goes up with every insertion and deletion, so that what is known of the items can be
+    // kept until they change. AtPut leaves it (threads may fill distinct indices at once).
+    uint64_t Changes = 0;
 
 protected:
     std::unique_ptr<void*[]> Items;
