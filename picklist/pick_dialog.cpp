@@ -3,13 +3,12 @@
 #include <array>
 #include <string>
 
-#include <picklist/platform/terminal/key_codes.h>
-
 #include <picklist/framework/dialogs/button.h>
 #include <picklist/framework/dialogs/static_text.h>
 #include <picklist/picklist/pick_commands.h>
 #include <picklist/picklist/pick_dialog.h>
 #include <picklist/picklist/strutil.h>
+#include <picklist/platform/terminal/key_codes.h>
 #include <picklist/platform/text/graphemes.h>
 
 namespace tui {
@@ -103,8 +102,10 @@ void TPickDialog::SetFilterText(std::string_view Text) {
 void TPickDialog::UpdateStatus() {
     if (!FilterLine) return;
     const PCollection List = ListBox->List;
-    std::string Status = std::to_string(ListBox->Range) + "/" + std::to_string(List ? List->Count : 0);
-    if (ListBox->MultiSelect) Status += " \u00B7 " + std::to_string(ListBox->MarkedCount()) + " marked";
+    std::string Status =
+        std::to_string(ListBox->Range) + "/" + std::to_string(List ? List->Count : 0);
+    if (ListBox->MultiSelect)
+        Status += " \u00B7 " + std::to_string(ListBox->MarkedCount()) + " marked";
     FilterLine->SetStatus(Status);
 }
 

@@ -63,7 +63,7 @@ public:
     // The counter of the filter line, made anew from the list box.
     void UpdateStatus();
 
-    PPickListBox ListBox;  // a subview, owned as such
+    PPickListBox ListBox;              // a subview, owned as such
     PFilterLine FilterLine = nullptr;  // a subview when filtering, else null
 
 private:

@@ -188,9 +188,8 @@ void TPickListBox::FocusListItem(int Index) {
         DrawView();
         return;
     }
-    const int Item = Narrowed ? int(std::lower_bound(Shown.begin(), Shown.end(), Index) -
-                                    Shown.begin())
-                              : Index;
+    const int Item =
+        Narrowed ? int(std::lower_bound(Shown.begin(), Shown.end(), Index) - Shown.begin()) : Index;
     FocusItem(std::clamp(Item, 0, Range - 1));
 }
 

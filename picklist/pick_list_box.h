@@ -116,7 +116,7 @@ private:
     void ReportFocus();
 
     TItemFilter ItemFilter;
-    bool Narrowed = false;      // Shown is in force: the filter does not keep every item
+    bool Narrowed = false;       // Shown is in force: the filter does not keep every item
     std::vector<int32_t> Shown;  // ascending indices in List of the items the filter keeps
     int32_t Marked = 0;          // the items of List with their mark set
     int32_t HiddenFocus = 0;     // the list index focused before the filter showed no item

@@ -22,8 +22,8 @@ constexpr int DialogW = 50;
 class PickFilterTest : public ::testing::Test {
 protected:
     void Open(bool Multi, TPickFilterOptions Filter = {true, false}) {
-        Dialog = std::make_unique<TPickDialog>(TRect(0, 0, DialogW, 14), "Pick", "", "", 1, 1,
-                                               Filter);
+        Dialog =
+            std::make_unique<TPickDialog>(TRect(0, 0, DialogW, 14), "Pick", "", "", 1, 1, Filter);
         Desktop->Insert(Dialog.get());
         auto* List = new TPickCollection(10, 10);
         for (const char* Text : {"echo", "alpha", "delta", "bravo", "alphabet", "charlie"}) {
@@ -191,8 +191,8 @@ TEST_F(PickFilterTest, EnterTakesNothingWhileNothingIsShownOrMarked) {
 TEST_F(PickFilterTest, MatchedCharactersHaveTheirOwnColour) {
     Open(false, {true, true});
     Type("^ae");  // fuzzy: alphabet only
-    const std::map<uint8_t, char> Legend = {{0x30, '.'}, {0x2F, 'f'}, {0x3C, 'M'}, {0x2C, 'm'},
-                                            {0x31, '|'}};
+    const std::map<uint8_t, char> Legend = {
+        {0x30, '.'}, {0x2F, 'f'}, {0x3C, 'M'}, {0x2C, 'm'}, {0x31, '|'}};
     const int Y = ScreenRow(2);
     EXPECT_EQ(T.Text(Y, 2, 9), "alphabet ");
     EXPECT_EQ(T.Attrs(Y, Legend).substr(1, 10), "fmfffffmff");
