@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <picklist/framework/objects/collection.h>
@@ -53,6 +54,10 @@ public:
     // Plain unsigned byte order of the two strings, a proper prefix first; -1, 0 or 1.
     // A null string compares as empty.
     int Compare(void* Key1, void* Key2) override;
+
+    // Why the collection has no items (a folder that cannot be read, say), shown by a pick
+    // list box in place of "<empty>"; empty for the usual text.
+    std::string EmptyNote;
 };
 
 }  // namespace tui
