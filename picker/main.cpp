@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
 
     InstallFatalHandlers();
     GrowHeapInLargeSteps();
-    const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected};
+    const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected,
+                           Options.Order};
     TPickListBuilder Builder(Rules);
     if (!ReadItems(Options, Builder)) {
         return Complain(std::string("cannot read standard input: ") + std::strerror(errno));

@@ -67,7 +67,7 @@ protected:
     // The texts of the items taken.
     static std::vector<std::string> TextsOf(const TDialogResult& R) {
         std::vector<std::string> Texts;
-        for (const TPickItem* Item : R.Chosen) Texts.emplace_back(StrView(Item->Text));
+        for (const TPickItem* Item : R.Chosen) Texts.emplace_back(StrView(Item->Text).substr(1));
         return Texts;
     }
 
