@@ -39,8 +39,9 @@ using PPickCollection = TPickCollection*;
 
 // Keys are addresses of PString slots; KeyOf gives the item itself, its Text slot. Equal
 // texts are refused until Duplicates is set. Order says how Texts compare; in Input order
-// Insert appends and Search and IndexOf look through the items in turn. One item on a stream: Text and Value as ReadStr
-// strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the payload.
+// Insert appends and Search and IndexOf look through the items in turn. One item on a stream: Text
+// and Value as ReadStr strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the
+// payload.
 class TPickCollection : public TSortedCollection {
 public:
     using TSortedCollection::TSortedCollection;

@@ -1,7 +1,7 @@
 // The comparisons of TTextOrder: bytes, case folded, and with numbers.
-#include <picklist/picklist/text_order.h>
-
 #include <algorithm>
+
+#include <picklist/picklist/text_order.h>
 
 namespace tui {
 
@@ -69,8 +69,8 @@ int CompareNatural(std::string_view A, std::string_view B, int& Lengths) {
 int CompareTexts(std::string_view A, std::string_view B, TTextOrder Order) {
     if (Order == TTextOrder::Bytes) return CompareBytes(A, B);
     int Lengths = 0;
-    const int Order1 = Order == TTextOrder::Natural ? CompareNatural(A, B, Lengths)
-                                                     : CompareFolded(A, B);
+    const int Order1 =
+        Order == TTextOrder::Natural ? CompareNatural(A, B, Lengths) : CompareFolded(A, B);
     if (Order1 != 0) return Order1;
     return Lengths != 0 ? Lengths : CompareBytes(A, B);
 }

@@ -48,7 +48,8 @@ TEST(PickOptions, EverySpellingSetsItsField) {
         {{"--title="}, [](const TPickOptions& O) { EXPECT_EQ(O.Title, ""); }},
         {{"-c", "1"}, [](const TPickOptions& O) { EXPECT_EQ(O.Columns, 1); }},
         {{"--columns=99"}, [](const TPickOptions& O) { EXPECT_EQ(O.Columns, 99); }},
-        {{"--sort=natural"}, [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::Natural); }},
+        {{"--sort=natural"},
+         [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::Natural); }},
         {{"--sort", "none"}, [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::Input); }},
         {{"--sort=none", "--sort=text"},
          [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::NoCase); }},
@@ -112,8 +113,8 @@ TEST(PickOptions, MistakesAreRefusedWithAMessage) {
 TEST(PickOptions, UsageNamesEveryOptionAndTheMultiResult) {
     const std::string_view Usage = UsageText();
     for (const char* Name :
-         {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--sort", "--multi",
-          "--selected", "--select-all", "--print0", "--help", "--version"}) {
+         {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--sort",
+          "--multi", "--selected", "--select-all", "--print0", "--help", "--version"}) {
         EXPECT_NE(Usage.find(Name), std::string_view::npos) << Name;
     }
     EXPECT_NE(Usage.find("in list order, or the focused item's Value"), std::string_view::npos)

@@ -431,8 +431,8 @@ TEST_F(PickListBoxTest, TypeAheadLooksAfterTheBlankThatEveryTextBeginsWith) {
 // Type-ahead in each order of a collection whose items came in as given (sorted when the
 // order sorts), every text after a blank as the command shows them.
 TEST_F(PickListBoxTest, TypeAheadComparesAsTheCollectionOrders) {
-    const std::vector<const char*> Branches = {" main", " feature/login", " wip", " Release",
-                                               " release", " fix/crash"};
+    const std::vector<const char*> Branches = {" main",    " feature/login", " wip",
+                                               " Release", " release",       " fix/crash"};
     const std::vector<const char*> Files = {" file10", " file2", " File1", " file20"};
     struct TCase {
         TTextOrder Order;
@@ -448,7 +448,7 @@ TEST_F(PickListBoxTest, TypeAheadComparesAsTheCollectionOrders) {
         {TTextOrder::NoCase, Branches, "w", "------", 0, " wip"},
         {TTextOrder::NoCase, Branches, "fi", "------", 0, " fix/crash"},
         {TTextOrder::NoCase, Branches, "r", "---x--", 0, " Release"},  // a marked item too
-        {TTextOrder::NoCase, Branches, "q", "------", 2, " main"},      // no match: no move
+        {TTextOrder::NoCase, Branches, "q", "------", 2, " main"},     // no match: no move
         // Natural: File1, file2, file10, file20; the first from the top that begins with it.
         {TTextOrder::Natural, Files, "file1", "----", 3, " File1"},
         {TTextOrder::Natural, Files, "file10", "----", 0, " file10"},
@@ -463,8 +463,8 @@ TEST_F(PickListBoxTest, TypeAheadComparesAsTheCollectionOrders) {
     };
     Build();
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << "order " << int(C.Order) << " typed " << C.Typed
-                                        << " from " << C.Focus);
+        SCOPED_TRACE(testing::Message()
+                     << "order " << int(C.Order) << " typed " << C.Typed << " from " << C.Focus);
         auto* List = new TPickCollection(10, 10);
         List->Order = C.Order;
         NewItems(C.Texts, List);
