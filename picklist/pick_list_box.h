@@ -7,6 +7,7 @@
 
 #include <picklist/framework/dialogs/list_box.h>
 #include <picklist/picklist/pick_item.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -14,7 +15,7 @@ namespace tui {
 using TListBuilder = PCollection (*)();
 
 #pragma pack(push, 1)
-struct TPickListRec {
+struct TUI_API TPickListRec {
     // A TPickCollection. SetData takes it over (null: Builder makes one, stored back here);
     // GetData lends the one shown, which stays owned by the list box.
     PCollection List;
@@ -34,7 +35,7 @@ static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must 
 // cmListItemSelected) in every state, during a type-ahead search too. While there is no
 // collection, or an empty one, every event is left untouched.
 // Palette: that of TListViewer.
-class TPickListBox : public TSortedListBox {
+class TUI_API TPickListBox : public TSortedListBox {
 public:
     // ANotifyFocus: every change of the focused item is broadcast to the owner as
     // cmItemFocused (InfoPtr the item). AScrollBar is not owned.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <picklist/platform/export.h>
+
 namespace tui {
 
 enum class TTextOrder : uint8_t {
@@ -21,8 +23,8 @@ enum class TTextOrder : uint8_t {
 };
 
 // Negative, zero or positive as A sorts before, with or after B; Input compares as NoCase.
-int CompareTexts(std::string_view A, std::string_view B, TTextOrder Order);
+TUI_API int CompareTexts(std::string_view A, std::string_view B, TTextOrder Order);
 // Whether Text begins with Prefix, a..z equal to A..Z.
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix);
+TUI_API bool StartsWithNoCase(std::string_view Text, std::string_view Prefix);
 
 }  // namespace tui

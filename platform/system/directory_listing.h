@@ -8,12 +8,13 @@
 #include <span>
 #include <string>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 
 // One ordinary file of a directory listing, as the disk services describe it.
-struct TFileEntry {
+struct TUI_API TFileEntry {
     std::string Name;   // the name's bytes as the file system holds them
     uint8_t Attr = 32;  // attribute bits: 1 read-only, 32 archive
     uint32_t Time = 0;  // packed time (low word) and date (high word) of the last change
@@ -29,17 +30,17 @@ using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
 // on in the order it was read. The pool starts one more thread, up to Threads, for each batch
 // read while an earlier one has not been handed on yet, so a directory of one batch starts
 // none; once all names are read the caller gets metadata too.
-struct TListingPlan {
+struct TUI_API TListingPlan {
     int Threads = 0;          // threads beside the caller's; 0: the caller does everything
     size_t BatchSize = 1024;  // names per batch (at least 1)
 };
 
 // The plan for this machine: a thread for each further core, at most MaxListingThreads.
-TListingPlan MachineListingPlan();
+TUI_API TListingPlan MachineListingPlan();
 // Beyond this many threads the metadata calls on one directory gain nothing more.
 constexpr int MaxListingThreads = 7;
 
 // The real listing of the current directory under Plan; false when Take stopped it.
-bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
+TUI_API bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
 
 }  // namespace tui
