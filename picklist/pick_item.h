@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <picklist/framework/objects/collection.h>
@@ -61,6 +62,9 @@ public:
     bool Search(void* Key, int& Index) override;
 
     TTextOrder Order = TTextOrder::Bytes;
+    // Why the collection has no items (a folder that cannot be read, say), shown by a pick
+    // list box in place of "<empty>"; empty for the usual text.
+    std::string EmptyNote;
 };
 
 }  // namespace tui

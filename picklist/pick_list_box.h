@@ -55,6 +55,8 @@ public:
     // invisible ones before it) is replaced by √ and blanks up to its width, so that the text
     // keeps its columns.
     std::string GetText(int Item, int MaxLen) override;
+    // The collection's EmptyNote when it has one, else the list viewer's text.
+    std::string EmptyText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
     // Upper-cases S (a..z) in place and returns the address of the single key slot, a

@@ -24,6 +24,22 @@ struct TUI_API TFileEntry {
 // Takes the files of a listing a batch at a time, in directory order; returning false stops
 // the listing. An empty batch says that the listing is waiting for the disk.
 using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
+// Works on a batch where its metadata was got (a thread of the pool, or the caller), before
+// the sink takes it; it may change or empty the entries, the sink then seeing what it left.
+// Batches come to it in no particular order, on several threads at once.
+using TFileBatchWork = std::function<void(std::span<TFileEntry> Batch)>;
+
+// How a listing ended.
+enum class TListingStatus { Finished, Stopped, Unreadable };
+struct TListingResult {
+    TListingStatus Status = TListingStatus::Finished;  // Stopped: Take returned false
+    int Error = 0;  // Unreadable: why the directory could not be opened, an errno value
+};
+
+// The end of a listing of a directory that could be read: Stopped unless Finished.
+constexpr TListingResult FinishedOrStopped(bool Finished) {
+    return {Finished ? TListingStatus::Finished : TListingStatus::Stopped};
+}
 
 // How the real listing shares out its work: the caller reads the names, a batch at a time,
 // and threads of a pool get each batch's metadata while it reads on; every batch is handed
@@ -40,7 +56,9 @@ TUI_API TListingPlan MachineListingPlan();
 // Beyond this many threads the metadata calls on one directory gain nothing more.
 constexpr int MaxListingThreads = 7;
 
-// The real listing of the current directory under Plan; false when Take stopped it.
-TUI_API bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take);
+// The real listing of the current directory under Plan, each batch through Work (when given)
+// and then to Take.
+TUI_API TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
+                                          const TFileBatchWork& Work = {});
 
 }  // namespace tui
