@@ -40,7 +40,8 @@ TUI_API TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint 
 
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
 // view (seen in the post-process phase, after the input line left it): calls Source.Builder
-// for a fresh collection, runs a TPickDialog with it on the desktop just below Link, and on a
+// for a fresh collection, runs a TPickDialog with it on the desktop just below Link (wide
+// enough for the EmptyNote of an empty TPickCollection), and on a
 // choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes
 // between characters, into Link with all of it selected. An activation always clears the
 // event, also when there is no Builder, the Builder returns null, the list is empty or the
@@ -50,7 +51,7 @@ TUI_API TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint 
 // sides).
 class TUI_API TPickButton : public TView {
 public:
-    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80 bytes
+    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80 columns
     // (between characters). ALink (not owned) is a view of the same dialog.
     TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
                 PInputLine ALink);

@@ -96,6 +96,11 @@ std::string TPickListBox::GetText(int Item, int /*MaxLen*/) {
     return P->Selected && !Text.empty() ? MarkText(Text) : std::string(Text);
 }
 
+std::string TPickListBox::EmptyText() {
+    const auto* Picks = dynamic_cast<PPickCollection>(List);
+    return Picks && !Picks->EmptyNote.empty() ? Picks->EmptyNote : TSortedListBox::EmptyText();
+}
+
 bool TPickListBox::IsSelected(int Item) {
     return Item == Focused || ItemAt(Item)->Selected;
 }
@@ -198,6 +203,24 @@ void TPickListBox::SetMark(PPickItem P, bool AMarked) {
     P->Selected = AMarked;
 }
 
+
+std::string TPickListBox::SearchText(int Item) {
+    if (Order() == TTextOrder::Bytes) return TSortedListBox::SearchText(Item);
+    return std::string(StrView(ItemAt(Item)->Text));
+}
+
+int TPickListBox::SearchIndex(std::string Text) {
+    const bool Going = SearchPos >= 0;
+    switch (Order()) {
+        case TTextOrder::Natural:
+            return FindForward(Text, Going ? Focused : 0);
+        case TTextOrder::Input:
+            return FindForward(Text, Going ? Focused : Focused + 1);
+        default:
+            return TSortedListBox::SearchIndex(std::move(Text));
+    }
+}
+
 void TPickListBox::HandleMultiSelect(TEvent& Event) {
     const PPickItem P = ItemAt(Focused);
     if (Event.What == evMouseDown && Event.Double) {
@@ -238,6 +261,19 @@ void TPickListBox::MarkAll(bool AMarked) {
     List->ForEach([AMarked](void* Item) { static_cast<PPickItem>(Item)->Selected = AMarked; });
     Marked = AMarked ? List->Count : 0;
     DrawView();
+}
+
+TTextOrder TPickListBox::Order() const {
+    const auto* Pick = dynamic_cast<const TPickCollection*>(List);
+    return Pick ? Pick->Order : TTextOrder::Bytes;
+}
+
+int TPickListBox::FindForward(std::string_view Text, int From) const {
+    for (int Step = 0; Step < List->Count; ++Step) {
+        const int I = (From + Step) % List->Count;
+        if (StartsWithNoCase(StrView(ItemAt(I)->Text), Text)) return I;
+    }
+    return -1;
 }
 
 void TPickListBox::ReportFocus() {

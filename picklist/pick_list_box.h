@@ -65,6 +65,8 @@ public:
     // invisible ones before it) is replaced by √ and blanks up to its width, so that the text
     // keeps its columns.
     std::string GetText(int Item, int MaxLen) override;
+    // The collection's EmptyNote when it has one, else the list viewer's text.
+    std::string EmptyText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
     // Upper-cases S (a..z) in place and returns the address of the single key slot, a
@@ -78,6 +80,15 @@ public:
                        uint8_t Color) override;
     // Shows AList narrowed by the filter, from its first shown item.
     void NewList(PCollection AList) override;
+
+    // In Bytes order the text shown, so that type-ahead never lands on a marked item; in the
+    // other orders the item's Text, marked or not.
+    std::string SearchText(int Item) override;
+    // As the collection's Order compares: a binary search in Bytes and NoCase order; in
+    // Natural order the first item from the top (or, while a search goes on, from the
+    // focus) that begins with Text; in Input order the next such item after the focus (from
+    // the focus while a search goes on), wrapping. A..Z equal a..z; -1 when none does.
+    int SearchIndex(std::string Text) override;
 
     // Narrows the list to the items that AFilter keeps and redraws. The focus stays on the
     // same item while it is shown, else moves to the first shown item after it (or the last).
@@ -105,6 +116,9 @@ private:
     // Focuses the shown item that is List's item Index, or the first after it (or the last).
     void FocusListItem(int Index);
     void SetMark(PPickItem P, bool AMarked);
+    TTextOrder Order() const;
+    // The first item from From on, wrapping, that begins with Text; -1 when none does.
+    int FindForward(std::string_view Text, int From) const;
     // Multi-select handling of one event on a non-empty collection.
     void HandleMultiSelect(TEvent& Event);
     // Space in multi-select mode; P is the item focused when the key came.

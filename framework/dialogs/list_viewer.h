@@ -32,6 +32,8 @@ public:
 
     // The text of item Item (0 <= Item < Range); the column shows its first MaxLen columns.
     virtual std::string GetText(int Item, int MaxLen);
+    // What the first row shows, across the columns, while Range is 0: "<empty>".
+    virtual std::string EmptyText();
     // Items for which this holds are drawn in the selected colour; by default the focused one.
     virtual bool IsSelected(int Item);
     // Makes Item (0 <= Item < Range) the focused item: scrolls it into view, sets the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -214,13 +215,14 @@ TListingPlan MachineListingPlan() {
     return Plan;
 }
 
-bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
-                        const TFileBatchWork& Work) {
+TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
+                                  const TFileBatchWork& Work) {
     TDirHandle Dir(::opendir("."));
-    if (!Dir) return true;
+    if (!Dir) return {TListingStatus::Unreadable, errno};
     const size_t BatchSize = std::max<size_t>(Plan.BatchSize, 1);
-    if (Plan.Threads <= 0) return ListAlone(Dir.get(), BatchSize, Take, Work);
-    return ListPooled(Dir.get(), Plan, BatchSize, Take, Work);
+    return FinishedOrStopped(Plan.Threads <= 0
+                                 ? ListAlone(Dir.get(), BatchSize, Take, Work)
+                                 : ListPooled(Dir.get(), Plan, BatchSize, Take, Work));
 }
 
 }  // namespace tui

@@ -29,6 +29,18 @@ using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
 // Batches come to it in no particular order, on several threads at once.
 using TFileBatchWork = std::function<void(std::span<TFileEntry> Batch)>;
 
+// How a listing ended.
+enum class TListingStatus { Finished, Stopped, Unreadable };
+struct TListingResult {
+    TListingStatus Status = TListingStatus::Finished;  // Stopped: Take returned false
+    int Error = 0;  // Unreadable: why the directory could not be opened, an errno value
+};
+
+// The end of a listing of a directory that could be read: Stopped unless Finished.
+constexpr TListingResult FinishedOrStopped(bool Finished) {
+    return {Finished ? TListingStatus::Finished : TListingStatus::Stopped};
+}
+
 // How the real listing shares out its work: the caller reads the names, a batch at a time,
 // and threads of a pool get each batch's metadata while it reads on; every batch is handed
 // on in the order it was read. The pool starts one more thread, up to Threads, for each batch
@@ -45,8 +57,8 @@ TUI_API TListingPlan MachineListingPlan();
 constexpr int MaxListingThreads = 7;
 
 // The real listing of the current directory under Plan, each batch through Work (when given)
-// and then to Take; false when Take stopped it.
-TUI_API bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
-                                const TFileBatchWork& Work = {});
+// and then to Take.
+TUI_API TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
+                                          const TFileBatchWork& Work = {});
 
 }  // namespace tui

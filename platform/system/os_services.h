@@ -29,10 +29,9 @@ public:
     // MaxHeapAllowance. Reading it costs a few loads.
     virtual int64_t FreeHeap();
     // Hands the ordinary, non-hidden files of the current directory (links count as their
-    // target) to Take in directory order: the real listing with MachineListingPlan(). False
-    // when Take stopped it.
-    virtual bool ListFiles(const TFileBatchSink& Take);
-    // The same files all at once.
+    // target) to Take in directory order: the real listing with MachineListingPlan().
+    virtual TListingResult ListFiles(const TFileBatchSink& Take);
+    // The same files all at once; none when the directory cannot be read.
     std::vector<TFileEntry> ListDirectory();
     // Drive C is the root file system; each further letter one more mounted block device.
     virtual bool DriveValid(char Letter);
