@@ -203,7 +203,6 @@ void TPickListBox::SetMark(PPickItem P, bool AMarked) {
     P->Selected = AMarked;
 }
 
-
 std::string TPickListBox::SearchText(int Item) {
     if (Order() == TTextOrder::Bytes) return TSortedListBox::SearchText(Item);
     return std::string(StrView(ItemAt(Item)->Text));
