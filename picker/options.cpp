@@ -283,7 +283,8 @@ private:
             case TOpt::Height: {
                 std::optional<THeight> H = HeightOf(Value);
                 if (!H)
-                    return Fail("option '" + Name + "' needs rows (1 to 9999) or a percentage, not '" +
+                    return Fail("option '" + Name +
+                                "' needs rows (1 to 9999) or a percentage, not '" +
                                 std::string(Value) + "'");
                 Options.Height = *H;
                 break;

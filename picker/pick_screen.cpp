@@ -28,7 +28,7 @@ constexpr uint16_t cmMarkAll = 1102;
 constexpr uint16_t cmMarkNone = 1103;
 constexpr uint16_t cmMarkMove = 1104;
 constexpr uint16_t cmEscKey = 1105;  // Esc: the filter's clearing before the cancel
-constexpr uint16_t hcSingle = 1;  // the dialog's help context, for the hints
+constexpr uint16_t hcSingle = 1;     // the dialog's help context, for the hints
 constexpr uint16_t hcMulti = 2;
 constexpr uint16_t hcFilterSingle = 3;
 constexpr uint16_t hcFilterMulti = 4;
@@ -43,7 +43,8 @@ constexpr int MaxRows = 12;
 constexpr int FrameRows = 2;
 constexpr int ButtonRows = 3;
 constexpr int TextRows = 2;
-constexpr int FilterField = 12;  // cells for the filter at least  // a header or a footer and its separator
+constexpr int FilterField =
+    12;  // cells for the filter at least  // a header or a footer and its separator
 
 struct TGrid {
     int Columns, Rows, Width;
@@ -187,12 +188,13 @@ void TPickApp::InitDesktop() {
 void TPickApp::InitStatusLine() {
     TRect R = GetExtent();
     R.A.Y = R.B.Y - 1;
-    StatusLine =
-        new TStatusLine(R, NewStatusDef(hcSingle, hcSingle, HintsOf(SingleHints),
-                           NewStatusDef(hcMulti, hcMulti, HintsOf(MultiHints),
-                           NewStatusDef(hcFilterSingle, hcFilterSingle, HintsOf(FilterSingleHints),
-                           NewStatusDef(hcFilterMulti, hcFilterMulti,
-                                        HintsOf(FilterMultiHints))))));
+    StatusLine = new TStatusLine(
+        R, NewStatusDef(
+               hcSingle, hcSingle, HintsOf(SingleHints),
+               NewStatusDef(hcMulti, hcMulti, HintsOf(MultiHints),
+                            NewStatusDef(hcFilterSingle, hcFilterSingle, HintsOf(FilterSingleHints),
+                                         NewStatusDef(hcFilterMulti, hcFilterMulti,
+                                                      HintsOf(FilterMultiHints))))));
 }
 
 TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,

@@ -43,8 +43,8 @@ struct TLayout {
 // its rows; a given count is kept down to what leaves 3 cells a column, with the rows that
 // its items need, from 6 to 12. The dialog is as wide as the pick button's, wider where the
 // title, the header over each column, the footer or the two buttons need it, and as high as
-// the list, the filter line, the header, the footer and the buttons. On a desktop too small for all of it the
-// list gives up rows down to one, then the buttons go, then the footer, then the header.
+// the list, the filter line, the header, the footer and the buttons. On a desktop too small for all
+// of it the list gives up rows down to one, then the buttons go, then the footer, then the header.
 TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns, const TDialogTexts& Texts);
 
 enum class TOutcome { Taken, Cancelled, Interrupted };

@@ -69,11 +69,18 @@ TEST(PickOptions, EverySpellingSetsItsField) {
              EXPECT_EQ(O.Query, "ab c");
          }},
         {{"-q^x"}, [](const TPickOptions& O) { EXPECT_EQ(O.Query, "^x"); }},
-        {{"--height=10"}, [](const TPickOptions& O) { EXPECT_EQ(O.Height, (THeight{10, false})); }},
+        {{"--height=10"},
+         [](const TPickOptions& O) {
+             EXPECT_EQ(O.Height, (THeight{10, false}));
+         }},
         {{"--height", "40%"},
-         [](const TPickOptions& O) { EXPECT_EQ(O.Height, (THeight{40, true})); }},
+         [](const TPickOptions& O) {
+             EXPECT_EQ(O.Height, (THeight{40, true}));
+         }},
         {{"--height=100%"},
-         [](const TPickOptions& O) { EXPECT_EQ(O.Height, (THeight{100, true})); }},
+         [](const TPickOptions& O) {
+             EXPECT_EQ(O.Height, (THeight{100, true}));
+         }},
         // Items anywhere; "-" and everything after "--" are items.
         {{"x", "-m", "-", "--", "-z", "--help"},
          [](const TPickOptions& O) {
@@ -106,8 +113,7 @@ TEST(PickOptions, MistakesAreRefusedWithAMessage) {
         {{"-mx"}, "unknown option '-x'"},
         {{"-mq"}, "option '-q' needs a value"},
         {{"--height=0"}, "option '--height' needs rows (1 to 9999) or a percentage, not '0'"},
-        {{"--height=101%"},
-         "option '--height' needs rows (1 to 9999) or a percentage, not '101%'"},
+        {{"--height=101%"}, "option '--height' needs rows (1 to 9999) or a percentage, not '101%'"},
         {{"--height", "%"}, "option '--height' needs rows (1 to 9999) or a percentage, not '%'"},
         {{"--height=10x"}, "option '--height' needs rows (1 to 9999) or a percentage, not '10x'"},
         {{"--no-filter=1"}, "option '--no-filter' takes no value"},
@@ -137,8 +143,8 @@ TEST(PickOptions, UsageNamesEveryOptionAndTheMultiResult) {
     const std::string_view Usage = UsageText();
     for (const char* Name :
          {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--sort",
-          "--multi", "--selected", "--select-all", "--print0", "--no-filter", "--query",
-          "--fuzzy", "--height", "--help", "--version"}) {
+          "--multi", "--selected", "--select-all", "--print0", "--no-filter", "--query", "--fuzzy",
+          "--height", "--help", "--version"}) {
         EXPECT_NE(Usage.find(Name), std::string_view::npos) << Name;
     }
     EXPECT_NE(Usage.find("in list order, or the focused item's Value"), std::string_view::npos)

@@ -235,11 +235,13 @@ TEST_F(PickRun, TheFilterLineNarrowsAndItsKeysMark) {
         {"", false, {{"ch", kbEnter}}, TOutcome::Taken, {"charlie"}},
         {"", false, {{"^b", kbEnter}}, TOutcome::Taken, {"bravo"}},  // after the items' blank
         {"ar", false, {{nullptr, kbEnter}}, TOutcome::Taken, {"charlie"}},
-        {"", true, {{nullptr, kbTab}, {nullptr, kbTab}, {nullptr, kbEnter}}, TOutcome::Taken,
+        {"",
+         true,
+         {{nullptr, kbTab}, {nullptr, kbTab}, {nullptr, kbEnter}},
+         TOutcome::Taken,
          {"alpha", "bravo"}},
         // Marked, then hidden by the filter: still taken.
-        {"", true, {{"d", kbTab}, {nullptr, kbEsc}, {"zz", kbEnter}}, TOutcome::Taken,
-         {"delta"}},
+        {"", true, {{"d", kbTab}, {nullptr, kbEsc}, {"zz", kbEnter}}, TOutcome::Taken, {"delta"}},
         {"x", false, {{nullptr, kbEsc}, {nullptr, kbEsc}}, TOutcome::Cancelled, {}},
     };
     for (const TCase& C : Cases) {
