@@ -4,16 +4,19 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <picklist/framework/objects/collection.h>
 #include <picklist/framework/objects/strings.h>
+#include <picklist/picklist/text_order.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // A plain heap record, allocated zero-filled (new TPickItem{}) and released with
 // DisposePickItem. It owns its two strings and its payload block (new uint8_t[DataSize]).
-struct TPickItem {
+struct TUI_API TPickItem {
     PString Text;   // never null in a list; first field, so an item is a key (see Compare)
     PString Value;  // null when empty
     void* Data;     // null exactly when DataSize is 0
@@ -23,35 +26,45 @@ struct TPickItem {
 using PPickItem = TPickItem*;
 
 // A new item owning copies of the strings (cut to 255) and of the payload (cut to 65535 bytes).
-PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
-                      std::span<const uint8_t> AData = {});
+TUI_API PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
+                              std::span<const uint8_t> AData = {});
 // Releases the strings, the payload and the record. Accepts null.
-void DisposePickItem(PPickItem Item);
+TUI_API void DisposePickItem(PPickItem Item);
 // Releases what Dest owns, then makes it a deep copy of Source: its own Text, Value and
 // payload block, and Source's mark.
-void CopyPickItem(TPickItem& Dest, const TPickItem& Source);
+TUI_API void CopyPickItem(TPickItem& Dest, const TPickItem& Source);
 
-std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
+TUI_API std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
 
 class TPickCollection;
 using PPickCollection = TPickCollection*;
 
 // Keys are addresses of PString slots; KeyOf gives the item itself, its Text slot. Equal
-// texts are refused until Duplicates is set. One item on a stream: Text and Value as ReadStr
-// strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the payload.
-class TPickCollection : public TSortedCollection {
+// texts are refused until Duplicates is set. Order says how Texts compare; in Input order
+// Insert appends and Search and IndexOf look through the items in turn. One item on a stream: Text
+// and Value as ReadStr strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the
+// payload.
+class TUI_API TPickCollection : public TSortedCollection {
 public:
     using TSortedCollection::TSortedCollection;
     ~TPickCollection() override;
 
     void FreeItem(void* Item) override;
+    int IndexOf(void* Item) override;
+    void Insert(void* Item) override;
     // Always returns an item that is safe to free. Once the stream fails the payload is
     // dropped (Data null, DataSize 0).
     void* GetItem(TStream& S) override;
     void PutItem(TStream& S, void* Item) override;
-    // Plain unsigned byte order of the two strings, a proper prefix first; -1, 0 or 1.
-    // A null string compares as empty.
+    // CompareTexts of the two strings in Order: -1, 0 or 1. A null string compares as empty.
     int Compare(void* Key1, void* Key2) override;
+    // In Input order: the first item whose key compares equal to Key, else Count.
+    bool Search(void* Key, int& Index) override;
+
+    TTextOrder Order = TTextOrder::Bytes;
+    // Why the collection has no items (a folder that cannot be read, say), shown by a pick
+    // list box in place of "<empty>"; empty for the usual text.
+    std::string EmptyNote;
 };
 
 }  // namespace tui

@@ -7,19 +7,20 @@
 
 #include <picklist/framework/dialogs/list_viewer.h>
 #include <picklist/framework/objects/collection.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // The data record of a list box.
 #pragma pack(push, 1)
-struct TListBoxRec {
+struct TUI_API TListBoxRec {
     PCollection List;   // the collection shown; SetData hands it over, GetData lends it
     int32_t Selection;  // the focused index
 };
 #pragma pack(pop)
 
 // Palette: that of TListViewer.
-class TListBox : public TListViewer {
+class TUI_API TListBox : public TListViewer {
 public:
     // AScrollBar becomes the vertical scroll bar whatever its orientation.
     TListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
@@ -50,7 +51,7 @@ using PListBox = TListBox*;
 // the focused item's next "."; Space extends it only while a search is going on. A letter a..z
 // or A..Z is always consumed, any other character only when it matched. Any other change of
 // focus and NewList end the search.
-class TSortedListBox : public TListBox {
+class TUI_API TSortedListBox : public TListBox {
 public:
     TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
 
@@ -66,6 +67,12 @@ public:
     // The start that every item's text shares and a new search takes as matched before the
     // typed character; empty by default.
     virtual std::string SearchPrefix();
+    // The text of Item that the search matches and extends; by default GetText's whole text.
+    virtual std::string SearchText(int Item);
+    // The item to focus for the search text Text, which it must then begin with: by default
+    // the index that List's Search gives for GetKey(Text). SearchPos still holds the state
+    // before the key (-1: a new search).
+    virtual int SearchIndex(std::string Text);
 
     int SearchPos = -1;  // index of the last matched byte of the focused text; -1: none
 
@@ -73,7 +80,7 @@ private:
     // One type-ahead step for a key; true when the key is consumed.
     bool TypeAhead(const TEvent& Event);
     // Looks up Text and focuses the item found when it begins with Text; true when it did.
-    bool Lookup(PSortedCollection Sorted, std::string Text);
+    bool Lookup(std::string Text);
 };
 using PSortedListBox = TSortedListBox*;
 

@@ -56,7 +56,7 @@ int64_t TOsServices::FreeHeap() {
     return Allowance - HeapBytesHeld();
 }
 
-bool TOsServices::ListFiles(const TFileBatchSink& Take) {
+TListingResult TOsServices::ListFiles(const TFileBatchSink& Take) {
     return ListDirectoryFiles(MachineListingPlan(), Take);
 }
 

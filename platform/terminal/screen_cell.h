@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -17,7 +18,7 @@ namespace tui {
 // of such forms that lives as long as the program, and the cell refers to it (equal forms, equal
 // references); one longer than MaxClusterBytes, or beyond what the store holds, shows as
 // U+FFFD.
-struct TScreenCell {
+struct TUI_API TScreenCell {
     static constexpr size_t TextCapacity = 13;
     static constexpr size_t MaxClusterBytes = 64;
     enum TKind : uint8_t {
@@ -61,6 +62,6 @@ private:
 };
 
 // The cell of a code-page 437 code's glyph in attribute Attr.
-TScreenCell GlyphCell(uint8_t Code, uint8_t Attr = 0x07);
+TUI_API TScreenCell GlyphCell(uint8_t Code, uint8_t Attr = 0x07);
 
 }  // namespace tui
