@@ -42,11 +42,11 @@ void ForEachGrapheme(std::string_view Text, TVisit&& Visit) {
 // AppendDisplayCluster), at least 1: each visible code point on its own, two for the wide
 // ones, emoji and the disputed ones (those drawn two columns wide here that some terminals
 // draw narrow, or the other way round).
-int TerminalReach(std::string_view Shown);
+TUI_API int TerminalReach(std::string_view Shown);
 
 // A form of a cluster's display form one column wide in every terminal, for a place where
 // its reach would run past the screen's edge: its first code point, or U+FFFD.
-std::string_view NarrowStandIn(std::string_view Shown);
+TUI_API std::string_view NarrowStandIn(std::string_view Shown);
 
 // The display columns of Text.
 TUI_API int TextWidth(std::string_view Text);

@@ -1,8 +1,7 @@
 // The screen writer against an outside terminal: random frames replayed in libvterm, whose grid
 // must show each frame as meant, cell by cell, the last column included.
-#include <vterm.h>
-
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <iterator>
@@ -86,8 +85,8 @@ public:
     // The classic colour a cell's colour shows; -1 for the terminal's default.
     static int Classic(const VTermColor& Colour) {
         if (VTERM_COLOR_IS_RGB(&Colour)) {
-            const uint32_t Rgb = uint32_t(Colour.rgb.red << 16 | Colour.rgb.green << 8 |
-                                          Colour.rgb.blue);
+            const uint32_t Rgb =
+                uint32_t(Colour.rgb.red << 16 | Colour.rgb.green << 8 | Colour.rgb.blue);
             const auto* Found = std::find(std::begin(Vga), std::end(Vga), Rgb);
             return Found == std::end(Vga) ? -2 : int(Found - std::begin(Vga));
         }
@@ -108,14 +107,16 @@ private:
 };
 
 const std::string Family = "👨\u200D👩\u200D👧";
-const std::string Kiss = "👩🏻\u200D❤️\u200D💋\u200D👨🏼";  // longer than a cell's own bytes
+const std::string Kiss =
+    "👩🏻\u200D❤️\u200D💋\u200D👨🏼";  // longer than a cell's own bytes
 
 // What the frames are made of: ASCII and other narrow characters, wide ones that every
 // terminal agrees on, and characters whose width is disputed.
 const std::string_view Narrow[] = {"a", "Z", " ", "é", "e\u0301", "░", "═", "\u0378", "\x01"};
 const std::string_view Wide[] = {"日", "本", "한"};
 const std::string_view Disputed[] = {
-    "❤️", "☺️", "👍🏽", Family, "🇯🇵", Kiss, "1️⃣", "😀", "\u3248", "\u4DC0", "🫨", "\U00031350", "🥰",
+    "❤️", "☺️", "👍🏽", Family, "🇯🇵",         Kiss,   "1️⃣",
+    "😀",      "\u3248", "\u4DC0",   "🫨", "\U00031350", "🥰",
 };
 constexpr uint8_t Attrs[] = {0x07, 0x17, 0x70, 0x1F, 0xE0, 0x4E, 0x71, 0x08, 0x3B};
 
@@ -205,8 +206,8 @@ private:
         for (int I = 0; I < VTERM_MAX_CHARS_PER_CELL && Shown.chars[I] != 0; ++I) {
             AppendUtf8(Chars, Shown.chars[I] == RightHalf ? '>' : Shown.chars[I]);
         }
-        Out += "cell " + std::to_string(X) + "," + std::to_string(Y) + " " + What + ": \"" +
-               Chars + "\" for \"" + std::string(Meant(X, Y).Text()) + "\" in " +
+        Out += "cell " + std::to_string(X) + "," + std::to_string(Y) + " " + What + ": \"" + Chars +
+               "\" for \"" + std::string(Meant(X, Y).Text()) + "\" in " +
                std::to_string(Meant(X, Y).Attr) + "\n";
     }
 

@@ -13,7 +13,8 @@ TEST(ScreenCell, KeepsWholeClusters) {
     const std::string Family = "👨\u200D👩\u200D👧";
     const std::string Kiss = "👩🏻\u200D❤️\u200D💋\u200D👨🏼";
     const std::string Scotland = "🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F";
-    for (const std::string& Cluster : {std::string("a"), std::string("é"), Family, Kiss, Scotland}) {
+    for (const std::string& Cluster :
+         {std::string("a"), std::string("é"), Family, Kiss, Scotland}) {
         SCOPED_TRACE(Cluster);
         const TScreenCell Cell(Cluster, 0x1E);
         EXPECT_EQ(Cell.Text(), DisplayText(Cluster));
