@@ -5,6 +5,9 @@
 #     run, which runs the colour dialog of the first example on the headless screen;
 #   - a pkg-config consumer: the test example built by hand with the flags of picklist-testkit
 #     and run;
+#   - the allocation functions: no toolkit library defines any (they are the opt-in
+#     tui::heap_count's alone), and a program with its own operator new and delete runs a
+#     dialog on the headless screen;
 #   - every installed header compiled on its own, and compiled as C++17: stopped by the one
 #     clear message that C++20 is needed;
 #   - an add_subdirectory consumer: configures without tests, demo and install rules;
@@ -27,7 +30,7 @@ cmake -S . -B build-consumer "$(generator)" -DCMAKE_BUILD_TYPE=Release -DTUI_BUI
 cmake --build build-consumer --parallel "$JOBS"
 cmake --install build-consumer --prefix "$prefix" >/dev/null
 for file in include/picklist/framework/dialogs/dialog.h include/picklist/testkit/test_app.h \
-    lib/libpicklist_platform.a lib/libpicklist_testkit.a lib/cmake/picklist/picklistConfig.cmake \
+    lib/libpicklist_platform.a lib/libpicklist_testkit.a lib/libpicklist_heap_count.a lib/cmake/picklist/picklistConfig.cmake \
     lib/cmake/picklist/picklistConfigVersion.cmake lib/pkgconfig/picklist.pc bin/picklist-demo \
     bin/picklist; do
     [ -e "$prefix/$file" ] || fail "the install lacks $file"
@@ -50,6 +53,20 @@ g++ -std=c++20 "${flags[@]}" -I examples examples/testing/*.cpp \
     examples/colour_picker/colour_dialog.cpp "${libs[@]}" -lgtest -lgtest_main -pthread \
     -o "$work/pkg-config-tests"
 "$work/pkg-config-tests"
+
+echo "== consumer: the allocation functions stay the program's"
+for library in platform framework gadgets picklist testkit; do
+    archive=$prefix/lib/libpicklist_$library.a
+    [ -e "$archive" ] || fail "no $archive"
+    if nm -C --defined-only "$archive" | grep -E 'operator (new|delete)'; then
+        fail "libpicklist_$library.a defines the allocation functions above"
+    fi
+done
+nm -C --defined-only "$prefix/lib/libpicklist_heap_count.a" | grep -q 'operator new' ||
+    fail "libpicklist_heap_count.a defines no operator new"
+g++ -std=c++20 "${flags[@]}" tests/consumer/own_allocator.cpp "${libs[@]}" -o "$work/own-allocator"
+[ "$("$work/own-allocator")" = ok ] || fail "the program with its own operator new failed"
+echo "ok: no operator new or delete outside libpicklist_heap_count.a; own allocator ran"
 
 echo "== consumer: every installed header alone, as C++20 and as C++17"
 # Each header compiles on its own; under C++17 the first error is the one message. Prints
