@@ -5,6 +5,7 @@
 # Usage: ./test.sh [LEG] [--jobs N]
 #   (none)       the tests, built with g++
 #   --clang      the tests, built with clang++ (without the fuzz targets: fuzz/run.sh has them)
+#   --shared     the tests, built with g++ against the module libraries built as shared ones
 #   --sanitize   the tests under AddressSanitizer and UndefinedBehaviorSanitizer (g++)
 #   --format     every tracked C++ file formatted with clang-format, then git diff --exit-code
 #   --tidy       clang-tidy (.clang-tidy) over the sources of the libraries, program and examples
@@ -27,11 +28,12 @@ while [ $# -gt 0 ]; do
     # The fuzz targets are left to fuzz/run.sh: under clang they would build everything with
     # libFuzzer's instrumentation and the sanitizers.
     --clang) compiler=clang++ dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
+    --shared) dir=build-shared options+=(-DBUILD_SHARED_LIBS=ON) ;;
     --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
     --format | --tidy | --consumer | --docs) leg=${1#--} ;;
     --jobs) [ $# -ge 2 ] || { echo "--jobs needs a number" >&2; exit 2; }; JOBS=$2; shift ;;
     --jobs=*) JOBS=${1#--jobs=} ;;
-    *) echo "usage: ./test.sh [--clang|--sanitize|--format|--tidy|--consumer|--docs] [--jobs N]" >&2
+    *) echo "usage: ./test.sh [--clang|--shared|--sanitize|--format|--tidy|--consumer|--docs] [--jobs N]" >&2
        exit 2 ;;
     esac
     shift

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -25,6 +26,8 @@ constexpr char LastListedDrive = 'Y';
 constexpr uint8_t faDirectory = 16;
 // What the progress box of a long listing says, before its count.
 constexpr char ReadingFiles[] = "Reading files\u2026";
+// What a list shows in place of the files of a folder that cannot be read, before the reason.
+constexpr char UnreadableNote[] = "cannot read this folder: ";
 // Items inserted between two progress steps.
 constexpr size_t ProgressStride = 65536;
 
@@ -216,13 +219,23 @@ bool DriveValid(char Letter) {
 PCollection BuildFileList() {
     TWorkProgress Progress(ReadingFiles);
     TFileItems Items;
-    const bool Listed = Os().ListFiles([&](std::span<const TFileEntry> Batch) {
+    const TListingResult Listed = Os().ListFiles([&](std::span<const TFileEntry> Batch) {
         for (const TFileEntry& File : Batch) {
             if ((File.Attr & faDirectory) == 0) Items.Add(File);
         }
         return Progress.Step(Items.Count());
     });
-    return Listed ? Items.SortedList(Progress) : nullptr;
+    switch (Listed.Status) {
+        case TListingStatus::Finished:
+            return Items.SortedList(Progress);
+        case TListingStatus::Stopped:
+            return nullptr;
+        case TListingStatus::Unreadable:
+            break;
+    }
+    PPickCollection Unread = NewList();
+    Unread->EmptyNote = UnreadableNote + std::generic_category().message(Listed.Error);
+    return Unread;
 }
 
 PCollection BuildDriveList() {

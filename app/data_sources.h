@@ -39,7 +39,8 @@ bool DriveValid(char Letter);
 // record's name field its first 12 bytes; every cut (255 bytes, 12 bytes) falls between
 // characters. Texts that still meet after the cut get a counter suffix ("~1", ...) in place of
 // their last characters, so every file is listed once. A listing that takes a while shows its
-// progress; null when Esc stopped it.
+// progress; null when Esc stopped it. A folder that cannot be read gives an empty list whose
+// EmptyNote says so and why ("cannot read this folder: Permission denied").
 PCollection BuildFileList();
 // "A:\" and "B:\", then "C:\" upward while the drive is valid; Z is never listed.
 PCollection BuildDriveList();

@@ -10,7 +10,7 @@ get_property(tui_debian_dependencies GLOBAL PROPERTY TUI_DEBIAN_DEPENDENCIES)
 
 foreach(module ${tui_modules})
   install(TARGETS tui_${module} EXPORT ${PROJECT_NAME}Targets
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${module}
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${PROJECT_NAME}
           FILES_MATCHING PATTERN "*.h"
@@ -44,6 +44,15 @@ install(FILES ${PROJECT_BINARY_DIR}/${PROJECT_NAME}.pc ${PROJECT_BINARY_DIR}/${P
 
 if(TUI_BUILD_DEMO)
   install(TARGETS picklist-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# The installed programs find the shared libraries beside them, wherever the tree is put.
+if(BUILD_SHARED_LIBS)
+  file(RELATIVE_PATH tui_libdir_from_bindir /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+  foreach(program picklist-demo picklist-cmd)
+    if(TARGET ${program})
+      set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${tui_libdir_from_bindir}")
+    endif()
+  endforeach()
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

@@ -24,12 +24,19 @@ endif()
 set(TUI_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 
 # A module library made of every source under its folder: target tui_<name>, used as
-# tui::<name> in the build tree and in the installed package, file libpicklist_<name>.a.
+# tui::<name> in the build tree and in the installed package, file libpicklist_<name>.a, or
+# libpicklist_<name>.so.<major> with BUILD_SHARED_LIBS. A shared library exports only the
+# symbols marked TUI_API (<picklist/platform/export.h>).
 function(tui_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(tui_${name} STATIC ${sources})
+  add_library(tui_${name} ${sources})
   add_library(tui::${name} ALIAS tui_${name})
   set_target_properties(tui_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME picklist_${name})
+  if(BUILD_SHARED_LIBS)
+    set_target_properties(tui_${name} PROPERTIES
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   file(MAKE_DIRECTORY ${TUI_INCLUDE_DIR}/picklist)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${TUI_INCLUDE_DIR}/picklist/${name} SYMBOLIC)
   target_include_directories(tui_${name} PUBLIC

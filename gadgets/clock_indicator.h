@@ -5,11 +5,12 @@
 #include <string>
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // The words of a date-and-time record.
-struct TDateTime {
+struct TUI_API TDateTime {
     uint16_t Year;
     uint16_t Month;
     uint16_t Day;
@@ -20,7 +21,7 @@ struct TDateTime {
 
 // Blank until the first Update; then redrawn once per change of the seconds value.
 // No palette of its own: colour 2 of the owner (the normal menu-bar text).
-class TClockIndicator : public TView {
+class TUI_API TClockIndicator : public TView {
 public:
     explicit TClockIndicator(const TRect& Bounds);
 
@@ -39,6 +40,6 @@ public:
 using PClockIndicator = TClockIndicator*;
 
 // N in decimal, with a leading "0" below 10 ("07", "42", "123").
-std::string TwoDigits(uint16_t N);
+TUI_API std::string TwoDigits(uint16_t N);
 
 }  // namespace tui

@@ -5,11 +5,12 @@
 #include <optional>
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // No palette of its own: colour 2 of the owner (the normal status-line text).
-class THeapIndicator : public TView {
+class TUI_API THeapIndicator : public TView {
 public:
     explicit THeapIndicator(const TRect& Bounds);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -12,6 +13,6 @@ namespace tui {
 // library made it (its rounding included). Reading it costs a few loads. Under the address
 // sanitizer, whose allocator serves every block, it is that allocator's count of the bytes
 // allocated and not yet freed.
-int64_t HeapBytesHeld();
+TUI_API int64_t HeapBytesHeld();
 
 }  // namespace tui

@@ -11,11 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include <picklist/platform/system/worker_pool.h>
+
 namespace tui::picker {
 
-// The threads worth using on this machine: its cores, at most 8 (more gained nothing here).
+// The threads worth using: the cores that the CPU mask allows, at most 8 (more gained nothing
+// here).
 inline unsigned WorkerThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return std::min(TWorkerPool::UsableCores(), 8u);
 }
 
 // Runs Work(0) .. Work(Count - 1) on up to Threads threads, the calling one among them, and

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include <picklist/picklist/pick_item.h>
+#include <picklist/platform/system/worker_pool.h>
 
 #include "picker/input_blocks.h"
 #include "picker/line_store.h"
-#include "picker/work_queue.h"
 
 namespace tui::picker {
 
@@ -80,7 +80,7 @@ private:
     const std::unordered_set<std::string_view> Named;
     std::deque<TBatch> Batches;
     std::atomic<size_t> Made = 0;
-    TWorkQueue Workers;  // last: it ends, and its jobs with it, before the batches go
+    TWorkerPool Workers;  // last: it ends, and its jobs with it, before the batches go
 };
 
 // The items to write: with Multi the marked items in list order, or the Focused one when none

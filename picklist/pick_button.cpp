@@ -14,7 +14,7 @@ namespace tui {
 
 namespace {
 
-constexpr size_t MaxTitleLen = 80;
+constexpr int MaxTitleWidth = 80;
 
 constexpr char ButtonPalette[] = "\x16\x17";
 constexpr char Face[] = "▌↑▐";
@@ -40,8 +40,10 @@ int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Screen, int Limit) {
     return std::clamp((Centre - Len) / 2, 0, Limit - Len);
 }
 
+// The widest Text, or of an empty list the note that it shows in place of its items.
 int LongestTextOf(const TCollection& List) {
-    int Longest = 0;
+    const auto* Picks = dynamic_cast<const TPickCollection*>(&List);
+    int Longest = Picks && List.Count == 0 ? TextWidth(Picks->EmptyNote) : 0;
     List.ForEach([&Longest](void* P) {
         Longest = std::max(Longest, TextWidth(StrView(static_cast<PPickItem>(P)->Text)));
     });
@@ -79,7 +81,7 @@ TPickButton::TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::
                          PInputLine ALink)
     : TView(Bounds),
       Link(ALink),
-      Title(ATitle.substr(0, FitBytes(ATitle, MaxTitleLen))),
+      Title(ATitle.substr(0, FitWidth(ATitle, MaxTitleWidth))),
       Source(ASource),
       Item(new TPickItem{}) {
     Options |= ofPostProcess;

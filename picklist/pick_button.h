@@ -10,11 +10,12 @@
 #include <picklist/framework/views/view.h>
 #include <picklist/picklist/pick_item.h>
 #include <picklist/picklist/pick_list_box.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // The layout of a pick dialog.
-struct TPickGrid {
+struct TUI_API TPickGrid {
     int Cols;    // list columns
     int Height;  // the dialog's, frame included
     int Width;
@@ -27,7 +28,7 @@ struct TPickGrid {
 // The grid for Count items whose longest Text is LongestText (0 .. 255) characters: columns
 // LongestText + 3 wide, four of them for short texts down to one for long ones, fewer columns
 // and then fewer rows (down to 2 columns and 8 rows) while the grid holds more than Count.
-TPickGrid PickGrid(int Count, int LongestText);
+TUI_API TPickGrid PickGrid(int Count, int LongestText);
 
 // The bounds of a dialog of Size for an input line whose top-left corner is at screen point
 // At, on a screen of ScreenSize with a desktop of DeskSize whose coordinates are taken to be
@@ -35,11 +36,12 @@ TPickGrid PickGrid(int Count, int LongestText);
 // columns before its right edge, else centred on that axis (within all rows but 3, all
 // columns but 4). A dialog that would then leave the desktop is capped to its size and
 // centred on it.
-TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize);
+TUI_API TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize);
 
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
 // view (seen in the post-process phase, after the input line left it): calls Source.Builder
-// for a fresh collection, runs a TPickDialog with it on the desktop just below Link, and on a
+// for a fresh collection, runs a TPickDialog with it on the desktop just below Link (wide
+// enough for the EmptyNote of an empty TPickCollection), and on a
 // choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes
 // between characters, into Link with all of it selected. An activation always clears the
 // event, also when there is no Builder, the Builder returns null, the list is empty or the
@@ -47,9 +49,9 @@ TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize
 //
 // Palette: 1 arrow and sides (dialog entry 22, history arrow), 2 highlight (entry 23, history
 // sides).
-class TPickButton : public TView {
+class TUI_API TPickButton : public TView {
 public:
-    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80 bytes
+    // ASource is copied; only its Builder and Selection are used. ATitle is cut to 80 columns
     // (between characters). ALink (not owned) is a view of the same dialog.
     TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
                 PInputLine ALink);

@@ -6,6 +6,7 @@
 
 #include <picklist/framework/dialogs/dialog.h>
 #include <picklist/picklist/pick_list_box.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -22,7 +23,7 @@ namespace tui {
 //
 // The data record is the list box's TPickListRec; every other subview has an empty one.
 // Palette: that of TDialog.
-class TPickDialog : public TDialog {
+class TUI_API TPickDialog : public TDialog {
 public:
     // The three strings are cut to 80 columns, between characters; ANumCols 0 counts as 1.
     TPickDialog(const TRect& Bounds, std::string_view ATitle, std::string_view AFooter,

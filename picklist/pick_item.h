@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <picklist/framework/objects/collection.h>
 #include <picklist/framework/objects/strings.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // A plain heap record, allocated zero-filled (new TPickItem{}) and released with
 // DisposePickItem. It owns its two strings and its payload block (new uint8_t[DataSize]).
-struct TPickItem {
+struct TUI_API TPickItem {
     PString Text;   // never null in a list; first field, so an item is a key (see Compare)
     PString Value;  // null when empty
     void* Data;     // null exactly when DataSize is 0
@@ -23,15 +25,15 @@ struct TPickItem {
 using PPickItem = TPickItem*;
 
 // A new item owning copies of the strings (cut to 255) and of the payload (cut to 65535 bytes).
-PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
-                      std::span<const uint8_t> AData = {});
+TUI_API PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
+                              std::span<const uint8_t> AData = {});
 // Releases the strings, the payload and the record. Accepts null.
-void DisposePickItem(PPickItem Item);
+TUI_API void DisposePickItem(PPickItem Item);
 // Releases what Dest owns, then makes it a deep copy of Source: its own Text, Value and
 // payload block, and Source's mark.
-void CopyPickItem(TPickItem& Dest, const TPickItem& Source);
+TUI_API void CopyPickItem(TPickItem& Dest, const TPickItem& Source);
 
-std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
+TUI_API std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
 
 class TPickCollection;
 using PPickCollection = TPickCollection*;
@@ -39,7 +41,7 @@ using PPickCollection = TPickCollection*;
 // Keys are addresses of PString slots; KeyOf gives the item itself, its Text slot. Equal
 // texts are refused until Duplicates is set. One item on a stream: Text and Value as ReadStr
 // strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the payload.
-class TPickCollection : public TSortedCollection {
+class TUI_API TPickCollection : public TSortedCollection {
 public:
     using TSortedCollection::TSortedCollection;
     ~TPickCollection() override;
@@ -52,6 +54,10 @@ public:
     // Plain unsigned byte order of the two strings, a proper prefix first; -1, 0 or 1.
     // A null string compares as empty.
     int Compare(void* Key1, void* Key2) override;
+
+    // Why the collection has no items (a folder that cannot be read, say), shown by a pick
+    // list box in place of "<empty>"; empty for the usual text.
+    std::string EmptyNote;
 };
 
 }  // namespace tui

@@ -90,6 +90,11 @@ std::string TPickListBox::GetText(int Item, int /*MaxLen*/) {
     return P->Selected && !Text.empty() ? MarkText(Text) : std::string(Text);
 }
 
+std::string TPickListBox::EmptyText() {
+    const auto* Picks = dynamic_cast<PPickCollection>(List);
+    return Picks && !Picks->EmptyNote.empty() ? Picks->EmptyNote : TSortedListBox::EmptyText();
+}
+
 bool TPickListBox::IsSelected(int Item) {
     return Item == Focused || ItemAt(Item)->Selected;
 }

@@ -7,6 +7,7 @@
 
 #include <picklist/framework/dialogs/list_box.h>
 #include <picklist/picklist/pick_item.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -14,7 +15,7 @@ namespace tui {
 using TListBuilder = PCollection (*)();
 
 #pragma pack(push, 1)
-struct TPickListRec {
+struct TUI_API TPickListRec {
     // A TPickCollection. SetData takes it over (null: Builder makes one, stored back here);
     // GetData lends the one shown, which stays owned by the list box.
     PCollection List;
@@ -34,7 +35,7 @@ static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must 
 // cmListItemSelected) in every state, during a type-ahead search too. While there is no
 // collection, or an empty one, every event is left untouched.
 // Palette: that of TListViewer.
-class TPickListBox : public TSortedListBox {
+class TUI_API TPickListBox : public TSortedListBox {
 public:
     // ANotifyFocus: every change of the focused item is broadcast to the owner as
     // cmItemFocused (InfoPtr the item). AScrollBar is not owned.
@@ -54,6 +55,8 @@ public:
     // invisible ones before it) is replaced by √ and blanks up to its width, so that the text
     // keeps its columns.
     std::string GetText(int Item, int MaxLen) override;
+    // The collection's EmptyNote when it has one, else the list viewer's text.
+    std::string EmptyText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
     // Upper-cases S (a..z) in place and returns the address of the single key slot, a

@@ -11,6 +11,7 @@
 
 #include <picklist/framework/program/desktop.h>
 #include <picklist/framework/program/program.h>
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/headless_driver.h>
 #include <picklist/platform/terminal/key_codes.h>
 
@@ -18,7 +19,7 @@ namespace tui::test {
 
 // A headless driver that, once its scripted input is used up, hands out a fallback key
 // (so that a modal loop under test always ends) and stops a test that would hang.
-class TTestDriver : public THeadlessDriver {
+class TUI_API TTestDriver : public THeadlessDriver {
 public:
     using THeadlessDriver::THeadlessDriver;
     bool Poll(TInputRecord& Out, int TimeoutMs) override;
@@ -31,7 +32,7 @@ private:
 };
 
 // Installs a TTestDriver as the screen driver for its lifetime.
-class TTestScreen {
+class TUI_API TTestScreen {
 public:
     explicit TTestScreen(int Cols = 80, int Rows = 25);
     ~TTestScreen();
@@ -51,7 +52,7 @@ inline uint16_t CharKey(char Ch) {
 
 // The key event of typing one character given as UTF-8, with its text and its classic code
 // (0 for a character outside code page 437), as the input decoder makes it.
-TEvent CharEvent(std::string_view Utf8Char);
+TUI_API TEvent CharEvent(std::string_view Utf8Char);
 
 // An application of type TBase that runs OnIdle once, at its first idle pass (when the queued
 // input is used up), for looking at the screen or feeding input while a loop runs.
@@ -66,7 +67,7 @@ public:
 };
 
 // Legend characters for the attributes that tests look at.
-const std::map<uint8_t, char>& DefaultLegend();
+TUI_API const std::map<uint8_t, char>& DefaultLegend();
 
 // An application of type TApp on a headless screen, its views built and drawn.
 template <class TApp = TApplication>

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -29,7 +30,7 @@ enum : uint16_t {
 // and loses its shadow. Commands 0-255 that are disabled dim the button and make it inert.
 // Palette: 1 normal, 2 default, 3 focused, 4 disabled, 5 normal shortcut, 6 default
 // shortcut, 7 focused shortcut, 8 shadow.
-class TButton : public TView {
+class TUI_API TButton : public TView {
 public:
     TButton(const TRect& Bounds, std::string_view ATitle, uint16_t ACommand, uint8_t AFlags);
     // Leaves its owner while whole, so that a focused button gives the default role back.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <picklist/framework/views/window.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -16,7 +17,7 @@ namespace tui {
 // 21 input arrows        22 history arrow       23 history sides       24 history bar page
 // 25 history bar controls 26 list normal        27 list focused        28 list selected
 // 29 list divider        30 information pane    31 cluster disabled    32 reserved
-class TDialog : public TWindow {
+class TUI_API TDialog : public TWindow {
 public:
     TDialog(const TRect& Bounds, std::string_view ATitle);
 

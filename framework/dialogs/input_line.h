@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -23,7 +24,7 @@ namespace tui {
 // MaxLen bytes of which the first n are the text; GetData fills the rest with zeros.
 //
 // Palette: 1 normal text, 2 selected text, 3 scroll arrows.
-class TInputLine : public TView {
+class TUI_API TInputLine : public TView {
 public:
     // The length byte of the data record bounds MaxLen.
     static constexpr int MaxLenLimit = 255;

@@ -7,19 +7,20 @@
 
 #include <picklist/framework/dialogs/list_viewer.h>
 #include <picklist/framework/objects/collection.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // The data record of a list box.
 #pragma pack(push, 1)
-struct TListBoxRec {
+struct TUI_API TListBoxRec {
     PCollection List;   // the collection shown; SetData hands it over, GetData lends it
     int32_t Selection;  // the focused index
 };
 #pragma pack(pop)
 
 // Palette: that of TListViewer.
-class TListBox : public TListViewer {
+class TUI_API TListBox : public TListViewer {
 public:
     // AScrollBar becomes the vertical scroll bar whatever its orientation.
     TListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
@@ -50,7 +51,7 @@ using PListBox = TListBox*;
 // the focused item's next "."; Space extends it only while a search is going on. A letter a..z
 // or A..Z is always consumed, any other character only when it matched. Any other change of
 // focus and NewList end the search.
-class TSortedListBox : public TListBox {
+class TUI_API TSortedListBox : public TListBox {
 public:
     TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar AScrollBar);
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr char ListViewerPalette[] = "\x1A\x1B\x1C\x1D";
 constexpr char DividerChar = '\xB3';
-constexpr std::string_view EmptyText = "<empty>";
+constexpr std::string_view NoItemsText = "<empty>";
 
 // Text from its column Indent on, in Width columns from X; a wide character cut by either edge
 // shows as a blank.
@@ -63,11 +63,10 @@ void TListViewer::Draw() {
                 PutColumnText(B, X + 1, GetText(int(Item), Indent + TextWidth), Indent, TextWidth,
                               Color);
                 if (Item == Focused) SetCursor(X + 1, Y);
-            } else if (Range == 0 && Col == 0 && Y == 0) {
-                B.MoveStr(X + 1, EmptyText, Normal, TextWidth);
             }
             B.MoveChar(X + Width - 1, DividerChar, Divider, 1);
         }
+        if (Range == 0 && Y == 0) B.MoveStr(1, EmptyText(), Normal, std::max(Size.X - 2, 0));
         WriteLine(0, Y, Size.X, 1, B);
     }
 }
@@ -115,6 +114,10 @@ void TListViewer::ChangeBounds(const TRect& Bounds) {
 
 std::string TListViewer::GetText(int /*Item*/, int /*MaxLen*/) {
     return {};
+}
+
+std::string TListViewer::EmptyText() {
+    return std::string(NoItemsText);
 }
 
 bool TListViewer::IsSelected(int Item) {

@@ -8,6 +8,7 @@
 
 #include <picklist/framework/views/scroll_bar.h>
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -15,7 +16,7 @@ namespace tui {
 // wide: its text starts one cell in and its last cell holds the divider, so the last column
 // is cut by the right edge and its divider never shows.
 // Palette: 1 normal, 2 focused, 3 selected, 4 divider.
-class TListViewer : public TView {
+class TUI_API TListViewer : public TView {
 public:
     // The scroll bars are not owned; either may be null. The vertical bar's value follows
     // Focused, the horizontal bar's value is the number of text characters scrolled off.
@@ -30,6 +31,8 @@ public:
 
     // The text of item Item (0 <= Item < Range); the column shows its first MaxLen columns.
     virtual std::string GetText(int Item, int MaxLen);
+    // What the first row shows, across the columns, while Range is 0: "<empty>".
+    virtual std::string EmptyText();
     // Items for which this holds are drawn in the selected colour; by default the focused one.
     virtual bool IsSelected(int Item);
     // Makes Item (0 <= Item < Range) the focused item: scrolls it into view, sets the

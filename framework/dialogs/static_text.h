@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -12,7 +13,7 @@ namespace tui {
 // broken at the view's width; a line that starts with "\x03" is centred. What does not fit
 // in the view is not shown.
 // Palette: 1 text.
-class TStaticText : public TView {
+class TUI_API TStaticText : public TView {
 public:
     TStaticText(const TRect& Bounds, std::string_view AText);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <picklist/framework/events/geometry.h>
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 #include <picklist/platform/terminal/key_codes.h>
 
@@ -66,7 +67,7 @@ enum : uint16_t { hcNoContext = 0 };
 // in screen coordinates), key (KeyCode, Shift, KeyText) or message (Command, InfoPtr).
 // A key that types a character carries it as UTF-8 in KeyText (see TKeyRecord): views that
 // take text read Text(), classic code may keep reading CharCode().
-struct TEvent {
+struct TUI_API TEvent {
     uint16_t What = evNothing;
     uint8_t Buttons = 0;
     bool Double = false;
@@ -112,13 +113,13 @@ struct TEvent {
     }
 };
 
-std::ostream& operator<<(std::ostream& Os, const TEvent& E);
+TUI_API std::ostream& operator<<(std::ostream& Os, const TEvent& E);
 
 // The Alt+letter key code of a character ('a'..'z', 'A'..'Z', '0'..'9'), or 0.
-uint16_t GetAltCode(char Ch);
+TUI_API uint16_t GetAltCode(char Ch);
 // The character of an Alt+letter key code, or 0.
-char GetAltChar(uint16_t KeyCode);
+TUI_API char GetAltChar(uint16_t KeyCode);
 // Upper-case of a code-page 437 character for hot-key comparison (a..z only).
-char UpCase(char Ch);
+TUI_API char UpCase(char Ch);
 
 }  // namespace tui

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <ostream>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 
-struct TPoint {
+struct TUI_API TPoint {
     int X = 0;
     int Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
@@ -19,7 +20,7 @@ struct TPoint {
     }
 };
 
-struct TRect {
+struct TUI_API TRect {
     TPoint A;
     TPoint B;
 

@@ -3,6 +3,7 @@
 
 #include <picklist/framework/menus/menu.h>
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -12,7 +13,7 @@ using PMenuView = TMenuView*;
 // The common part of bars and boxes: items by position, shortcut letter or hot key, and the
 // modal menu session. Palette: see MenuPalette (1 normal, 2 disabled, 3 shortcut,
 // 4 selected, 5 selected disabled, 6 selected shortcut).
-class TMenuView : public TView {
+class TUI_API TMenuView : public TView {
 public:
     // Does not take over AMenu.
     TMenuView(const TRect& Bounds, PMenu AMenu, PMenuView AParentMenu);
@@ -86,7 +87,7 @@ private:
 // The top row: " Name " per entry from column 0. Owns its menu tree. A click or Alt+an
 // entry's letter drops that entry's box; cmMenu (F10) only highlights the default entry, whose
 // box Down or Enter drops. Turns item hot keys into commands (ofPreProcess).
-class TMenuBar : public TMenuView {
+class TUI_API TMenuBar : public TMenuView {
 public:
     // Takes over AMenu.
     TMenuBar(const TRect& Bounds, PMenu AMenu);
@@ -106,7 +107,7 @@ using PMenuBar = TMenuBar*;
 // A drop-down box: a blank margin, a single frame, the items one per row with their key
 // labels right-aligned; separators join the frame. Shadowed. Inserted into the application
 // while open.
-class TMenuBox : public TMenuView {
+class TUI_API TMenuBox : public TMenuView {
 public:
     TMenuBox(const TRect& Bounds, PMenu AMenu, PMenuView AParentMenu);
 

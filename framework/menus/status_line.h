@@ -3,6 +3,7 @@
 
 #include <picklist/framework/menus/menu.h>
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -12,7 +13,7 @@ namespace tui {
 // turns the keys of its definition into their commands; a click on a shown key issues its
 // command on release over it. Palette (the menu views'): 1 normal, 2 disabled, 3 shortcut,
 // 4 selected, 5 selected disabled, 6 selected shortcut.
-class TStatusLine : public TView {
+class TUI_API TStatusLine : public TView {
 public:
     // Takes over ADefs.
     TStatusLine(const TRect& Bounds, PStatusDef ADefs);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <picklist/framework/objects/stream.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -21,7 +22,7 @@ using PSortedCollection = TSortedCollection*;
 //
 // On a stream a collection is: int32 Count, int32 Delta (little-endian), then Count items in
 // index order as PutItem writes them.
-class TCollection {
+class TUI_API TCollection {
 public:
     // Capacity ALimit; when full the array grows by max(ADelta, Count / 2, 1) items.
     TCollection(int ALimit, int ADelta);
@@ -90,7 +91,7 @@ private:
 
 // Items in ascending Compare order of their keys. While Duplicates is false no two items
 // have equal keys.
-class TSortedCollection : public TCollection {
+class TUI_API TSortedCollection : public TCollection {
 public:
     TSortedCollection(int ALimit, int ADelta);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <picklist/framework/objects/strings.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -27,7 +28,7 @@ using PStream = TStream*;
 // Once Status is not stOk the stream is dead: every Read sets stReadError (kept only if it
 // is the first error) and fills its buffer with zeros, every Write is dropped. A read that
 // the stream cannot satisfy in full reads nothing and does the same.
-class TStream {
+class TUI_API TStream {
 public:
     virtual ~TStream() = default;
 
@@ -58,7 +59,7 @@ protected:
 };
 
 // A growable byte buffer with one position for reading and writing.
-class TMemoryStream : public TStream {
+class TUI_API TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
     // Starts at position 0 over a copy of ABytes.
@@ -86,7 +87,7 @@ enum TFileMode : int {
 
 // A file opened for reading or writing; failing to open it sets stInitError. Closes the file
 // on destruction.
-class TFileStream : public TStream {
+class TUI_API TFileStream : public TStream {
 public:
     TFileStream(const std::string& APath, TFileMode AMode);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -17,9 +18,9 @@ constexpr size_t MaxStrLen = 255;
 
 // Null for an empty S; a longer S is cut to at most 255 bytes between two characters.
 // Release with DisposeStr.
-PString NewStr(std::string_view S);
+TUI_API PString NewStr(std::string_view S);
 // Accepts null.
-void DisposeStr(PString P);
+TUI_API void DisposeStr(PString P);
 
 inline uint8_t StrLen(const char* P) {
     return P ? static_cast<uint8_t>(P[0]) : 0;

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <picklist/framework/views/group.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 // Palette: 1 the background.
-class TBackground : public TView {
+class TUI_API TBackground : public TView {
 public:
     TBackground(const TRect& Bounds, char APattern);
 
@@ -18,7 +19,7 @@ public:
 using PBackground = TBackground*;
 
 // Palette: none of its own (maps through the application's).
-class TDeskTop : public TGroup {
+class TUI_API TDeskTop : public TGroup {
 public:
     static constexpr char DefaultBkgrnd = '\xB0';
 

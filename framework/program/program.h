@@ -5,6 +5,7 @@
 
 #include <picklist/framework/program/terminal_session.h>
 #include <picklist/framework/views/group.h>
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
@@ -20,7 +21,7 @@ using PStatusLine = TStatusLine*;
 //   1 desktop; 2-7 menu bar, menu boxes and status line (normal, disabled, shortcut,
 //   selected, selected disabled, selected shortcut); 8-15 blue window; 16-23 cyan window;
 //   24-31 gray window; 32-63 dialog (see TDialog).
-class TProgram : public TGroup {
+class TUI_API TProgram : public TGroup {
 public:
     // Uses the driver installed with SetScreenDriver. The desktop, status line and menu bar
     // come from InitViews, which a derived constructor calls first (C++ does not dispatch
@@ -81,7 +82,7 @@ using PProgram = TProgram*;
 // The program on the terminal: construct it, Run it, destroy it. Unless a screen driver is
 // installed already, the terminal is taken over before the program is built and restored
 // once it is gone (see TTerminalSession).
-class TApplication : private TTerminalSession, public TProgram {
+class TUI_API TApplication : private TTerminalSession, public TProgram {
 public:
     TApplication();
     ~TApplication() override;
@@ -89,14 +90,14 @@ public:
 using PApplication = TApplication*;
 
 // The framework's globals, set while the program exists.
-extern PProgram Application;
-extern PDeskTop Desktop;
-extern PMenuBar MenuBar;
-extern PStatusLine StatusLine;
+extern TUI_API PProgram Application;
+extern TUI_API PDeskTop Desktop;
+extern TUI_API PMenuBar MenuBar;
+extern TUI_API PStatusLine StatusLine;
 
 // The driver that the program draws on and reads from; not owned.
-void SetScreenDriver(TDriver* Driver);
-TDriver* ScreenDriver();
+TUI_API void SetScreenDriver(TDriver* Driver);
+TUI_API TDriver* ScreenDriver();
 
 // Timing of the mouse, in milliseconds.
 constexpr uint64_t DoubleClickMs = 400;

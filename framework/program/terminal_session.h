@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
@@ -11,7 +12,7 @@ namespace tui {
 // destruction uninstalls it and restores the terminal. A driver installed before (a headless
 // one in tests, or one the program opened itself) is used and left alone. Without a usable
 // terminal it stops the program through FatalError with the reason.
-class TTerminalSession {
+class TUI_API TTerminalSession {
 public:
     TTerminalSession();
     ~TTerminalSession();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -20,7 +21,7 @@ constexpr uint64_t ProgressRedrawMs = 200;
 
 // Times the work by the screen driver's clock, from construction. Without a program or a
 // driver it only counts: nothing shows and nothing stops the work.
-class TWorkProgress {
+class TUI_API TWorkProgress {
 public:
     // ALabel says what the work does ("Reading files…"); the count follows it.
     explicit TWorkProgress(std::string_view ALabel);
@@ -49,6 +50,6 @@ private:
 };
 
 // N with its digits in groups of three: 1234567 is "1,234,567".
-std::string GroupedDigits(uint64_t N);
+TUI_API std::string GroupedDigits(uint64_t N);
 
 }  // namespace tui

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
@@ -13,7 +14,7 @@ namespace tui {
 // cells, and one that would not fit whole (at the buffer's end, or at a limit) is left out.
 // Overwriting half of a wide character blanks its other half. Single characters (MoveChar,
 // PutChar) are code-page 437 codes, drawn as their glyphs.
-class TDrawBuffer {
+class TUI_API TDrawBuffer {
 public:
     // Room for the widest line a view may write.
     static constexpr int MaxWidth = 1024;
@@ -46,8 +47,8 @@ private:
 };
 
 // The display columns of a "~"-marked text (the tildes take no room).
-int CStrLen(std::string_view Str);
+TUI_API int CStrLen(std::string_view Str);
 // The upper-cased (a..z) letter after the first "~" of a marked text, or 0 when it has none.
-char HotKey(std::string_view Str);
+TUI_API char HotKey(std::string_view Str);
 
 }  // namespace tui

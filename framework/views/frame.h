@@ -2,6 +2,7 @@
 #pragma once
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -9,7 +10,7 @@ namespace tui {
 // otherwise, the title centred in the top row, the close icon "[■]" at x 2-4 while the
 // window is active and may close; the interior is filled with blanks.
 // Palette: 1 passive frame, 2 active frame, 3 icons.
-class TFrame : public TView {
+class TUI_API TFrame : public TView {
 public:
     explicit TFrame(const TRect& Bounds);
 

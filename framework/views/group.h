@@ -5,12 +5,13 @@
 #include <vector>
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
 class TScreenBuffer;
 
-class TGroup : public TView {
+class TUI_API TGroup : public TView {
 public:
     explicit TGroup(const TRect& Bounds);
     // Detaches and destroys every subview, front to back.
@@ -85,7 +86,7 @@ private:
 };
 
 // The cells of a screen that a root group draws into.
-class TScreenBuffer {
+class TUI_API TScreenBuffer {
 public:
     TScreenBuffer(int ACols, int ARows) { Resize(ACols, ARows); }
     void Resize(int ACols, int ARows);

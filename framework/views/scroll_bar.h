@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <picklist/framework/views/view.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -19,7 +20,7 @@ constexpr int WheelSteps = 3;
 
 // Vertical when one column wide, otherwise horizontal.
 // Palette: 1 page area, 2 arrows, 3 thumb.
-class TScrollBar : public TView {
+class TUI_API TScrollBar : public TView {
 public:
     // What a point of the bar is: the arrow towards Min or Max, the page area before or
     // after the thumb, the thumb, or outside the bar.

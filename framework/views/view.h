@@ -9,6 +9,7 @@
 #include <picklist/framework/events/event.h>
 #include <picklist/framework/events/geometry.h>
 #include <picklist/framework/views/draw_buffer.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -82,7 +83,7 @@ constexpr uint8_t ShadowAttr = 0x08;
 // Commands 0-255 can be disabled; higher ones are always enabled.
 using TCommandSet = std::bitset<256>;
 
-class TView {
+class TUI_API TView {
 public:
     // Phases of a focused event's routing through a group.
     enum TPhase { phFocused, phPreProcess, phPostProcess };
@@ -215,6 +216,6 @@ private:
 
 // Hands a new event to Receiver's HandleEvent at once; the event's InfoPtr when the
 // receiver cleared it, else null.
-void* Message(PView Receiver, uint16_t What, uint16_t Command, void* InfoPtr);
+TUI_API void* Message(PView Receiver, uint16_t What, uint16_t Command, void* InfoPtr);
 
 }  // namespace tui

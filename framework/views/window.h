@@ -8,6 +8,7 @@
 #include <picklist/framework/views/frame.h>
 #include <picklist/framework/views/group.h>
 #include <picklist/framework/views/scroll_bar.h>
+#include <picklist/platform/export.h>
 
 namespace tui {
 
@@ -32,7 +33,7 @@ constexpr int16_t wnNoNumber = 0;
 // Palette (8 entries, mapped to the application's blue, cyan or gray window entries):
 // 1 frame passive, 2 frame active, 3 frame icons, 4 scroll bar page, 5 scroll bar controls,
 // 6 scroller normal, 7 scroller selected, 8 reserved.
-class TWindow : public TGroup {
+class TUI_API TWindow : public TGroup {
 public:
     // Inserts the frame (from InitFrame) as the first, backmost subview.
     TWindow(const TRect& Bounds, std::string_view ATitle, int16_t ANumber);

@@ -1,23 +1,22 @@
 // The listing of the current directory: the caller reads the names and hands the batches on,
-// a pool of threads gets their metadata.
+// threads of a worker pool get their metadata.
 #include <dirent.h>
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <picklist/platform/system/directory_listing.h>
+#include <picklist/platform/system/worker_pool.h>
 
 namespace tui {
 
@@ -102,30 +101,30 @@ void DescribeBatch(int DirFd, TBatch& Batch, const std::atomic<bool>& Stop) {
     Files.resize(Kept);
 }
 
-// Describes the batches queued to it on up to MaxThreads threads, starting one more with each
-// batch queued while an earlier one is still held; hands them back in the order queued.
+// Hands the batches queued to it to a pool of threads to describe (and to Work) and hands them
+// back in the order queued. The first batch is queued for whoever is free; each later one
+// queued while an earlier one is still held may start one more thread.
 class TStatPool {
 public:
-    TStatPool(int ADirFd, int AMaxThreads) : DirFd(ADirFd), MaxThreads(AMaxThreads) {}
-    ~TStatPool() {
-        {
-            std::lock_guard Lock(Mutex);
-            Stop = true;
-        }
-        WorkQueued.notify_all();
-        for (std::thread& T : Threads) T.join();
-    }
+    TStatPool(int ADirFd, int AMaxThreads, const TFileBatchWork& AWork)
+        : DirFd(ADirFd), Work(AWork), Pool(unsigned(AMaxThreads)) {}
+    ~TStatPool() { Stop = true; }  // the pool then ends, the jobs left giving up at once
     TStatPool(const TStatPool&) = delete;
     TStatPool& operator=(const TStatPool&) = delete;
 
     void Queue(PBatch Batch) {
+        TBatch* Queued = Batch.get();
+        const bool Grow = !InOrder.empty();
         {
             std::lock_guard Lock(Mutex);
-            Waiting.push_back(Batch.get());
             InOrder.push_back(std::move(Batch));
         }
-        if (InOrder.size() > 1 && int(Threads.size()) < MaxThreads) StartThread();
-        WorkQueued.notify_one();
+        auto Job = [this, Queued] { DescribeOne(*Queued); };
+        if (Grow) {
+            Pool.Post(Job);
+        } else {
+            Pool.Queue(Job);
+        }
     }
 
     bool Empty() const { return InOrder.empty(); }
@@ -139,38 +138,24 @@ public:
     // The oldest batch once it is described; meanwhile the caller describes waiting batches
     // itself. Null when it is not done within PauseReport.
     PBatch TakeNext() {
+        while (!FrontDescribed() && Pool.RunOne()) {
+        }
         std::unique_lock Lock(Mutex);
-        while (!InOrder.front()->Described && !Waiting.empty()) DescribeOne(Lock);
         Described.wait_for(Lock, PauseReport, [this] { return InOrder.front()->Described; });
         return PopDescribed();
     }
 
 private:
-    // One more thread; without it the caller does the work.
-    void StartThread() {
-        try {
-            Threads.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-        }
+    bool FrontDescribed() {
+        std::lock_guard Lock(Mutex);
+        return InOrder.front()->Described;
     }
 
-    void Work() {
-        std::unique_lock Lock(Mutex);
-        for (;;) {
-            WorkQueued.wait(Lock, [this] { return Stop || !Waiting.empty(); });
-            if (Stop) return;
-            DescribeOne(Lock);
-        }
-    }
-
-    // Takes the oldest waiting batch and describes it with the lock released.
-    void DescribeOne(std::unique_lock<std::mutex>& Lock) {
-        TBatch* Batch = Waiting.front();
-        Waiting.pop_front();
-        Lock.unlock();
-        DescribeBatch(DirFd, *Batch, Stop);
-        Lock.lock();
-        Batch->Described = true;
+    void DescribeOne(TBatch& Batch) {
+        DescribeBatch(DirFd, Batch, Stop);
+        if (Work && !Stop) Work(Batch.Files);
+        std::lock_guard Lock(Mutex);
+        Batch.Described = true;
         Described.notify_all();
     }
 
@@ -182,30 +167,30 @@ private:
     }
 
     const int DirFd;
-    const int MaxThreads;
-    std::vector<std::thread> Threads;  // touched by the caller's thread only
+    const TFileBatchWork& Work;
     std::mutex Mutex;
-    std::condition_variable WorkQueued;
     std::condition_variable Described;
-    std::deque<PBatch> InOrder;   // every batch not yet handed back, oldest first
-    std::deque<TBatch*> Waiting;  // the batches that nobody describes yet
+    std::deque<PBatch> InOrder;  // every batch not yet handed back, oldest first
     std::atomic<bool> Stop = false;
+    TWorkerPool Pool;  // last: it ends, and its jobs with it, before the batches go
 };
 
 // The listing with every call on the caller's thread.
-bool ListAlone(DIR* Dir, size_t BatchSize, const TFileBatchSink& Take) {
+bool ListAlone(DIR* Dir, size_t BatchSize, const TFileBatchSink& Take, const TFileBatchWork& Work) {
     const std::atomic<bool> Never = false;
     for (bool More = true; More;) {
         PBatch Batch = ReadBatch(Dir, BatchSize, More);
         if (Batch->Files.empty()) continue;
         DescribeBatch(::dirfd(Dir), *Batch, Never);
+        if (Work) Work(Batch->Files);
         if (!Take(Batch->Files)) return false;
     }
     return true;
 }
 
-bool ListPooled(DIR* Dir, const TListingPlan& Plan, size_t BatchSize, const TFileBatchSink& Take) {
-    TStatPool Pool(::dirfd(Dir), Plan.Threads);
+bool ListPooled(DIR* Dir, const TListingPlan& Plan, size_t BatchSize, const TFileBatchSink& Take,
+                const TFileBatchWork& Work) {
+    TStatPool Pool(::dirfd(Dir), Plan.Threads, Work);
     for (bool More = true; More;) {
         PBatch Batch = ReadBatch(Dir, BatchSize, More);
         if (!Batch->Files.empty()) Pool.Queue(std::move(Batch));
@@ -224,22 +209,20 @@ bool ListPooled(DIR* Dir, const TListingPlan& Plan, size_t BatchSize, const TFil
 }  // namespace
 
 TListingPlan MachineListingPlan() {
-    cpu_set_t Cpus;
-    CPU_ZERO(&Cpus);
-    int Cores = ::sched_getaffinity(0, sizeof(Cpus), &Cpus) == 0
-                    ? CPU_COUNT(&Cpus)
-                    : int(std::thread::hardware_concurrency());
+    const int Cores = int(TWorkerPool::UsableCores());
     TListingPlan Plan;
     Plan.Threads = std::clamp(Cores - 1, 0, MaxListingThreads);
     return Plan;
 }
 
-bool ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take) {
+TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
+                                  const TFileBatchWork& Work) {
     TDirHandle Dir(::opendir("."));
-    if (!Dir) return true;
+    if (!Dir) return {TListingStatus::Unreadable, errno};
     const size_t BatchSize = std::max<size_t>(Plan.BatchSize, 1);
-    if (Plan.Threads <= 0) return ListAlone(Dir.get(), BatchSize, Take);
-    return ListPooled(Dir.get(), Plan, BatchSize, Take);
+    return FinishedOrStopped(Plan.Threads <= 0
+                                 ? ListAlone(Dir.get(), BatchSize, Take, Work)
+                                 : ListPooled(Dir.get(), Plan, BatchSize, Take, Work));
 }
 
 }  // namespace tui

@@ -18,7 +18,7 @@ namespace tui {
 
 // The count of tui::heap_count, when the program links it; a weak reference, so that the
 // platform neither needs it nor pulls it in.
-[[gnu::weak]] int64_t HeapBytesHeld();
+[[gnu::weak]] TUI_API int64_t HeapBytesHeld();
 
 namespace {
 
@@ -61,7 +61,7 @@ int64_t TOsServices::FreeHeap() {
     return Allowance - (HeapBytesHeld ? HeapBytesHeld() : AnonymousResidentBytes());
 }
 
-bool TOsServices::ListFiles(const TFileBatchSink& Take) {
+TListingResult TOsServices::ListFiles(const TFileBatchSink& Take) {
     return ListDirectoryFiles(MachineListingPlan(), Take);
 }
 

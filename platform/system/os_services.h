@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/system/directory_listing.h>
 
 namespace tui {
 
-struct TTimeOfDay {
+struct TUI_API TTimeOfDay {
     uint16_t Hour = 0;
     uint16_t Minute = 0;
     uint16_t Second = 0;
@@ -19,7 +20,7 @@ struct TTimeOfDay {
 // The largest heap allowance: the highest figure that nine digits show.
 constexpr int64_t MaxHeapAllowance = 999'999'999;
 
-class TOsServices {
+class TUI_API TOsServices {
 public:
     virtual ~TOsServices() = default;
     virtual TTimeOfDay TimeOfDay();
@@ -30,10 +31,9 @@ public:
     // count, one small read of /proc without it.
     virtual int64_t FreeHeap();
     // Hands the ordinary, non-hidden files of the current directory (links count as their
-    // target) to Take in directory order: the real listing with MachineListingPlan(). False
-    // when Take stopped it.
-    virtual bool ListFiles(const TFileBatchSink& Take);
-    // The same files all at once.
+    // target) to Take in directory order: the real listing with MachineListingPlan().
+    virtual TListingResult ListFiles(const TFileBatchSink& Take);
+    // The same files all at once; none when the directory cannot be read.
     std::vector<TFileEntry> ListDirectory();
     // Drive C is the root file system; each further letter one more mounted block device.
     virtual bool DriveValid(char Letter);
@@ -45,13 +45,13 @@ int64_t AnonymousResidentBytes();
 
 // The file systems on block devices in a mount table (the format of /proc/self/mounts), each
 // device counted once, the root file system's device not at all; 0 when the table is unreadable.
-int ExtraBlockDeviceFileSystems(const char* MountTable);
+TUI_API int ExtraBlockDeviceFileSystems(const char* MountTable);
 
 // The services in force: the real ones unless a TScopedOsServices has installed others.
-TOsServices& Os();
+TUI_API TOsServices& Os();
 
 // Installs Fake for its lifetime and puts the previous services back afterwards.
-class TScopedOsServices {
+class TUI_API TScopedOsServices {
 public:
     explicit TScopedOsServices(TOsServices& Fake);
     ~TScopedOsServices();

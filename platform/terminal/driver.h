@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/key_text.h>
 #include <picklist/platform/terminal/screen_cell.h>
 
@@ -21,7 +22,7 @@ enum : uint8_t {
 // A decoded key: the classic PC key code (scan code * 256 + character), the modifiers and the
 // text it types. A typed character has its text (UTF-8) and, when code page 437 has it, its
 // classic code too; a character the code page lacks has character code 0 (KeyCode 0).
-struct TKeyRecord {
+struct TUI_API TKeyRecord {
     uint16_t KeyCode = 0;
     uint8_t Shift = 0;
     TKeyText Text;
@@ -29,7 +30,7 @@ struct TKeyRecord {
 };
 
 // A decoded mouse report in 0-based screen cells. Buttons: 1 left, 2 right, 4 middle.
-struct TMouseRecord {
+struct TUI_API TMouseRecord {
     enum Action : uint8_t { Press, Release, Move, WheelUp, WheelDown };
     Action What = Press;
     uint8_t Button = 0;  // the button that was pressed or released (0 for moves and wheel)
@@ -41,7 +42,7 @@ struct TMouseRecord {
 
 // One unit of input from a driver. Kind is scoped because its names are also field names:
 // TInputRecord::Kind::Key says what came, Record.Key holds it.
-struct TInputRecord {
+struct TUI_API TInputRecord {
     enum class Kind : uint8_t { None, Key, Mouse, Resize, Redraw };
     Kind What = Kind::None;
     TKeyRecord Key;
@@ -51,7 +52,7 @@ struct TInputRecord {
 
 // What the framework asks of a screen: its size, a frame of cells to show, input, a clock.
 // Defaults do nothing, so a test driver overrides only what it needs.
-class TDriver {
+class TUI_API TDriver {
 public:
     virtual ~TDriver() = default;
 

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
 
-class THeadlessDriver : public TDriver {
+class TUI_API THeadlessDriver : public TDriver {
 public:
     explicit THeadlessDriver(int ACols = 80, int ARows = 25);
 

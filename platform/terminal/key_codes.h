@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -80,10 +81,10 @@ enum : uint16_t {
 // clang-format on
 
 // Scan code of a printable ASCII character on a US keyboard (space 0x39, 'a' 0x1E, ...), or 0.
-uint8_t ScanCodeOf(uint8_t Ch);
+TUI_API uint8_t ScanCodeOf(uint8_t Ch);
 
 // What the key of a printable ASCII character types with Shift on a US keyboard ('a' gives 'A',
 // '1' gives '!'); Ch itself when it is already shifted or on no key.
-uint8_t ShiftedCharOf(uint8_t Ch);
+TUI_API uint8_t ShiftedCharOf(uint8_t Ch);
 
 }  // namespace tui

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 
 // At most Capacity bytes of well-formed UTF-8 without control codes (C0, DEL, C1): the
 // character a key types, or nothing for keys that type none (cursor keys, Alt+letter, ...).
-class TKeyText {
+class TUI_API TKeyText {
 public:
     static constexpr size_t Capacity = 15;
 
@@ -40,11 +41,11 @@ private:
 };
 
 // Whether Ch may stand in a key's text: a Unicode scalar value that is no control character.
-bool IsTextChar(char32_t Ch);
+TUI_API bool IsTextChar(char32_t Ch);
 
 // The classic key code of typing Ch without modifiers: a printable ASCII character with its
 // key's scan code, another character of code page 437 its code (128..255) with scan code 0,
 // any other character 0 (its text alone says what was typed).
-uint16_t KeyCodeOfChar(char32_t Ch);
+TUI_API uint16_t KeyCodeOfChar(char32_t Ch);
 
 }  // namespace tui

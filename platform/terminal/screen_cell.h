@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -14,7 +15,7 @@ namespace tui {
 // an attribute (foreground low nibble, background high nibble, in the classic colour order).
 // A character two columns wide takes two cells: a Wide cell with its text and a Tail cell
 // without text right of it. A cluster longer than TextCapacity keeps its first code points.
-struct TScreenCell {
+struct TUI_API TScreenCell {
     static constexpr size_t TextCapacity = 13;
     enum TKind : uint8_t {
         Narrow = 0,
@@ -51,6 +52,6 @@ struct TScreenCell {
 };
 
 // The cell of a code-page 437 code's glyph in attribute Attr.
-TScreenCell GlyphCell(uint8_t Code, uint8_t Attr = 0x07);
+TUI_API TScreenCell GlyphCell(uint8_t Code, uint8_t Attr = 0x07);
 
 }  // namespace tui

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -21,11 +22,11 @@ namespace tui {
 // A character that the screen would show otherwise than as itself after the blank that a list
 // puts before a name (AppendDisplayCluster: a jamo without its syllable, a lone regional
 // indicator) has its code points beyond ASCII escaped as well.
-std::string FileNameText(std::string_view Name);
+TUI_API std::string FileNameText(std::string_view Name);
 
 // The bytes of the longest start of Text, of at most MaxBytes, that ends between two
 // characters of a FileNameText result: between grapheme clusters, never inside an escape.
 // A first cluster longer than MaxBytes is cut between its code points.
-size_t FitNameBytes(std::string_view Text, size_t MaxBytes);
+TUI_API size_t FitNameBytes(std::string_view Text, size_t MaxBytes);
 
 }  // namespace tui

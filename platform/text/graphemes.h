@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 
 // One user-perceived character (a grapheme cluster) at the start of some text.
-struct TGrapheme {
+struct TUI_API TGrapheme {
     size_t Length = 0;  // its bytes, at least 1
     // Display columns: 2 for wide characters, 0 for a cluster of invisible format characters
     // only, else 1. An invalid byte is a cluster of its own, one column wide (shown as U+FFFD);
@@ -23,7 +24,7 @@ struct TGrapheme {
 };
 
 // The cluster at the start of Text, which must not be empty.
-TGrapheme NextGrapheme(std::string_view Text);
+TUI_API TGrapheme NextGrapheme(std::string_view Text);
 
 // Calls Visit(Cluster, Grapheme) for each cluster of Text in order.
 template <class TVisit>
@@ -36,24 +37,24 @@ void ForEachGrapheme(std::string_view Text, TVisit&& Visit) {
 }
 
 // The display columns of Text.
-int TextWidth(std::string_view Text);
+TUI_API int TextWidth(std::string_view Text);
 
 // The bytes of the longest start of Text made of whole clusters that fits in MaxWidth columns;
 // Width, when given, receives their columns.
-size_t FitWidth(std::string_view Text, int MaxWidth, int* Width = nullptr);
+TUI_API size_t FitWidth(std::string_view Text, int MaxWidth, int* Width = nullptr);
 
 // The bytes of the clusters that start within the first Columns columns of Text; Skipped, when
 // given, receives their columns (more than Columns when a wide character straddles the edge).
-size_t SkipWidth(std::string_view Text, int Columns, int* Skipped = nullptr);
+TUI_API size_t SkipWidth(std::string_view Text, int Columns, int* Skipped = nullptr);
 
 // The bytes of the longest start of Text of at most MaxBytes that ends between two clusters.
-size_t FitBytes(std::string_view Text, size_t MaxBytes);
+TUI_API size_t FitBytes(std::string_view Text, size_t MaxBytes);
 
 // Where the cluster that ends at Pos starts (0 when Pos is 0).
-size_t PrevGrapheme(std::string_view Text, size_t Pos);
+TUI_API size_t PrevGrapheme(std::string_view Text, size_t Pos);
 
 // Whether Text is well-formed UTF-8.
-bool IsValidUtf8(std::string_view Text);
+TUI_API bool IsValidUtf8(std::string_view Text);
 
 // Text as the screen shows it, as valid UTF-8 free of control codes: each invalid byte and C1
 // control as U+FFFD, each C0 control and DEL as its PC symbol, format controls (bidirectional
@@ -61,10 +62,10 @@ bool IsValidUtf8(std::string_view Text);
 // form is one cluster of the same width again, which nothing written after it joins: a mark
 // without a base is drawn on a blank, and a cluster that would join the next one (a lone
 // regional indicator, say) or that starts with another invisible code point is U+FFFD.
-std::string DisplayText(std::string_view Text);
+TUI_API std::string DisplayText(std::string_view Text);
 
 // Appends the form that one cluster of text (as NextGrapheme found it) takes on screen, under
 // the rules of DisplayText. Nothing for width 0.
-void AppendDisplayCluster(std::string_view Cluster, std::string& Out);
+TUI_API void AppendDisplayCluster(std::string_view Cluster, std::string& Out);
 
 }  // namespace tui

@@ -254,19 +254,28 @@ TEST_F(FileListTest, AnEmptyOrDeletedDirectoryGivesAnEmptyList) {
     EXPECT_EQ(Deleted->Count, 0);
 }
 
-TEST_F(FileListTest, AnUnreadableDirectoryGivesAnEmptyList) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+TEST_F(FileListTest, AnUnreadableDirectoryGivesAnEmptyListThatSaysWhy) {
     MakeFile("file");
-    ASSERT_EQ(::chmod(".", 0311), 0);  // searchable, not readable
-    TListPtr List(BuildFileList());
-    ::chmod(".", 0755);
+    TListPtr List;
+    {
+        test::TUnreadableCurrentDirectory Locked;
+        List.reset(BuildFileList());
+    }
+    ASSERT_NE(List, nullptr);
     EXPECT_EQ(List->Count, 0);
+    EXPECT_EQ(static_cast<TPickCollection&>(*List).EmptyNote,
+              "cannot read this folder: Permission denied");
+    TListPtr Readable(BuildFileList());
+    EXPECT_EQ(Readable->Count, 1);
+    EXPECT_EQ(static_cast<TPickCollection&>(*Readable).EmptyNote, "");
 }
 
 // The directory holds what Files says.
 class TFakeListing : public TOsServices {
 public:
-    bool ListFiles(const TFileBatchSink& Take) override { return Take(Files); }
+    TListingResult ListFiles(const TFileBatchSink& Take) override {
+        return FinishedOrStopped(Take(Files));
+    }
     std::vector<TFileEntry> Files;
 };
 
@@ -281,12 +290,13 @@ TEST(FileListFromServicesTest, EntriesWithTheDirectoryBitAreSkipped) {
 // Files in batches of two, with a pause (an empty batch) before each.
 class TBatchedListing : public TFakeListing {
 public:
-    bool ListFiles(const TFileBatchSink& Take) override {
+    TListingResult ListFiles(const TFileBatchSink& Take) override {
         for (size_t I = 0; I < Files.size(); I += 2) {
             const size_t Count = std::min<size_t>(2, Files.size() - I);
-            if (!Take({}) || !Take(std::span(Files).subspan(I, Count))) return false;
+            if (!Take({}) || !Take(std::span(Files).subspan(I, Count)))
+                return FinishedOrStopped(false);
         }
-        return true;
+        return FinishedOrStopped(true);
     }
 };
 

@@ -42,21 +42,23 @@ const std::vector<TFileEntry> SevenFiles = {
 // is slow: batches of SlowBatch files, BeforeBatch called with each one's number first.
 class TFakeOs : public TOsServices {
 public:
-    bool ListFiles(const TFileBatchSink& Take) override {
-        if (!BeforeBatch) return Take(Files);
+    TListingResult ListFiles(const TFileBatchSink& Take) override {
+        if (Error != 0) return {TListingStatus::Unreadable, Error};
+        if (!BeforeBatch) return FinishedOrStopped(Take(Files));
         for (size_t I = 0; I < Files.size(); I += SlowBatch) {
             BeforeBatch(int(I / SlowBatch));
             if (!Take(std::span(Files).subspan(I, std::min(SlowBatch, Files.size() - I)))) {
-                return false;
+                return FinishedOrStopped(false);
             }
         }
-        return true;
+        return FinishedOrStopped(true);
     }
     bool DriveValid(char Letter) override {
         return Letter == 'C' || Letter == 'D' || Letter == 'F';
     }
 
     std::vector<TFileEntry> Files = SevenFiles;
+    int Error = 0;  // non-zero: the directory cannot be read, for this reason
     std::function<void(int)> BeforeBatch;
     size_t SlowBatch = 1000;
 };
@@ -277,6 +279,55 @@ TEST_F(DemoDialogsTest, Test2OverAnEmptyDirectoryWritesNothing) {
         SCOPED_TRACE(C.Files.size());
         Fake.Files = C.Files;
         EXPECT_EQ(Run(Test2, Script({{{kbSpace}, {kbSpace, kbCtrlShift}}, Ok})), C.Output);
+    }
+}
+
+TEST_F(DemoDialogsTest, AFolderThatCannotBeReadSaysSoInPlaceOfTheItems) {
+    const struct {
+        const char* Name;
+        int Error;
+        std::vector<TFileEntry> Files;
+        std::string Row;  // the list's first row, between its frame's sides
+    } Folders[] = {
+        {"unreadable", EACCES, SevenFiles, "cannot read this folder: Permission denied"},
+        {"gone", ENOENT, {}, "cannot read this folder: No such file or directory"},
+        {"empty", 0, {}, "<empty>"},
+    };
+    // Test1's file button and Test2. Once the list shows, Enter is tried on it (it takes
+    // nothing), then OK. No fallback key: it could close the dialog before its first idle pass.
+    const struct {
+        const char* Name;
+        void (*Procedure)();
+        TKeys Open, Then;
+        std::string Output;
+    } Lists[] = {
+        {"the pick button", Test1, {{kbUp}}, {{kbDown}, {kbEnter}, {kbEnter}}, "\n"},
+        {"Test2", Test2, {}, {{kbSpace}, {kbDown}, {kbEnter}}, ""},
+    };
+    Fallback = 0;
+    for (const auto& F : Folders) {
+        for (const auto& L : Lists) {
+            SCOPED_TRACE(testing::Message() << F.Name << ", " << L.Name);
+            Fake.Error = F.Error;
+            Fake.Files = F.Files;
+            std::vector<std::string> Rows;
+            T.App->OnIdle = [&] {
+                if (!Rows.empty()) return;
+                for (int Y = 0; Y < 25; ++Y) {
+                    const std::string Row = T.Row(Y);
+                    if (Row.find("folder") != std::string::npos ||
+                        Row.find("<empty>") != std::string::npos) {
+                        Rows.push_back(Row);
+                    }
+                }
+                if (!Rows.empty()) {
+                    for (const TKey& K : L.Then) T.Key(K.Code, K.Shift);
+                }
+            };
+            EXPECT_EQ(Run(L.Procedure, L.Open), L.Output);
+            ASSERT_EQ(Rows.size(), 1u);
+            EXPECT_NE(Rows[0].find(" " + F.Row + " "), std::string::npos) << Rows[0];
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// picklist's work on threads: the in-place parallel sort, numbered jobs, the work queue.
+// picklist's work on threads: the in-place parallel sort and numbered jobs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "picker/parallel_sort.h"
-#include "picker/work_queue.h"
 
 namespace tui::picker {
 namespace {
@@ -35,18 +34,6 @@ TEST(InParallel, EveryJobRunsOnce) {
         InParallel(Count, 4, [&](size_t I) { ++Runs[I]; });
         EXPECT_TRUE(std::all_of(Runs.begin(), Runs.end(), [](auto& R) { return R == 1; })) << Count;
     }
-}
-
-TEST(WorkQueue, WaitAndTheEndRunEveryJobPosted) {
-    std::atomic<int> Done = 0;
-    {
-        TWorkQueue Queue(3);
-        for (int I = 0; I < 50; ++I) Queue.Post([&] { ++Done; });
-        Queue.Wait();
-        EXPECT_EQ(Done, 50);
-        for (int I = 0; I < 50; ++I) Queue.Post([&] { ++Done; });
-    }
-    EXPECT_EQ(Done, 100);  // the jobs still waiting ran before the queue ended
 }
 
 }  // namespace

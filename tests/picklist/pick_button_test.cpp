@@ -240,17 +240,19 @@ TEST_F(PickButtonTest, FaceInTheHistoryButtonColours) {
     for (int X = 0; X < 3; ++X) EXPECT_EQ(T.Driver.At(At.X + X, At.Y).Attr, Attr) << X;
 }
 
-TEST_F(PickButtonTest, TitleIsCutTo80Characters) {
-    std::string Wide;
-    for (int I = 0; I < 27; ++I) Wide += "日";  // 81 bytes
+TEST_F(PickButtonTest, TitleIsCutTo80Columns) {
+    auto Times = [](int N, std::string_view S) {
+        std::string All;
+        for (int I = 0; I < N; ++I) All += S;
+        return All;
+    };
     const struct {
         std::string Long;
-        size_t Kept;  // bytes: 80 at most, between characters
+        size_t Kept;  // bytes: 80 columns at most, between characters
     } Cases[] = {
-        {std::string(90, 't'), 80},
-        {std::string(79, 't') + "Ж", 79},
-        {Wide, 78},
-        {"日日" + std::string(75, 'a'), 80},
+        {std::string(90, 't'), 80},        {std::string(79, 't') + "Ж", 81},
+        {std::string(79, 't') + "日", 79}, {Times(41, "日"), 40 * 3},
+        {Times(100, "é"), 80 * 2},         {Times(80, "e\u0301"), 80 * 3},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Long);

@@ -2,6 +2,7 @@
 #include "tests/support/temp_directory.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -36,6 +37,24 @@ void TTempDirectoryTest::MakeFile(const std::string& Name, const std::string& Co
 void TTempDirectoryTest::SetModified(const std::string& Name, time_t When) {
     timeval Times[2] = {{When, 0}, {When, 0}};
     ASSERT_EQ(::utimes(Name.c_str(), Times), 0) << Name;
+}
+
+namespace {
+constexpr uid_t Nobody = 65534;
+}  // namespace
+
+TUnreadableCurrentDirectory::TUnreadableCurrentDirectory() : WasRoot(::geteuid() == 0) {
+    EXPECT_EQ(::chmod(".", 0311), 0);
+    if (WasRoot) {
+        EXPECT_EQ(::seteuid(Nobody), 0);
+    }
+}
+
+TUnreadableCurrentDirectory::~TUnreadableCurrentDirectory() {
+    if (WasRoot) {
+        EXPECT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_EQ(::chmod(".", 0755), 0);
 }
 
 time_t LocalTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {

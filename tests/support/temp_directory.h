@@ -22,6 +22,19 @@ protected:
     std::filesystem::path Dir;
 };
 
+// For its lifetime the current directory is searchable but not readable, for root too: root
+// then runs with the effective user id of nobody (65534), whom the permissions bind.
+class TUnreadableCurrentDirectory {
+public:
+    TUnreadableCurrentDirectory();
+    ~TUnreadableCurrentDirectory();
+    TUnreadableCurrentDirectory(const TUnreadableCurrentDirectory&) = delete;
+    TUnreadableCurrentDirectory& operator=(const TUnreadableCurrentDirectory&) = delete;
+
+private:
+    bool WasRoot;
+};
+
 // Seconds since the epoch of a local calendar time.
 time_t LocalTime(int Year, int Month, int Day, int Hour, int Minute, int Second);
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
 
 // Cols x Rows cells, row-major.
-struct TCellGrid {
+struct TUI_API TCellGrid {
     std::span<TScreenCell> Cells;
     int Cols = 0;
     int Rows = 0;
@@ -22,7 +23,7 @@ struct TCellGrid {
 // Paints UTF-8 text on a grid at a text cursor, the way a text console does: each character
 // takes its columns with attribute 0x07, a row too full for the next character wraps to the
 // next, and moving past the bottom row scrolls the whole grid up by one row.
-class TConsolePainter {
+class TUI_API TConsolePainter {
 public:
     void Write(const TCellGrid& Grid, std::string_view Text);
     // To the start of the next row.
@@ -38,7 +39,7 @@ private:
 };
 
 // A screen the console paints on; the application provides it (the platform knows no views).
-class TConsoleScreen {
+class TUI_API TConsoleScreen {
 public:
     virtual ~TConsoleScreen() = default;
     // The cells to paint on now; an empty grid while there is none.
@@ -51,7 +52,7 @@ public:
 // stays one line and carries no control code whatever it holds; only the line end that
 // WriteLine adds is a real "\n". The kept lines change only while the signals that can come
 // from outside are blocked, so that a handler may read them (Finish).
-class TConsoleOutput {
+class TUI_API TConsoleOutput {
 public:
     enum class TMode : uint8_t {
         Stream,  // a file, a pipe or another terminal: each line is written at once
@@ -109,14 +110,14 @@ private:
 // own. The program's own outlives every exit handler registered once main has begun, so its
 // kept lines are written after the terminal has been restored on exit (from main or through
 // FatalError).
-TConsoleOutput& Console();
+TUI_API TConsoleOutput& Console();
 
 // Console().Finish(), in the shape of a restore hook: the terminal driver's after-restore hook,
 // so that the kept lines also follow the restore on a termination or crash signal.
-void FinishConsole();
+TUI_API void FinishConsole();
 
 // Installs Fake for its lifetime and puts the previous console back afterwards.
-class TScopedConsoleOutput {
+class TUI_API TScopedConsoleOutput {
 public:
     explicit TScopedConsoleOutput(TConsoleOutput& Fake);
     ~TScopedConsoleOutput();

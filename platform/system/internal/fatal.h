@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
@@ -10,13 +11,13 @@ namespace tui {
 // Called before the message is printed, so the terminal is back in its normal state.
 // The terminal driver installs its restore here while it owns the terminal.
 using TRestoreHook = void (*)();
-void SetRestoreHook(TRestoreHook Hook);
+TUI_API void SetRestoreHook(TRestoreHook Hook);
 
 // Runs the restore hook, writes "<program>: <Message>" as one line on standard error and
 // exits with code 2 (flushing standard output).
-[[noreturn]] void FatalError(std::string_view Message);
+[[noreturn]] TUI_API void FatalError(std::string_view Message);
 
 // Routes running out of memory and std::terminate (an uncaught exception) to FatalError.
-void InstallFatalHandlers();
+TUI_API void InstallFatalHandlers();
 
 }  // namespace tui

@@ -3,12 +3,13 @@
 
 #include <string_view>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/requires_cxx20.h>
 
 namespace tui {
 
 // Owns one descriptor and closes it on destruction; -1 means none. Move-only.
-class TFileDescriptor {
+class TUI_API TFileDescriptor {
 public:
     TFileDescriptor() = default;
     explicit TFileDescriptor(int AFd) : Fd(AFd) {}
@@ -28,6 +29,6 @@ private:
 
 // Writes all of Bytes, retrying after EINTR and partial writes. Only calls write(2), so it
 // may run in a signal handler. False when the descriptor fails.
-bool WriteAll(int Fd, std::string_view Bytes);
+TUI_API bool WriteAll(int Fd, std::string_view Bytes);
 
 }  // namespace tui

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
@@ -22,7 +23,7 @@ namespace tui {
 // terminator, at CAN or SUB, at the ESC of another sequence or at quiet input. ESC ] and ESC P
 // followed by quiet input are Alt+] and Alt+P.
 // Pure: no I/O and no clock; the caller reports quiet input through Timeout.
-class TInputDecoder {
+class TUI_API TInputDecoder {
 public:
     // A sequence still without its final byte after this many bytes is dropped to its end.
     static constexpr size_t MaxSequence = 64;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
@@ -21,7 +22,7 @@ namespace tui {
 // colours of the classic VGA values (38;2;r;g;b and 48;2;r;g;b; black and white by their
 // 256-colour cube index), or in the Linux console's forms (30-37 with 1 or 22 for the
 // brightness, which 90-97 would leave set).
-class TScreenWriter {
+class TUI_API TScreenWriter {
 public:
     struct TOptions {
         bool BrightBackgrounds = true;  // false: backgrounds 8-15 shown as 0-7 (Linux console)

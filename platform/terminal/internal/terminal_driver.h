@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <picklist/platform/export.h>
 #include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
 #include <picklist/platform/terminal/driver.h>
@@ -21,11 +22,11 @@ namespace tui {
 // Runs after the restore by Shutdown (and the destructor), FatalError and the handler of a
 // termination or crash signal (so it must be async-signal-safe); not after the restore from
 // exit. Stays set from one driver to the next; null removes it.
-void SetAfterRestoreHook(TRestoreHook Hook);
+TUI_API void SetAfterRestoreHook(TRestoreHook Hook);
 
 // Only one can own the terminal at a time. The terminal is restored by Shutdown, the
 // destructor, exit, FatalError and the termination signals, whichever comes first.
-class TTerminalDriver : public TDriver {
+class TUI_API TTerminalDriver : public TDriver {
 public:
     // Takes over /dev/tty. Without a usable terminal (none, not a terminal, TERM unset or
     // "dumb", size unknown) returns null with one line in Error and leaves the terminal alone.

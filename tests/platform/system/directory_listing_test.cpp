@@ -27,11 +27,12 @@ using TRecord = std::tuple<std::string, int, uint32_t, uint32_t>;
 // Every file of a listing under Plan, in the order the batches brought them.
 std::vector<TRecord> Listing(const TListingPlan& Plan) {
     std::vector<TRecord> Records;
-    const bool Finished = ListDirectoryFiles(Plan, [&Records](std::span<const TFileEntry> Batch) {
-        for (const TFileEntry& F : Batch) Records.emplace_back(F.Name, F.Attr, F.Time, F.Size);
-        return true;
-    });
-    EXPECT_TRUE(Finished);
+    const TListingResult Result =
+        ListDirectoryFiles(Plan, [&Records](std::span<const TFileEntry> Batch) {
+            for (const TFileEntry& F : Batch) Records.emplace_back(F.Name, F.Attr, F.Time, F.Size);
+            return true;
+        });
+    EXPECT_EQ(Result.Status, TListingStatus::Finished);
     return Records;
 }
 
@@ -164,11 +165,11 @@ TEST_F(ListingTest, StopsWhenTheTakerSaysSo) {
     for (int Threads : {0, 4}) {
         SCOPED_TRACE(Threads);
         int Batches = 0;
-        const bool Finished = ListDirectoryFiles({Threads, 10}, [&Batches](auto Batch) {
+        const TListingResult Result = ListDirectoryFiles({Threads, 10}, [&Batches](auto Batch) {
             Batches += !Batch.empty();
             return Batches < 3;
         });
-        EXPECT_FALSE(Finished);
+        EXPECT_EQ(Result.Status, TListingStatus::Stopped);
         EXPECT_EQ(Batches, 3);
     }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -138,12 +139,19 @@ TEST_F(DirectoryTest, ADeletedDirectoryListsNothing) {
     EXPECT_TRUE(Os().ListDirectory().empty());
 }
 
-TEST_F(DirectoryTest, AnUnreadableDirectoryListsNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+TEST_F(DirectoryTest, AnUnreadableDirectoryIsReportedWithTheReason) {
     MakeFile("file");
-    ASSERT_EQ(::chmod(".", 0311), 0);  // searchable, not readable
-    EXPECT_TRUE(Os().ListDirectory().empty());
-    ::chmod(".", 0755);
+    int Calls = 0;
+    TListingResult Result;
+    {
+        test::TUnreadableCurrentDirectory Locked;
+        Result = Os().ListFiles([&Calls](auto) { return ++Calls > 0; });
+        EXPECT_TRUE(Os().ListDirectory().empty());
+    }
+    EXPECT_EQ(Result.Status, TListingStatus::Unreadable);
+    EXPECT_EQ(Result.Error, EACCES);
+    EXPECT_EQ(Calls, 0);
+    EXPECT_EQ(Os().ListFiles([](auto) { return true; }).Status, TListingStatus::Finished);
 }
 
 TEST(DriveTest, CIsAlwaysPresentAndFurtherDrivesFollowWithoutGaps) {

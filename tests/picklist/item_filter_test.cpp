@@ -1,0 +1,142 @@
+// Tests of TItemFilter: the words, smart case, anchors, exclusion, fuzzy order, case folding
+// of non-ASCII letters, invalid bytes, and the matched bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <picklist/picklist/item_filter.h>
+
+namespace tui {
+namespace {
+
+// Text with each matched range in brackets, or "-" when the filter does not keep it.
+std::string Shown(const TItemFilter& Filter, std::string_view Text) {
+    const std::vector<TMatchRange> Ranges = Filter.Ranges(Text);
+    if (!Filter.Matches(Text)) {
+        EXPECT_TRUE(Ranges.empty());
+        return "-";
+    }
+    std::string Out;
+    size_t At = 0;
+    for (const TMatchRange& R : Ranges) {
+        Out.append(Text.substr(At, R.Begin - At)).append("[");
+        Out.append(Text.substr(R.Begin, R.End - R.Begin)).append("]");
+        At = R.End;
+    }
+    return Out.append(Text.substr(At));
+}
+
+struct TCase {
+    const char* Filter;
+    bool Fuzzy;
+    std::string Text;
+    std::string Expected;
+};
+
+void Check(const TCase& Case) {
+    SCOPED_TRACE(testing::Message()
+                 << "filter " << testing::PrintToString(Case.Filter) << (Case.Fuzzy ? " fuzzy" : "")
+                 << " on " << testing::PrintToString(Case.Text));
+    EXPECT_EQ(Shown(TItemFilter(Case.Filter, Case.Fuzzy), Case.Text), Case.Expected);
+}
+
+TEST(ItemFilterTest, WordsSmartCaseAnchorsAndExclusions) {
+    const TCase Cases[] = {
+        {"", false, "Hello", "Hello"},
+        {"   ", false, "Hello", "Hello"},
+        {"hello", false, "Say HeLLo", "Say [HeLLo]"},
+        {"Hello", false, "say hello", "-"},
+        {"Hello", false, "Say Hello", "Say [Hello]"},
+        {"foo bar", false, "bar.foo", "[bar].[foo]"},
+        {"  foo   bar ", false, "foobar", "[foobar]"},
+        {"foo baz", false, "bar.foo", "-"},
+        {"oo", false, "foo boo", "f[oo] boo"},  // the first match
+        {"^src", false, "src/main.c", "[src]/main.c"},
+        {"^main", false, "src/main.c", "-"},
+        {".c$", false, "src/main.c", "src/main[.c]"},
+        {".c$", false, "a.cpp", "-"},
+        {"^ab$", false, "ab", "[ab]"},
+        {"^ab$", false, "abc", "-"},
+        {"^abc", false, "ab", "-"},
+        {"!test", false, "main_test.c", "-"},
+        {"!test", false, "main.c", "main.c"},
+        {"main !test", false, "main.c", "[main].c"},
+        {"!^src", false, "src/a", "-"},
+        {"!^src", false, "a/src", "a/src"},
+        {"!Test", false, "a test", "a test"},  // smart case in an exclusion too
+        {"! ^ $ !^$", false, "x", "x"},
+        {"$a", false, "x$a", "x[$a]"},  // marks count only at their ends
+    };
+    for (const TCase& Case : Cases) Check(Case);
+}
+
+TEST(ItemFilterTest, FuzzyTakesTheCharactersInOrder) {
+    const TCase Cases[] = {
+        {"mnc", true, "main.c", "[m]ai[n].[c]"},
+        {"mcn", true, "main.c", "-"},
+        {"ab", true, "xab", "x[ab]"},
+        {"^ac", true, "abc", "[a]b[c]"},
+        {"^bc", true, "abc", "-"},
+        {"ab$", true, "aab", "[a]a[b]"},
+        {"ab$", true, "abx", "-"},
+        {"^ab$", true, "axxb", "[a]xx[b]"},
+        {"^a$", true, "aba", "-"},
+        {"^a$", true, "a", "[a]"},
+        {"MC", true, "main.c", "-"},
+        {"mc", true, "Main.C", "[M]ain.[C]"},
+        {"!ac", true, "abc", "abc"},  // an exclusion needs the word itself
+        {"!bc", true, "abc", "-"},
+        {"abcd", true, "abc", "-"},
+    };
+    for (const TCase& Case : Cases) Check(Case);
+}
+
+TEST(ItemFilterTest, NonAsciiLettersFoldTheirCase) {
+    const TCase Cases[] = {
+        {"über", false, "ÜBER", "[ÜBER]"},
+        {"Über", false, "über", "-"},
+        {"Über", false, "Über", "[Über]"},
+        {"strasse", false, "Straße", "[Straße]"},
+        {"straße", false, "STRASSE", "[STRASSE]"},
+        {"ss", false, "Maße", "Ma[ß]e"},
+        {"οδος", false, "ΟΔΟΣ", "[ΟΔΟΣ]"},
+        {"b", false, "ébé", "é[b]é"},
+        {"é", false, "cafÉ", "caf[É]"},
+        {"^é", false, "École", "[É]cole"},
+        {"ée$", true, "éXtrÉE", "[é]XtrÉ[E]"},
+        {"日本", false, "にっぽん日本", "にっぽん[日本]"},
+        {"e", false, "É", "-"},  // no normalisation: É is not E
+    };
+    for (const TCase& Case : Cases) Check(Case);
+}
+
+TEST(ItemFilterTest, InvalidBytesAreCharactersOfTheirOwn) {
+    const TCase Cases[] = {
+        {"b", false,
+         "a\xFF"
+         "b",
+         "a\xFF[b]"},
+        {"\xFF", false,
+         "a\xFF"
+         "b",
+         "a[\xFF]b"},
+        {"\xFF", false, "a\xEF\xBF\xBD", "-"},  // not U+FFFD
+        {"\xEF\xBF\xBD", false, "a\xFF", "-"},
+        {"ab", false,
+         "a\xFF"
+         "b",
+         "-"},
+        {"ab", true,
+         "a\xFF"
+         "b",
+         "[a]\xFF[b]"},
+        {"caf", false, "caf\xC3", "[caf]\xC3"},  // a character cut at the end
+        {"\xC3", false, "caf\xC3", "caf[\xC3]"},
+        {"ü", false, "\xC3\xC3\xBC", "\xC3[\xC3\xBC]"},
+        {"é", false, "\xC3\xA9\xA9", "[\xC3\xA9]\xA9"},
+    };
+    for (const TCase& Case : Cases) Check(Case);
+}
+
+}  // namespace
+}  // namespace tui
