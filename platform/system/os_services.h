@@ -41,7 +41,7 @@ public:
 
 // The program's resident memory that no file backs (its heap, stacks and other anonymous
 // mappings, in the pages that it has touched), from /proc/self/statm; 0 when that is unreadable.
-int64_t AnonymousResidentBytes();
+TUI_API int64_t AnonymousResidentBytes();
 
 // The file systems on block devices in a mount table (the format of /proc/self/mounts), each
 // device counted once, the root file system's device not at all; 0 when the table is unreadable.
