@@ -19,6 +19,7 @@ enum class TOpt {
     Header,
     Footer,
     Columns,
+    Sort,
     Multi,
     Selected,
     SelectAll,
@@ -34,13 +35,14 @@ struct TOptionSpec {
     TOpt Id;
 };
 
-constexpr std::array<TOptionSpec, 12> Specs{{
+constexpr std::array<TOptionSpec, 13> Specs{{
     {'0', "read0", false, TOpt::Read0},
     {'d', "delimiter", true, TOpt::Delimiter},
     {'t', "title", true, TOpt::Title},
     {0, "header", true, TOpt::Header},
     {0, "footer", true, TOpt::Footer},
     {'c', "columns", true, TOpt::Columns},
+    {0, "sort", true, TOpt::Sort},
     {'m', "multi", false, TOpt::Multi},
     {'s', "selected", true, TOpt::Selected},
     {'a', "select-all", false, TOpt::SelectAll},
@@ -51,7 +53,7 @@ constexpr std::array<TOptionSpec, 12> Specs{{
 
 constexpr std::string_view Usage =
     "Usage: picklist [OPTION]... [ITEM]...\n"
-    "Shows the items in a sorted pick list on the terminal and writes the Value of what is\n"
+    "Shows the items in a pick list on the terminal and writes the Value of what is\n"
     "taken to standard output. Without ITEM arguments the items are the lines of standard\n"
     "input, read in full before the list is shown. Empty items are left out.\n"
     "\n"
@@ -64,6 +66,9 @@ constexpr std::string_view Usage =
     "      --footer TEXT      a line under the list\n"
     "  -c, --columns N        the number of list columns, 1 to 99 (default: from the\n"
     "                         widths of the items and of the screen)\n"
+    "      --sort ORDER       text (the default: without regard to case, ties in byte\n"
+    "                         order), natural (numbers in texts by value: file2 before\n"
+    "                         file10) or none (the order of the input)\n"
     "  -m, --multi            several items can be marked (Space toggles and moves down,\n"
     "                         Ctrl+Space marks all, Shift+Space or Alt+Space clears all)\n"
     "  -s, --selected TEXT    mark the items whose Text is TEXT (in single mode: focus the\n"
@@ -104,6 +109,13 @@ std::optional<std::string> DelimiterOf(std::string_view Arg) {
     while (Length < Arg.size() && (uint8_t(Arg[Length]) & 0xC0) == 0x80) ++Length;
     if (Length != Arg.size()) return std::nullopt;
     return std::string(Arg);
+}
+
+std::optional<TTextOrder> OrderOf(std::string_view Arg) {
+    if (Arg == "text") return TTextOrder::NoCase;
+    if (Arg == "natural") return TTextOrder::Natural;
+    if (Arg == "none") return TTextOrder::Input;
+    return std::nullopt;
 }
 
 std::optional<int> ColumnsOf(std::string_view Arg) {
@@ -207,6 +219,14 @@ private:
                     return Fail("option '" + Name + "' needs a number from 1 to 99, not '" +
                                 std::string(Value) + "'");
                 Options.Columns = *N;
+                break;
+            }
+            case TOpt::Sort: {
+                std::optional<TTextOrder> Order = OrderOf(Value);
+                if (!Order)
+                    return Fail("option '" + Name + "' needs text, natural or none, not '" +
+                                std::string(Value) + "'");
+                Options.Order = *Order;
                 break;
             }
             case TOpt::Multi:

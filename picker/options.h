@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <picklist/picklist/text_order.h>
+
 namespace tui::picker {
 
 struct TPickOptions {
@@ -14,7 +16,8 @@ struct TPickOptions {
     std::string Title = "picklist";
     std::string Header;
     std::string Footer;
-    int Columns = 0;  // 0: from the widths of the items and the screen
+    int Columns = 0;                        // 0: from the widths of the items and the screen
+    TTextOrder Order = TTextOrder::NoCase;  // --sort: text, natural or none (Input)
     bool Multi = false;
     std::vector<std::string> Selected;  // Texts to mark (or, in single mode, to focus)
     bool SelectAll = false;

@@ -118,6 +118,23 @@ std::string TPickListBox::SearchPrefix() {
     return std::string(Blanks, ' ');
 }
 
+std::string TPickListBox::SearchText(int Item) {
+    if (Order() == TTextOrder::Bytes) return TSortedListBox::SearchText(Item);
+    return std::string(StrView(ItemAt(Item)->Text));
+}
+
+int TPickListBox::SearchIndex(std::string Text) {
+    const bool Going = SearchPos >= 0;
+    switch (Order()) {
+        case TTextOrder::Natural:
+            return FindForward(Text, Going ? Focused : 0);
+        case TTextOrder::Input:
+            return FindForward(Text, Going ? Focused : Focused + 1);
+        default:
+            return TSortedListBox::SearchIndex(std::move(Text));
+    }
+}
+
 void TPickListBox::HandleMultiSelect(TEvent& Event) {
     const PPickItem P = ItemAt(Focused);
     if (Event.What == evMouseDown && Event.Double) {
@@ -155,6 +172,19 @@ void TPickListBox::HandleSpace(TEvent& Event, PPickItem P) {
 void TPickListBox::MarkAll(bool Marked) {
     List->ForEach([Marked](void* Item) { static_cast<PPickItem>(Item)->Selected = Marked; });
     DrawView();
+}
+
+TTextOrder TPickListBox::Order() const {
+    const auto* Pick = dynamic_cast<const TPickCollection*>(List);
+    return Pick ? Pick->Order : TTextOrder::Bytes;
+}
+
+int TPickListBox::FindForward(std::string_view Text, int From) const {
+    for (int Step = 0; Step < List->Count; ++Step) {
+        const int I = (From + Step) % List->Count;
+        if (StartsWithNoCase(StrView(ItemAt(I)->Text), Text)) return I;
+    }
+    return -1;
 }
 
 void TPickListBox::ReportFocus() {

@@ -65,6 +65,14 @@ public:
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
     // one), so that a typed letter is looked for after them.
     std::string SearchPrefix() override;
+    // In Bytes order the text shown, so that type-ahead never lands on a marked item; in the
+    // other orders the item's Text, marked or not.
+    std::string SearchText(int Item) override;
+    // As the collection's Order compares: a binary search in Bytes and NoCase order; in
+    // Natural order the first item from the top (or, while a search goes on, from the
+    // focus) that begins with Text; in Input order the next such item after the focus (from
+    // the focus while a search goes on), wrapping. A..Z equal a..z; -1 when none does.
+    int SearchIndex(std::string Text) override;
 
     bool MultiSelect = false;  // set only by SetData
     bool NotifyFocus;          // fixed by the constructor
@@ -72,6 +80,9 @@ public:
 
 private:
     PPickItem ItemAt(int Index) const { return static_cast<PPickItem>(List->At(Index)); }
+    TTextOrder Order() const;
+    // The first item from From on, wrapping, that begins with Text; -1 when none does.
+    int FindForward(std::string_view Text, int From) const;
     // Multi-select handling of one event on a non-empty collection.
     void HandleMultiSelect(TEvent& Event);
     // Space in multi-select mode; P is the item focused when the key came.

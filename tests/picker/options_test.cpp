@@ -29,6 +29,7 @@ TEST(PickOptions, EverySpellingSetsItsField) {
              EXPECT_EQ(O.Title, "picklist");
              EXPECT_FALSE(O.Multi || O.Read0 || O.Print0 || O.SelectAll);
              EXPECT_EQ(O.Columns, 0);
+             EXPECT_EQ(O.Order, TTextOrder::NoCase);
              EXPECT_THAT(O.Items, IsEmpty());
          }},
         {{"-0", "-z"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Read0 && O.Print0); }},
@@ -47,6 +48,11 @@ TEST(PickOptions, EverySpellingSetsItsField) {
         {{"--title="}, [](const TPickOptions& O) { EXPECT_EQ(O.Title, ""); }},
         {{"-c", "1"}, [](const TPickOptions& O) { EXPECT_EQ(O.Columns, 1); }},
         {{"--columns=99"}, [](const TPickOptions& O) { EXPECT_EQ(O.Columns, 99); }},
+        {{"--sort=natural"},
+         [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::Natural); }},
+        {{"--sort", "none"}, [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::Input); }},
+        {{"--sort=none", "--sort=text"},
+         [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::NoCase); }},
         {{"-ma", "-s", "b", "--selected=a", "-sc"},
          [](const TPickOptions& O) {
              EXPECT_TRUE(O.Multi && O.SelectAll);
@@ -92,6 +98,7 @@ TEST(PickOptions, MistakesAreRefusedWithAMessage) {
         {{"-c", "100"}, "option '-c' needs a number from 1 to 99, not '100'"},
         {{"-c", "3x"}, "option '-c' needs a number from 1 to 99, not '3x'"},
         {{"-c", "-2"}, "option '-c' needs a number from 1 to 99, not '-2'"},
+        {{"--sort=size"}, "option '--sort' needs text, natural or none, not 'size'"},
         {{"--select-all"}, "--select-all needs --multi"},
     };
     for (const auto& [Args, Message] : Cases) {
@@ -106,8 +113,8 @@ TEST(PickOptions, MistakesAreRefusedWithAMessage) {
 TEST(PickOptions, UsageNamesEveryOptionAndTheMultiResult) {
     const std::string_view Usage = UsageText();
     for (const char* Name :
-         {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--multi",
-          "--selected", "--select-all", "--print0", "--help", "--version"}) {
+         {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--sort",
+          "--multi", "--selected", "--select-all", "--print0", "--help", "--version"}) {
         EXPECT_NE(Usage.find(Name), std::string_view::npos) << Name;
     }
     EXPECT_NE(Usage.find("in list order, or the focused item's Value"), std::string_view::npos)
