@@ -118,7 +118,7 @@ check_shared() {
     [ -s "$work/marked" ] || fail "no class marked TUI_API"
     for lib in "$prefix"/lib/libpicklist_*.so.1.0.0; do
         nm -D --defined-only -C "$lib" >"$work/exports"
-        grep -oE '(vtable|typeinfo) for tui::(test::)?T[A-Za-z0-9_]+' "$work/exports" |
+        { grep -oE '(vtable|typeinfo) for tui::(test::)?T[A-Za-z0-9_]+' "$work/exports" || true; } |
             sed -E 's/.*:://' | sort -u | comm -23 - "$work/marked" >"$work/unmarked"
         [ ! -s "$work/unmarked" ] || fail "$(basename "$lib") exports unmarked $(tr '\n' ' ' <"$work/unmarked")"
         if grep -E ' W tui::' "$work/exports"; then
