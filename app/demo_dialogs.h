@@ -13,8 +13,8 @@ void Test1();
 void Test2();
 void FilteredTest2();
 
-// Replaces what Test1 and Test2 (either form) do by the given procedures for its lifetime, so that tests
-// can watch the command dispatch; the previous ones come back afterwards.
+// Replaces what Test1 and Test2 (either form) do by the given procedures for its lifetime, so that
+// tests can watch the command dispatch; the previous ones come back afterwards.
 class TScopedTestProcedures {
 public:
     using TProcedure = void (*)();

@@ -1,5 +1,6 @@
-// The entry point: the one option (--filter: Test2 has a filter line), the fatal-error path, the console, then the one TDemoApp, which takes the
-// terminal over while it exists; then whether the results could be written.
+// The entry point: the one option (--filter: Test2 has a filter line), the fatal-error path, the
+// console, then the one TDemoApp, which takes the terminal over while it exists; then whether the
+// results could be written.
 #include <cstdio>
 #include <cstring>
 #include <optional>
