@@ -118,9 +118,10 @@ struct TOpening {
 
 TOpening MeasureOpening(const std::string& Program, const fs::path& Dir, int Cores, int Rounds) {
     TOpening Best;
-    ParallelFloorListing(unsigned(Cores));  // warm
+    ParallelFloorListing(unsigned(Cores));          // warm
     for (int Round = 0; Round < Rounds; ++Round) {  // interleaved, so drift hits both
-        Best.Floor = std::min(Best.Floor, Seconds([Cores] { ParallelFloorListing(unsigned(Cores)); }));
+        Best.Floor =
+            std::min(Best.Floor, Seconds([Cores] { ParallelFloorListing(unsigned(Cores)); }));
         TDemo Demo(Program, Dir);
         const double Open = Demo.Ready ? Demo.Open() : -1;
         if (Open < 0) return {};
@@ -131,9 +132,9 @@ TOpening MeasureOpening(const std::string& Program, const fs::path& Dir, int Cor
 }
 
 struct TOpenDialog {
-    double Letter = -1;    // median seconds of a type-ahead letter
-    double Close = -1;     // Esc to the main screen
-    double PerFile = -1;   // peak bytes the opening added, per file
+    double Letter = -1;   // median seconds of a type-ahead letter
+    double Close = -1;    // Esc to the main screen
+    double PerFile = -1;  // peak bytes the opening added, per file
 };
 
 // Opens the dialog once, types letters (each taken back), reads the memory, closes it.
@@ -228,7 +229,8 @@ int Run(const std::string& Program) {
                     D.Letter * 1e3, LetterRatio, Sizes[0], N == Sizes[0] ? "" : ", target ",
                     N == Sizes[0] ? "" : Verdict(LetterRatio <= LetterTarget));
         std::printf("  Esc to the main screen %.1f ms%s%s\n", D.Close * 1e3,
-                    Largest ? ", target 100 ms: " : "", Largest ? Verdict(D.Close <= CloseTarget) : "");
+                    Largest ? ", target 100 ms: " : "",
+                    Largest ? Verdict(D.Close <= CloseTarget) : "");
         std::printf("  peak bytes per file %.0f (names and a pointer: %.0f)%s%s\n", D.PerFile,
                     NamesAndPointer(), Largest ? ", target 150: " : "",
                     Largest ? Verdict(D.PerFile <= BytesTarget) : "");
