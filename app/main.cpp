@@ -1,5 +1,6 @@
-// The entry point: the fatal-error path, the console, then the one TDemoApp, which takes the
-// terminal over while it exists; then whether the results could be written.
+// The entry point: the one option (--filter: Test2 has a filter line), the fatal-error path, the
+// console, then the one TDemoApp, which takes the terminal over while it exists; then whether the
+// results could be written.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -9,8 +10,13 @@
 #include "app/demo_app.h"
 #include "programs/fatal.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tui;
+    const bool Filter = argc == 2 && std::strcmp(argv[1], "--filter") == 0;
+    if (argc > 2 || (argc == 2 && !Filter)) {
+        std::fputs("usage: picklist-demo [--filter]\n", stderr);
+        return 2;
+    }
     InstallFatalHandlers();
     AttachConsoleToApplication();
 
@@ -18,7 +24,7 @@ int main() {
     // lines painted on the screen then go to it again, into its scrollback.
     static std::optional<TDemoApp> DemoApp;
     try {
-        DemoApp.emplace();
+        DemoApp.emplace(Filter);
         DemoApp->Run();
         DemoApp.reset();
     } catch (const std::exception& E) {  // no terminal, a collection index error, ...
