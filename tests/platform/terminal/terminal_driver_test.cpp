@@ -473,7 +473,11 @@ TEST(TerminalDriverTest, StreamedLinesAreNotWrittenAgainOnASignal) {
 
 // Where the program's own signal handlers in a child report to.
 int HandlerReportFd = -1;
-std::atomic<int> HandledSignal{0};
+std::atomic<uint64_t> HandledSignals{0};  // bit N: signal N came
+
+bool Handled(int Signal) {
+    return (HandledSignals & (uint64_t(1) << Signal)) != 0;
+}
 
 // A program's handler: reports whether the terminal (standard error) was restored by then.
 void ProgramHandler(int Signal, siginfo_t* Info, void*) {
@@ -483,7 +487,7 @@ void ProgramHandler(int Signal, siginfo_t* Info, void*) {
     const int Length = std::snprintf(Line, sizeof(Line), "handler %s %s\n", ::sigabbrev_np(Signal),
                                      (Now.c_lflag & ICANON) != 0 ? "restored" : "raw");
     WriteAll(HandlerReportFd, {Line, size_t(Length)});
-    HandledSignal = Info->si_signo;
+    HandledSignals |= uint64_t(1) << Info->si_signo;
 }
 
 void InstallProgramHandler(int Signal) {
@@ -505,8 +509,7 @@ TEST(TerminalDriverTest, HandsSignalsOnToTheProgramsHandlersAfterTheRestore) {
                 InstallProgramHandler(SIGWINCH);
                 std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
                 TInputRecord Record;
-                while (HandledSignal != SIGWINCH) Driver->Poll(Record, 100);
-                while (HandledSignal != Signal) Driver->Poll(Record, 100);
+                while (!Handled(Signal)) Driver->Poll(Record, 100);
                 Driver->Flush(std::vector<TScreenCell>(80 * 25), 0, 0, true, false);
                 Report(ReportFd, "went on");
             },
