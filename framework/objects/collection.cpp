@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <stdexcept>
 
 #include <picklist/framework/objects/collection.h>
-#include <picklist/platform/system/internal/fatal.h>
 
 namespace tui {
 
@@ -12,7 +12,7 @@ namespace {
 
 // Index must lie in 0 .. Last.
 void CheckIndex(int Index, int Last) {
-    if (Index < 0 || Index > Last) FatalError("collection index out of range");
+    if (Index < 0 || Index > Last) throw std::out_of_range("collection index out of range");
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void TCollection::Store(TStream& S) {
 }
 
 void TCollection::Grow() {
-    if (Limit == INT_MAX) FatalError("collection overflow");
+    if (Limit == INT_MAX) throw std::overflow_error("collection overflow");
     long long Step = std::max({Delta, Count / 2, 1});
     SetLimit(static_cast<int>(std::min<long long>(Limit + Step, INT_MAX)));
 }

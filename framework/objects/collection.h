@@ -15,8 +15,9 @@ using PCollection = TCollection*;
 using PSortedCollection = TSortedCollection*;
 
 // Items are untyped pointers at indices 0 .. Count - 1. The collection owns its items: the
-// ones it frees go through FreeItem. An index outside the items stops the program through
-// FatalError("collection index out of range").
+// ones it frees go through FreeItem. An index outside the items throws std::out_of_range
+// ("collection index out of range"), and growing beyond INT_MAX items std::overflow_error;
+// either leaves the collection as it was.
 //
 // A class that overrides FreeItem calls FreeAll() in its destructor: a base destructor
 // cannot reach the override.
