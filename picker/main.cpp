@@ -75,18 +75,12 @@ int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptio
 
 // Runs the dialog on the terminal and restores the terminal before the result goes out.
 int Pick(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver) {
-    SetScreenDriver(&Driver);
-    int Status;
-    {
-        TPickApp App;
-        App.InitViews();
-        App.DrawView();
-        const TDialogResult Result = RunPickDialog(Items, Options);
-        Driver.Shutdown();
-        Status = Finish(Result, Items, Options);
-    }
-    SetScreenDriver(nullptr);
-    return Status;
+    TPickApp App({.Driver = &Driver});
+    App.InitViews();
+    App.DrawView();
+    const TDialogResult Result = RunPickDialog(Items, Options);
+    Driver.Shutdown();
+    return Finish(Result, Items, Options);
 }
 
 }  // namespace

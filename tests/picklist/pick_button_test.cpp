@@ -122,6 +122,7 @@ struct TSeenDialog {
 
 class TWatchingApp : public TApplication {
 public:
+    using TApplication::TApplication;
     void Idle() override {
         TApplication::Idle();
         auto* D = dynamic_cast<PPickDialog>(Desktop->Current);
