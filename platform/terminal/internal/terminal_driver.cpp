@@ -193,11 +193,18 @@ bool SaysTrueColour() {
            (std::strcmp(Colours, "truecolor") == 0 || std::strcmp(Colours, "24bit") == 0);
 }
 
+// TERM names a terminal of 256 colours (xterm-256color, screen-256color, tmux-256color ...).
+bool Has256Colours() {
+    const char* Type = std::getenv("TERM");
+    return Type != nullptr && std::strstr(Type, "256col") != nullptr;
+}
+
 TScreenWriter::TOptions WriterOptions(bool LinuxConsole, bool TrueColour, bool BackgroundErase) {
     return {.BrightBackgrounds = !LinuxConsole,
             .BackgroundErase = BackgroundErase,
             .Console = LinuxConsole,
-            .TrueColour = TrueColour};
+            .TrueColour = TrueColour,
+            .Palette256 = Has256Colours()};
 }
 
 bool IsLinuxConsole(int Fd) {

@@ -752,7 +752,7 @@ TEST(TerminalDriverTest, AdaptsToGnuScreenAlsoAfterAResume) {
         Child.Type("q");
         EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
     }
-    TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
+    TPtyChild Child(ShowOnKeyF, {.Term = "screen", .ColourTerm = "truecolor"});
     ASSERT_EQ(Child.NextReport(), "ready");
     ASSERT_TRUE(Child.SawOnScreen(StartModes));
     Child.Type("\x1b[>83;40900;0c\x1b[?1;2cf");
@@ -774,10 +774,14 @@ TEST(TerminalDriverTest, WritesColoursAndGlyphsInTheFormsOfTheTerminal) {
         TPtyChild::TSetup Setup;
         std::string Expected;
     } Cases[] = {
-        {{}, "\x1b[0;93;44m√"},
+        // 256 colours: the palette's nearest entries, whatever the terminal's scheme.
+        {{}, "\x1b[0;38;5;227;48;5;19m√"},
+        {{.ColourTerm = "256"}, "\x1b[0;38;5;227;48;5;19m√"},
+        {{.Term = "screen-256color"}, "\x1b[0;38;5;227;48;5;19m√"},
+        {{.Term = "xterm"}, "\x1b[0;93;44m√"},
+        {{.Term = "rxvt-unicode"}, "\x1b[0;93;44m√"},
         {{.ColourTerm = "truecolor"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
         {{.ColourTerm = "24bit"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
-        {{.ColourTerm = "256"}, "\x1b[0;93;44m√"},
         {{.Term = "linux", .ColourTerm = "truecolor"}, "\x1b[0;1;33;44m•"},
     };
     for (const auto& C : Cases) {
