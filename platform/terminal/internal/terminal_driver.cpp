@@ -214,11 +214,11 @@ bool IsLinuxConsole(int Fd) {
            ::ioctl(Fd, TIOCLINUX, &Request) == 0;
 }
 
-// Whether the terminal erases cells in the current background colour: not GNU screen (and
-// whatever else calls itself "screen"), which by default erases in the default colours.
-bool ErasesInBackground() {
+// TERM is GNU screen's (or of whatever else calls itself "screen"): it erases in the default
+// colours, not in the current background colour, and shows the text of a DCS string.
+bool CallsItselfScreen() {
     const char* Type = std::getenv("TERM");
-    return Type == nullptr || std::strncmp(Type, "screen", 6) != 0;
+    return Type != nullptr && std::strncmp(Type, "screen", 6) == 0;
 }
 
 // The kernel's shift state as key modifiers (Linux console only; 0 elsewhere).
@@ -305,7 +305,7 @@ TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead
       Cols(ACols),
       RowCount(ARows),
       LinuxConsole(ALinuxConsole),
-      Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), ErasesInBackground())) {}
+      Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), !CallsItselfScreen())) {}
 
 TTerminalDriver::~TTerminalDriver() {
     Shutdown();
@@ -392,7 +392,8 @@ void TTerminalDriver::Start(const termios& Saved) {
     Active = true;
     Owner.InModes = true;
     SetTermios(Tty.Get(), Owner.Raw);
-    std::string Start(TTerminalModes::Queries());
+    // The Linux console would show the questions' final bytes as text: it is not asked.
+    std::string Start(LinuxConsole ? "" : TTerminalModes::Queries(!CallsItselfScreen()));
     for (std::string_view Part : {TTerminalModes::ScreenModes(), TTerminalModes::MouseOn(),
                                   TTerminalModes::KeyModes(), KeyboardQuery}) {
         Start += Part;

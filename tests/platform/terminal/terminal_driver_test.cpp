@@ -39,9 +39,14 @@ constexpr int WaitMs = 10'000;
 // protocol and device attributes queries.
 const std::string StartModes =
     "\x1b[?2004$p\x1b[?1006$p\x1b[?1002$p\x1b[?1000$p\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1049$p"
-    "\x1bP$q q\x1b\\\x1b[?4m"
+    "\x1b[?4m\x1bP$q q\x1b\\"
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
     "\x1b[>4;2m\x1b[?u\x1b[>c\x1b[c";
+// Under TERM=screen*: no DCS string, which GNU screen would show.
+const std::string ScreenStartModes = [] {
+    std::string Modes = StartModes;
+    return Modes.erase(Modes.find("\x1bP$q q\x1b\\"), 8);
+}();
 // Where the terminal answered nothing: each mode at its default.
 const std::string ExitModes =
     "\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
@@ -754,7 +759,7 @@ TEST(TerminalDriverTest, AdaptsToGnuScreenAlsoAfterAResume) {
     }
     TPtyChild Child(ShowOnKeyF, {.Term = "screen", .ColourTerm = "truecolor"});
     ASSERT_EQ(Child.NextReport(), "ready");
-    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    ASSERT_TRUE(Child.SawOnScreen(ScreenStartModes));
     Child.Type("\x1b[>83;40900;0c\x1b[?1;2cf");
     EXPECT_TRUE(Child.SawOnScreen(MouseOff));
     ASSERT_EQ(Child.NextReport(), "shown");
