@@ -144,16 +144,16 @@ private:
     void ReportFocus();
 
     TItemFilter ItemFilter;
-    bool Narrowed = false;       // Shown is in force: the filter does not keep every item
-    std::vector<int32_t> Shown;  // ascending indices in List of the items the filter keeps
-    int32_t Marked = 0;          // the items of List with their mark set
-    size_t FilterSkip = 0;       // the bytes of SearchPrefix, which the filter does not see
-    int32_t HiddenFocus = 0;     // the list index focused before the filter showed no item
+    bool Narrowed = false;              // Shown is in force: the filter does not keep every item
+    std::vector<int32_t> Shown;         // ascending indices in List of the items the filter keeps
+    int32_t Marked = 0;                 // the items of List with their mark set
+    size_t FilterSkip = 0;              // the bytes of SearchPrefix, which the filter does not see
+    int32_t HiddenFocus = 0;            // the list index focused before the filter showed no item
     std::unique_ptr<TWorkerPool> Pool;  // made for the first list of more than a chunk
     std::unique_ptr<TFilterRun> Run;    // before Pool goes
-    bool Pending = false;  // Run's results are still to come
-    bool Fresh = false;    // Run's first results replace the items shown (and Shown)
-    int32_t Anchor = 0;    // the list index to focus while Run's results come
+    bool Pending = false;               // Run's results are still to come
+    bool Fresh = false;                 // Run's first results replace the items shown (and Shown)
+    int32_t Anchor = 0;                 // the list index to focus while Run's results come
 };
 using PPickListBox = TPickListBox*;
 
