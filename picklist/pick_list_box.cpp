@@ -120,10 +120,10 @@ void* TPickListBox::GetKey(std::string& S) {
 
 std::string TPickListBox::SearchPrefix() {
     if (!List || List->Count == 0) return {};
-    size_t Blanks = MaxStrLen;
-    for (int I = 0; I < List->Count && Blanks > 0; ++I) {
-        const std::string_view Text = StrView(ItemAt(I)->Text);
-        Blanks = std::min({Blanks, Text.size(), Text.find_first_not_of(' ')});
+    if (!BlanksKnown || BlanksChanges != List->Changes) {
+        Blanks = SharedBlanks();
+        BlanksChanges = List->Changes;
+        BlanksKnown = true;
     }
     return std::string(Blanks, ' ');
 }
@@ -151,6 +151,7 @@ void TPickListBox::NewList(PCollection AList) {
     Pending = false;
     Narrowed = false;
     Shown.clear();
+    BlanksKnown = false;
     TSortedListBox::NewList(AList);
     Marked = 0;
     if (!List) return;
@@ -319,6 +320,15 @@ int TPickListBox::FindForward(std::string_view Text, int From) const {
         if (StartsWithNoCase(StrView(ItemAt(I)->Text), Text)) return I;
     }
     return -1;
+}
+
+size_t TPickListBox::SharedBlanks() const {
+    size_t Shared = MaxStrLen;
+    for (int I = 0; I < List->Count && Shared > 0; ++I) {
+        const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
+        Shared = std::min({Shared, Text.size(), Text.find_first_not_of(' ')});
+    }
+    return Shared;
 }
 
 void TPickListBox::ReportFocus() {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <picklist/platform/export.h>
-#include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
 #include <picklist/platform/terminal/driver.h>
 #include <picklist/platform/terminal/internal/input_decoder.h>
@@ -19,18 +18,35 @@
 
 namespace tui {
 
-// Runs after the restore by Shutdown (and the destructor), FatalError and the handler of a
-// termination or crash signal (so it must be async-signal-safe); not after the restore from
-// exit. Stays set from one driver to the next; null removes it.
+using TRestoreHook = void (*)();
+
+// Runs after the restore by Shutdown (and the destructor), RestoreTerminal, std::terminate and
+// the handler of a termination or crash signal (so it must be async-signal-safe); not after
+// the restore from exit. Stays set from one driver to the next; null removes it.
 TUI_API void SetAfterRestoreHook(TRestoreHook Hook);
 
+// Async-signal-safe: puts the terminal that a driver owns back as it was, once, and runs the
+// after-restore hook; for a program's own way out (its fatal error) before it writes to it.
+TUI_API void RestoreTerminal();
+
 // Only one can own the terminal at a time. The terminal is restored by Shutdown, the
-// destructor, exit, FatalError and the termination signals, whichever comes first.
+// destructor, exit, std::terminate (an uncaught exception in any thread) and the termination
+// and crash signals, whichever comes first, and only once. The handlers of std::terminate and
+// of the signals hand on to the ones that were installed before them.
 class TUI_API TTerminalDriver : public TDriver {
 public:
+    struct TOptions {
+        // The handlers of the signals (termination, crash, stop, continue, resize) and of
+        // std::terminate. Without them the program keeps its own dispositions, a resize is
+        // found when the size is read at each wake of Poll (at least ten times a second), and the
+        // terminal is restored only by Shutdown, the destructor and exit.
+        bool Handlers = true;
+    };
+
     // Takes over /dev/tty. Without a usable terminal (none, not a terminal, TERM unset or
     // "dumb", size unknown) returns null with one line in Error and leaves the terminal alone.
-    static std::unique_ptr<TTerminalDriver> Open(std::string& Error);
+    static std::unique_ptr<TTerminalDriver> Open(std::string& Error, TOptions Options);
+    static std::unique_ptr<TTerminalDriver> Open(std::string& Error) { return Open(Error, {}); }
     ~TTerminalDriver() override;
     TTerminalDriver(const TTerminalDriver&) = delete;
     TTerminalDriver& operator=(const TTerminalDriver&) = delete;
@@ -51,7 +67,7 @@ public:
 
 private:
     TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead, TFileDescriptor AWakeWrite,
-                    int ACols, int ARows, bool ALinuxConsole);
+                    int ACols, int ARows, bool ALinuxConsole, TOptions AOptions);
 
     void Start(const termios& Saved);
     bool TakeQueued(TInputRecord& Out);
@@ -62,6 +78,7 @@ private:
     void ReadInput();
     void QueueDecoded();
     void RequestAllKeysAsEscapes();
+    void AwaitAnswers();
     // Mouse reporting off for the rest of the session (also after a resume), 16 colours, and
     // the next frame in full.
     void AdaptToGnuScreen();
@@ -72,10 +89,12 @@ private:
     TFileDescriptor WakeWrite;
     int Cols;
     int RowCount;
-    bool LinuxConsole;         // no bright backgrounds; the shift state comes from the kernel
+    bool LinuxConsole;  // no bright backgrounds; the shift state comes from the kernel
+    TOptions Options;
     bool Active = false;       // from Start until Shutdown
     bool FullRepaint = true;   // the next frame goes out whole
     uint64_t LastInputMs = 0;  // when the last byte came, to time out a held sequence
+    uint64_t StartMs = 0;      // when the questions about the terminal's state went out
     TInputDecoder Decoder;
     TScreenWriter Writer;
     std::vector<TScreenCell> Shown;  // the frame on the terminal, empty when unknown
