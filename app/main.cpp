@@ -1,16 +1,23 @@
-// The entry point: the fatal-error path, the console, then the one TDemoApp, which takes the
-// terminal over while it exists; then whether the results could be written.
+// The entry point: the standard descriptors, the fatal-error path, the console, then the one
+// TDemoApp, which takes the terminal over while it exists; then whether the results could be
+// written.
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include <picklist/platform/system/internal/fatal.h>
+#include <picklist/platform/system/internal/file_descriptor.h>
 
 #include "app/console_screen.h"
 #include "app/demo_app.h"
 
 int main() {
     using namespace tui;
+    // The results go to standard output: without it they would reach the terminal.
+    if (HoldStandardDescriptors()[1]) {
+        std::fputs("picklist-demo: standard output is closed\n", stderr);
+        return 2;
+    }
     InstallFatalHandlers();
     AttachConsoleToApplication();
 

@@ -24,6 +24,8 @@ enum class TOpt {
     Selected,
     SelectAll,
     Print0,
+    Select1,
+    Exit0,
     Help,
     Version
 };
@@ -35,7 +37,7 @@ struct TOptionSpec {
     TOpt Id;
 };
 
-constexpr std::array<TOptionSpec, 13> Specs{{
+constexpr std::array<TOptionSpec, 15> Specs{{
     {'0', "read0", false, TOpt::Read0},
     {'d', "delimiter", true, TOpt::Delimiter},
     {'t', "title", true, TOpt::Title},
@@ -47,6 +49,8 @@ constexpr std::array<TOptionSpec, 13> Specs{{
     {'s', "selected", true, TOpt::Selected},
     {'a', "select-all", false, TOpt::SelectAll},
     {'z', "print0", false, TOpt::Print0},
+    {0, "select-1", false, TOpt::Select1},
+    {0, "exit-0", false, TOpt::Exit0},
     {'h', "help", false, TOpt::Help},
     {'V', "version", false, TOpt::Version},
 }};
@@ -59,8 +63,9 @@ constexpr std::string_view Usage =
     "\n"
     "  -0, --read0            standard input items end with NUL, not with a newline\n"
     "  -d, --delimiter C      split each item at its first C into the Text shown and the\n"
-    "                         Value written (\\t stands for a tab); an item without C is\n"
-    "                         both; without this option both are the whole item\n"
+    "                         Value written (\\t stands for a tab); an item without C, or\n"
+    "                         with nothing before it, shows the whole item; without this\n"
+    "                         option both are the whole item\n"
     "  -t, --title TEXT       the title of the dialog (default: picklist)\n"
     "      --header TEXT      a header over each column\n"
     "      --footer TEXT      a line under the list\n"
@@ -75,18 +80,24 @@ constexpr std::string_view Usage =
     "                         first of them); may be given more than once\n"
     "  -a, --select-all       mark every item at the start (needs --multi)\n"
     "  -z, --print0           end each Value written with NUL, not with a newline\n"
+    "      --select-1         take the only item without showing the dialog\n"
+    "      --exit-0           exit with status 1 at once when there are no items, without\n"
+    "                         the message\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
-    "Enter, Select or a double click takes the focused item. With --multi, Enter writes\n"
-    "the Values of the marked items in list order, or the focused item's Value when\n"
-    "none is marked. Letters search the list. Esc, Cancel or the close icon cancels.\n"
+    "Enter, Select or a double click takes the focused item; so does Space without\n"
+    "--multi. With --multi, Enter writes the Values of the marked items in list order, or\n"
+    "the focused item's Value when none is marked. Typed letters move to the next item\n"
+    "that begins with them. Esc, Cancel or the close icon cancels; Ctrl+Z suspends. The\n"
+    "bottom line shows the keys that work.\n"
     "\n"
-    "Texts longer than 255 bytes are cut for the screen; invalid UTF-8 and control\n"
+    "Texts longer than 254 bytes are cut for the screen; invalid UTF-8 and control\n"
     "characters are shown as \\xNN. The Value written is always the original bytes.\n"
     "\n"
     "Exit status: 0 something was taken, 1 cancelled or no items, 2 an error (a bad option,\n"
-    "no terminal, unreadable input), 130 interrupted (SIGINT or Ctrl+C).\n";
+    "standard output closed, no terminal, unreadable input, unwritable output), 130\n"
+    "interrupted (SIGINT or Ctrl+C), 141 the reader of standard output was gone (SIGPIPE).\n";
 
 const TOptionSpec* FindLong(std::string_view Name) {
     auto It = std::find_if(Specs.begin(), Specs.end(),
@@ -240,6 +251,12 @@ private:
                 break;
             case TOpt::Print0:
                 Options.Print0 = true;
+                break;
+            case TOpt::Select1:
+                Options.Select1 = true;
+                break;
+            case TOpt::Exit0:
+                Options.Exit0 = true;
                 break;
             case TOpt::Help:
                 Options.Help = Done = true;

@@ -21,7 +21,9 @@ struct TPickOptions {
     bool Multi = false;
     std::vector<std::string> Selected;  // Texts to mark (or, in single mode, to focus)
     bool SelectAll = false;
-    bool Print0 = false;  // results end with NUL instead of a newline
+    bool Print0 = false;   // results end with NUL instead of a newline
+    bool Select1 = false;  // one item: taken without the dialog
+    bool Exit0 = false;    // no items: exit 1 without the message
     bool Help = false;
     bool Version = false;
     std::vector<std::string> Items;  // the arguments that are not options

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <memory>
 #include <span>
 
@@ -68,7 +69,8 @@ int WidthForTexts(const TDialogTexts& Texts, int C, bool Buttons) {
     return Buttons ? std::max(Width, ButtonsWidth) : Width;
 }
 
-// A pick dialog that Ctrl+C ends as an interrupt; the raw terminal delivers it as a key.
+// A pick dialog that Ctrl+C ends as an interrupt and Ctrl+Z suspends; the raw terminal
+// delivers them as keys.
 class TCommandDialog : public TPickDialog {
 public:
     using TPickDialog::TPickDialog;
@@ -76,6 +78,13 @@ public:
     void HandleEvent(TEvent& Event) override {
         if (Event.What == evKeyDown && Event.KeyCode == kbCtrlC) {
             EndModal(cmInterrupt);
+            ClearEvent(Event);
+            return;
+        }
+        if (Event.What == evKeyDown && Event.KeyCode == kbCtrlZ) {
+            // The terminal driver restores the terminal on the stop and takes it back on
+            // SIGCONT, with the screen drawn again.
+            std::raise(SIGTSTP);
             ClearEvent(Event);
             return;
         }
