@@ -26,6 +26,10 @@ enum class TOpt {
     Print0,
     Select1,
     Exit0,
+    NoFilter,
+    Query,
+    Fuzzy,
+    Height,
     Help,
     Version
 };
@@ -37,7 +41,7 @@ struct TOptionSpec {
     TOpt Id;
 };
 
-constexpr std::array<TOptionSpec, 15> Specs{{
+constexpr std::array<TOptionSpec, 19> Specs{{
     {'0', "read0", false, TOpt::Read0},
     {'d', "delimiter", true, TOpt::Delimiter},
     {'t', "title", true, TOpt::Title},
@@ -51,6 +55,10 @@ constexpr std::array<TOptionSpec, 15> Specs{{
     {'z', "print0", false, TOpt::Print0},
     {0, "select-1", false, TOpt::Select1},
     {0, "exit-0", false, TOpt::Exit0},
+    {0, "no-filter", false, TOpt::NoFilter},
+    {'q', "query", true, TOpt::Query},
+    {0, "fuzzy", false, TOpt::Fuzzy},
+    {0, "height", true, TOpt::Height},
     {'h', "help", false, TOpt::Help},
     {'V', "version", false, TOpt::Version},
 }};
@@ -59,7 +67,7 @@ constexpr std::string_view Usage =
     "Usage: picklist [OPTION]... [ITEM]...\n"
     "Shows the items in a pick list on the terminal and writes the Value of what is\n"
     "taken to standard output. Without ITEM arguments the items are the lines of standard\n"
-    "input, read in full before the list is shown. Empty items are left out.\n"
+    "input, shown as they are read. Empty items are left out.\n"
     "\n"
     "  -0, --read0            standard input items end with NUL, not with a newline\n"
     "  -d, --delimiter C      split each item at its first C into the Text shown and the\n"
@@ -74,23 +82,34 @@ constexpr std::string_view Usage =
     "      --sort ORDER       text (the default: without regard to case, ties in byte\n"
     "                         order), natural (numbers in texts by value: file2 before\n"
     "                         file10) or none (the order of the input)\n"
-    "  -m, --multi            several items can be marked (Space toggles and moves down,\n"
-    "                         Ctrl+Space marks all, Shift+Space or Alt+Space clears all)\n"
+    "  -m, --multi            several items can be marked (with --no-filter Space toggles\n"
+    "                         and moves down, Ctrl+Space marks all, Shift+Space or\n"
+    "                         Alt+Space clears all)\n"
     "  -s, --selected TEXT    mark the items whose Text is TEXT (in single mode: focus the\n"
     "                         first of them); may be given more than once\n"
     "  -a, --select-all       mark every item at the start (needs --multi)\n"
     "  -z, --print0           end each Value written with NUL, not with a newline\n"
+    "      --no-filter        no filter line: letters jump to the items that begin with them\n"
+    "  -q, --query TEXT       start with TEXT as the filter\n"
+    "      --fuzzy            a filter word matches its characters in order, with anything\n"
+    "                         between them\n"
+    "      --height N[%]      draw the list in the bottom N rows (or N percent) of the\n"
+    "                         terminal, under the earlier output, instead of the whole screen\n"
     "      --select-1         take the only item without showing the dialog\n"
     "      --exit-0           exit with status 1 at once when there are no items, without\n"
     "                         the message\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
-    "Enter, Select or a double click takes the focused item; so does Space without\n"
-    "--multi. With --multi, Enter writes the Values of the marked items\n"
-    "in list order, or the focused item's Value when none is marked. Typed letters move\n"
-    "to an item that begins with them. Esc, Cancel or the close icon cancels; Ctrl+Z\n"
-    "suspends. The bottom line shows the keys that work.\n"
+    "Typing narrows the list to the items that hold every word typed, ignoring case unless\n"
+    "the word has a capital; ^word must begin the item, word$ end it, !word must not be\n"
+    "in it. Backspace takes a character back; Esc clears the filter, and then cancels.\n"
+    "Enter, Select or a double click takes the focused item. With --multi, Tab and\n"
+    "Shift+Tab mark and move, Ctrl+Space marks and Alt+Space clears the items shown;\n"
+    "Enter writes the Values of the marked items, shown or not,\n"
+    "in list order, or the focused item's Value when none is marked.\n"
+    "Esc, Cancel or the close icon cancels; Ctrl+Z suspends. Without a filter line Space\n"
+    "takes the focused item too, unless with --multi. The bottom line shows the keys.\n"
     "\n"
     "Texts longer than 254 bytes are cut for the screen; invalid UTF-8 and control\n"
     "characters are shown as \\xNN. The Value written is always the original bytes.\n"
@@ -127,6 +146,16 @@ std::optional<TTextOrder> OrderOf(std::string_view Arg) {
     if (Arg == "natural") return TTextOrder::Natural;
     if (Arg == "none") return TTextOrder::Input;
     return std::nullopt;
+}
+
+std::optional<THeight> HeightOf(std::string_view Arg) {
+    THeight H;
+    H.Percent = Arg.ends_with('%');
+    if (H.Percent) Arg.remove_suffix(1);
+    auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), H.Value);
+    if (Ec != std::errc() || End != Arg.data() + Arg.size() || H.Value < 1) return std::nullopt;
+    if (H.Percent ? H.Value > 100 : H.Value > MaxHeight) return std::nullopt;
+    return H;
 }
 
 std::optional<int> ColumnsOf(std::string_view Arg) {
@@ -258,6 +287,24 @@ private:
             case TOpt::Exit0:
                 Options.Exit0 = true;
                 break;
+            case TOpt::NoFilter:
+                Options.Filter = false;
+                break;
+            case TOpt::Query:
+                Options.Query = Value;
+                break;
+            case TOpt::Fuzzy:
+                Options.Fuzzy = true;
+                break;
+            case TOpt::Height: {
+                std::optional<THeight> H = HeightOf(Value);
+                if (!H)
+                    return Fail("option '" + Name +
+                                "' needs rows (1 to 9999) or a percentage, not '" +
+                                std::string(Value) + "'");
+                Options.Height = *H;
+                break;
+            }
             case TOpt::Help:
                 Options.Help = Done = true;
                 break;

@@ -52,7 +52,7 @@ status_is() {
 STATUS='; echo "status $?" >&2; exec sleep 60'
 
 # Marked items show every letter: the check mark stands in the blank before the text.
-start_app marks 80 25 "$PICKLIST" --multi README.md banana bat cat
+start_app marks 80 25 "$PICKLIST" --no-filter --multi README.md banana bat cat
 wait_for_text marks "README.md"
 send_keys marks Space Space Space Space
 for text in "√banana" "√bat" "√cat" "√README.md"; do
@@ -66,12 +66,12 @@ output_is marks 'banana\nbat\ncat\nREADME.md\n'
 echo "ok: marks beside every letter, the key hints"
 
 # Type-ahead finds lower-case items in a list sorted without regard to case.
-start_app branches 80 25 "$PICKLIST" feature/login fix/crash main release wip
+start_app branches 80 25 "$PICKLIST" --no-filter feature/login fix/crash main release wip
 wait_for_text branches "release"
 send_keys branches r e Enter
 ended_with branches 0
 output_is branches 'release\n'
-start_pipeline fruit 'printf "apple\nbanana\ncherry\nDelta\n" | "$0"'
+start_pipeline fruit 'printf "apple\nbanana\ncherry\nDelta\n" | "$0" --no-filter'
 wait_for_text fruit "Delta"
 send_keys fruit c Enter
 ended_with fruit 0
@@ -94,7 +94,7 @@ echo "ok: --sort=none and --sort=natural"
 # Three short items: a small dialog with both buttons whole, the single-mode hints.
 start_app small 80 25 "$PICKLIST" bat cat dog
 wait_for_text small "dog"
-for text in "Select" "Cancel" "Enter Take  Esc Cancel"; do
+for text in "Select" "Cancel" "Enter Take  Esc"; do
     screen_has small "$text" || fail "'$text' should show whole"
 done
 dialog_rows=$(capture small | grep -c '║')
