@@ -42,24 +42,15 @@ struct TOptionSpec {
 };
 
 constexpr std::array<TOptionSpec, 19> Specs{{
-    {'0', "read0", false, TOpt::Read0},
-    {'d', "delimiter", true, TOpt::Delimiter},
-    {'t', "title", true, TOpt::Title},
-    {0, "header", true, TOpt::Header},
-    {0, "footer", true, TOpt::Footer},
-    {'c', "columns", true, TOpt::Columns},
-    {0, "sort", true, TOpt::Sort},
-    {'m', "multi", false, TOpt::Multi},
-    {'s', "selected", true, TOpt::Selected},
-    {'a', "select-all", false, TOpt::SelectAll},
-    {'z', "print0", false, TOpt::Print0},
-    {0, "select-1", false, TOpt::Select1},
-    {0, "exit-0", false, TOpt::Exit0},
-    {0, "no-filter", false, TOpt::NoFilter},
-    {'q', "query", true, TOpt::Query},
-    {0, "fuzzy", false, TOpt::Fuzzy},
-    {0, "height", true, TOpt::Height},
-    {'h', "help", false, TOpt::Help},
+    {'0', "read0", false, TOpt::Read0},      {'d', "delimiter", true, TOpt::Delimiter},
+    {'t', "title", true, TOpt::Title},       {0, "header", true, TOpt::Header},
+    {0, "footer", true, TOpt::Footer},       {'c', "columns", true, TOpt::Columns},
+    {0, "sort", true, TOpt::Sort},           {'m', "multi", false, TOpt::Multi},
+    {'s', "selected", true, TOpt::Selected}, {'a', "select-all", false, TOpt::SelectAll},
+    {'z', "print0", false, TOpt::Print0},    {0, "select-1", false, TOpt::Select1},
+    {0, "exit-0", false, TOpt::Exit0},       {0, "no-filter", false, TOpt::NoFilter},
+    {'q', "query", true, TOpt::Query},       {0, "fuzzy", false, TOpt::Fuzzy},
+    {0, "height", true, TOpt::Height},       {'h', "help", false, TOpt::Help},
     {'V', "version", false, TOpt::Version},
 }};
 
