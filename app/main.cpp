@@ -3,13 +3,14 @@
 // while it exists; then whether the results could be written.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 
-#include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
 
 #include "app/console_screen.h"
 #include "app/demo_app.h"
+#include "programs/fatal.h"
 
 int main(int argc, char** argv) {
     using namespace tui;
@@ -29,9 +30,13 @@ int main(int argc, char** argv) {
     // The one application object: static storage. Destroying it restores the terminal; result
     // lines painted on the screen then go to it again, into its scrollback.
     static std::optional<TDemoApp> DemoApp;
-    DemoApp.emplace(Filter);
-    DemoApp->Run();
-    DemoApp.reset();
+    try {
+        DemoApp.emplace(Filter);
+        DemoApp->Run();
+        DemoApp.reset();
+    } catch (const std::exception& E) {  // no terminal, a collection index error, ...
+        FatalError(FatalReason(E));
+    }
     // Results that could not be written make the exit status non-zero.
     if (const int Failed = Console().WriteError()) {
         std::fprintf(stderr, "picklist-demo: cannot write the results: %s\n",

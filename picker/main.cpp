@@ -7,12 +7,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
 
 #include <picklist/framework/program/program.h>
-#include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
 #include <picklist/platform/terminal/internal/terminal_driver.h>
 
@@ -22,6 +22,7 @@
 #include "picker/pick_list.h"
 #include "picker/pick_screen.h"
 #include "picker/progress_line.h"
+#include "programs/fatal.h"
 
 namespace {
 
@@ -135,5 +136,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
     if (!Driver) return Complain("no terminal: " + Error);
-    PickAndEnd(Items, Options, *Driver);
+    try {
+        PickAndEnd(Items, Options, *Driver);
+    } catch (const std::exception& E) {  // the terminal gone, ...
+        FatalError(FatalReason(E));
+    }
 }
