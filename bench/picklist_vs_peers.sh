@@ -2,7 +2,9 @@
 # Compares picklist with the pick tools that are installed on the same lists of 10 thousand,
 # 100 thousand and 1 million lines, each run on a tmux terminal of 100 x 30: the time from the
 # start to the first full frame, the peak memory, and the bytes written per Down key. Prints
-# the figures and the ratios against the targets from this one run. Not run in CI.
+# the figures and the ratios against the targets from this one run. Then the time from Enter
+# to the process gone, against fzf, on path-like and on random lines of EXIT_SIZES (default 1
+# and 10 million), the best of EXIT_RUNS (default 5) runs, with the load. Not run in CI.
 # LINES=random (default: paths) gives lines of random printable characters instead of paths.
 # Usage: bench/picklist_vs_peers.sh <picklist program> [sizes...]   (default 10000 100000 1000000)
 set -euo pipefail
@@ -177,18 +179,6 @@ for n in "${SIZES[@]}"; do
     verdict "bytes per Down, picklist" "${pl_down:--}" "${limits[3]}"
 done
 
-# make_random N FILE: N lines of 8 to 60 random printable characters, the same on every run.
-make_random() {
-    awk -v n="$1" 'BEGIN {
-        srand(2)
-        for (i = 0; i < n; i++) {
-            len = 8 + int(rand() * 53); line = ""
-            for (j = 0; j < len; j++) line = line sprintf("%c", 33 + int(rand() * 94))
-            print line
-        }
-    }' >"$2"
-}
-
 # gone PID: the process has ended (no longer there, or a zombie).
 gone() {
     local stat
@@ -226,17 +216,18 @@ best() {
     if [ -z "$1" ] || { [ -n "$2" ] && (($2 < $1)); }; then echo "$2"; else echo "$1"; fi
 }
 
-# Enter to the process gone, on path-like and on random lines; the best of three runs each.
+# Enter to the process gone, on path-like and on random lines; the best of EXIT_RUNS each.
 EXIT_SIZES=(${EXIT_SIZES:-1000000 10000000})
+EXIT_RUNS=${EXIT_RUNS:-5}
 echo
-echo "== Enter to the process gone (best of 3; load before: $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== Enter to the process gone (best of $EXIT_RUNS; load before: $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-8s %10s %12s %9s %7s\n' kind lines "picklist ms" "fzf ms" ratio
 for n in "${EXIT_SIZES[@]}"; do
     for kind in path random; do
         list="$WORK/exit-$kind-$n.txt"
-        if [ "$kind" = path ]; then make_list "$n" "$list"; else make_random "$n" "$list"; fi
+        if [ "$kind" = path ]; then make_list "$n" "$list"; else LINES=random make_list "$n" "$list"; fi
         best_pl= best_fzf=
-        for run in 1 2 3; do
+        for ((run = 0; run < EXIT_RUNS; run++)); do
             exit_time picklist "Esc" "$(printf '%q < %q > /dev/null' "$PICKLIST" "$list")"
             best_pl=$(best "$best_pl" "$EXIT_MS")
             if have fzf; then
