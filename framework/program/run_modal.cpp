@@ -10,7 +10,6 @@ namespace tui {
 uint16_t RunModal(TView& View) {
     if (!Application) throw std::logic_error("RunModal: no program exists");
     Application->InitViews();
-    Application->DrawView();
     if (!View.Valid(cmValid)) return cmCancel;
     PGroup Host = Desktop ? PGroup(Desktop) : PGroup(Application);
     return Host->ExecView(&View);
