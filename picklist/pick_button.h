@@ -45,15 +45,16 @@ TUI_API TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint 
 // Makes the list of a pick button each time it opens; may capture what it lists. Null (or a
 // null result): nothing to pick.
 using TPickBuilder = std::function<std::unique_ptr<TPickCollection>()>;
+template <class T>
+concept PickListBuilder = std::is_invocable_r_v<std::unique_ptr<TPickCollection>, T&>;
 
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
 // view (seen in the post-process phase, after the input line left it): calls Build, when
-// set, else Source.Builder for a fresh collection, runs a TPickDialog with it on the desktop just below Link (wide
-// enough for the EmptyNote of an empty TPickCollection), and on a
-// choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes
-// between characters, into Link with all of it selected. An activation always clears the
-// event, also when there is no Builder, the Builder returns null, the list is empty or the
-// dialog is cancelled.
+// set, else Source.Builder for a fresh collection, runs a TPickDialog with it on the desktop just
+// below Link (wide enough for the EmptyNote of an empty TPickCollection), and on a choice keeps a
+// deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes between characters,
+// into Link with all of it selected. An activation always clears the event, also when there is no
+// Builder, the Builder returns null, the list is empty or the dialog is cancelled.
 //
 // Palette: 1 arrow and sides (dialog entry 22, history arrow), 2 highlight (entry 23, history
 // sides).
@@ -63,10 +64,9 @@ public:
     // (between characters). ALink (not owned) is a view of the same dialog.
     TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
                 PInputLine ALink);
-    // The same with a builder that may capture (a TPickBuilder or what converts to one);
-    // Source is all zeros.
-    template <class TBuild>
-        requires std::is_invocable_r_v<std::unique_ptr<TPickCollection>, TBuild&>
+    // The same with a builder that may capture (a TPickBuilder, or any callable that returns
+    // what converts to its result); Source is all zeros.
+    template <PickListBuilder TBuild>
     TPickButton(const TRect& Bounds, TBuild ABuild, std::string_view ATitle, PInputLine ALink)
         : TPickButton(Bounds, TPickListRec{}, ATitle, ALink) {
         Build = std::move(ABuild);
@@ -88,7 +88,7 @@ public:
     std::string Title;
     TPickListRec Source;
     TPickBuilder Build;  // used in place of Source.Builder when set
-    PPickItem Item;  // owned with its strings and payload; never null, zeros before a choice
+    PPickItem Item;      // owned with its strings and payload; never null, zeros before a choice
 
 private:
     bool Activates(const TEvent& Event) const;

@@ -17,7 +17,7 @@ namespace tui {
 
 // The bits of a pick dialog's AButtons.
 enum : uint16_t {
-    pbDelete = 0x01,    // the Delete button is made whatever AButtons holds, but for:
+    pbDelete = 0x01,  // the Delete button is made whatever AButtons holds, but for:
     pbAdd = 0x02,
     pbRestore = 0x04,
     pbNoDelete = 0x8000,  // no Delete button

@@ -177,7 +177,11 @@ TEST_F(PickDialogTest, ButtonsAndReservedRows) {
         {8, "", {"button (29,17,39,19) ~D~elete 998"}, {"list (1,1,69,16) cols 1"}, true},
         // pbNoDelete leaves Delete out, reserves the row alone, and the others centre.
         {pbNoDelete, "", {}, {"list (1,1,69,16) cols 1"}, true},
-        {pbNoDelete | pbAdd, "", {"button (29,17,39,19) ~A~dd 999"}, {"list (1,1,69,16) cols 1"}, true},
+        {pbNoDelete | pbAdd,
+         "",
+         {"button (29,17,39,19) ~A~dd 999"},
+         {"list (1,1,69,16) cols 1"},
+         true},
         {pbNoDelete | pbAdd | pbRestore,
          "",
          {"button (22,17,32,19) ~A~dd 999", "button (36,17,46,19) ~R~estore 997"},
@@ -460,7 +464,8 @@ TEST(PickDialogTypedTest, RunForMarkedGivesTheMarkedValuesInListOrder) {
         std::vector<uint16_t> Keys;
         TValues Marked;
     } Cases[] = {
-        {"Mars, then Earth", {kbDown, kbDown, kbSpace, kbUp, kbUp, kbUp, kbSpace, kbEnter},
+        {"Mars, then Earth",
+         {kbDown, kbDown, kbSpace, kbUp, kbUp, kbUp, kbSpace, kbEnter},
          {"Earth", "Mars"}},
         {"marked, unmarked", {kbSpace, kbUp, kbSpace, kbEnter}, {}},
         {"none marked", {kbEnter}, {}},

@@ -268,7 +268,8 @@ TEST(MakePickListTest, OneSortedItemPerValueWithThePrefixedText) {
         {{}, "", {}},
     };
     for (const auto& C : Cases) {
-        SCOPED_TRACE(testing::Message() << C.Values.size() << " values, prefix '" << C.Prefix << "'");
+        SCOPED_TRACE(testing::Message()
+                     << C.Values.size() << " values, prefix '" << C.Prefix << "'");
         const auto List = MakePickList(C.Values, C.Prefix);
         EXPECT_EQ(TextsAndValues(*List), C.Items);
     }
