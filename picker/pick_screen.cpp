@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 
 #include <picklist/framework/dialogs/button.h>
 #include <picklist/framework/dialogs/static_text.h>
@@ -25,8 +26,12 @@ constexpr uint16_t cmInterrupt = 1100;
 constexpr uint16_t cmMarkItem = 1101;
 constexpr uint16_t cmMarkAll = 1102;
 constexpr uint16_t cmMarkNone = 1103;
-constexpr uint16_t hcSingle = 1;  // the dialog's help context, for the hints
+constexpr uint16_t cmMarkMove = 1104;
+constexpr uint16_t cmEscKey = 1105;  // Esc: the filter's clearing before the cancel
+constexpr uint16_t hcSingle = 1;     // the dialog's help context, for the hints
 constexpr uint16_t hcMulti = 2;
+constexpr uint16_t hcFilterSingle = 3;
+constexpr uint16_t hcFilterMulti = 4;
 constexpr int ColumnMargin = 3;  // as the pick button sizes its columns
 constexpr int MinColumnWidth = 3;
 constexpr int MinDialogWidth = 20;
@@ -37,7 +42,9 @@ constexpr int MinRows = 6;        // list rows, as the pick button's 8 to 14 dia
 constexpr int MaxRows = 12;
 constexpr int FrameRows = 2;
 constexpr int ButtonRows = 3;
-constexpr int TextRows = 2;  // a header or a footer and its separator
+constexpr int TextRows = 2;
+constexpr int FilterField =
+    12;  // cells for the filter at least  // a header or a footer and its separator
 
 struct TGrid {
     int Columns, Rows, Width;
@@ -65,7 +72,15 @@ int WidthForTexts(const TDialogTexts& Texts, int C, bool Buttons) {
     int Width = std::max(Texts.Title + TitleRoom, MinDialogWidth);
     if (Texts.Header > 0) Width = std::max(Width, C * (Texts.Header + 1) + 1);
     if (Texts.Footer > 0) Width = std::max(Width, Texts.Footer + 2);
+    if (Texts.Filter > 0) Width = std::max(Width, Texts.Filter + 2);
     return Buttons ? std::max(Width, ButtonsWidth) : Width;
+}
+
+// The filter line's width: its prompt, a field of FilterField cells and the counter of Count
+// items shown and marked.
+int FilterWidth(int Count, bool Multi) {
+    const int Digits = int(std::to_string(Count).size());
+    return 3 + FilterField + 2 + Digits * 2 + 1 + (Multi ? 10 + Digits : 0);
 }
 
 // A pick dialog that Ctrl+C ends as an interrupt; the raw terminal delivers it as a key.
@@ -90,17 +105,19 @@ private:
             std::find_if(MarkKeys.begin(), MarkKeys.end(),
                          [&](const TMarkKey& K) { return K.Command == Event.Command; });
         if (Key == MarkKeys.end()) return;
-        TEvent KeyEvent = TEvent::Key(Key->KeyCode, Key->Shift);
-        ListBox->HandleEvent(KeyEvent);
         ClearEvent(Event);
+        TEvent KeyEvent = TEvent::Key(Key->KeyCode, Key->Shift);
+        HandleEvent(KeyEvent);
     }
 
     struct TMarkKey {
         uint16_t Command, KeyCode;
         uint8_t Shift;
     };
-    static constexpr std::array<TMarkKey, 3> MarkKeys{{
+    static constexpr std::array<TMarkKey, 5> MarkKeys{{
         {cmMarkItem, kbSpace, 0},
+        {cmMarkMove, kbTab, 0},
+        {cmEscKey, kbEsc, 0},
         {cmMarkAll, kbSpace, kbCtrlShift},
         {cmMarkNone, kbAltSpace, kbAltShift},
     }};
@@ -125,6 +142,15 @@ constexpr std::array<THint, 5> MultiHints{{
     {"~Ctrl+Space~ All", cmMarkAll},
     {"~Alt+Space~ None", cmMarkNone},
     {"~Esc~ Cancel", cmCancel},
+}};
+constexpr std::array<THint, 2> FilterSingleHints{
+    {{"~Enter~ Take", cmSelectItem}, {"~Esc~ Clear/Cancel", cmEscKey}}};
+constexpr std::array<THint, 5> FilterMultiHints{{
+    {"~Enter~ Take", cmSelectItem},
+    {"~Tab~ Mark", cmMarkMove},
+    {"~Ctrl+Space~ Shown", cmMarkAll},
+    {"~Alt+Space~ None", cmMarkNone},
+    {"~Esc~ Clear/Cancel", cmEscKey},
 }};
 
 // Status keys that show the hints; their keys go on to the dialog.
@@ -160,17 +186,22 @@ void TPickApp::InitDesktop() {
 void TPickApp::InitStatusLine() {
     TRect R = GetExtent();
     R.A.Y = R.B.Y - 1;
-    StatusLine =
-        new TStatusLine(R, NewStatusDef(hcSingle, hcSingle, HintsOf(SingleHints),
-                                        NewStatusDef(hcMulti, hcMulti, HintsOf(MultiHints))));
+    StatusLine = new TStatusLine(
+        R, NewStatusDef(
+               hcSingle, hcSingle, HintsOf(SingleHints),
+               NewStatusDef(hcMulti, hcMulti, HintsOf(MultiHints),
+                            NewStatusDef(hcFilterSingle, hcFilterSingle, HintsOf(FilterSingleHints),
+                                         NewStatusDef(hcFilterMulti, hcFilterMulti,
+                                                      HintsOf(FilterMultiHints))))));
 }
 
 TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,
                   const TDialogTexts& Texts) {
     const TGrid Grid = GridFor(Desk, Count, LongestWidth, Columns);
     TLayout L{{}, Grid.Columns, true, Texts.Header > 0, Texts.Footer > 0};
-    auto Fixed = [&L] {
-        return FrameRows + (L.Buttons ? ButtonRows : 0) + (L.Header ? TextRows : 0) +
+    const int FilterRows = Texts.Filter > 0 ? 1 : 0;
+    auto Fixed = [&L, FilterRows] {
+        return FrameRows + FilterRows + (L.Buttons ? ButtonRows : 0) + (L.Header ? TextRows : 0) +
                (L.Footer ? TextRows : 0);
     };
     const int Width = std::min(std::max(Grid.Width, WidthForTexts(Texts, L.Columns, true)), Desk.X);
@@ -188,20 +219,24 @@ TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options) {
     const auto WidthOf = [](const std::string& S) { return std::min(TextWidth(S), MaxTextWidth); };
     const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
-                             WidthOf(Options.Footer)};
+                             WidthOf(Options.Footer),
+                             Options.Filter ? FilterWidth(Items.List->Count, Options.Multi) : 0};
     const TLayout Layout =
         LayoutFor(Desktop->Size, Items.List->Count, Items.LongestWidth, Options.Columns, Texts);
     TDialogResult Result;
     Result.Dialog = std::make_unique<TCommandDialog>(
         Layout.Bounds, Options.Title, Layout.Footer ? Options.Footer : "",
         Layout.Header ? Options.Header : "", uint16_t(Layout.Columns),
-        Layout.Buttons ? pbNoDelete : 0);  // picking edits nothing: no Delete button
+        Layout.Buttons ? pbNoDelete : 0,  // picking edits nothing: no Delete button
+        TPickFilterOptions{Options.Filter, Options.Fuzzy});
     TPickDialog& Dialog = *Result.Dialog;
     if (!Layout.Buttons) HideButtons(Dialog);
     if (Layout.Footer && !Layout.Buttons) LiftFooter(Dialog);
-    Dialog.HelpCtx = Options.Multi ? hcMulti : hcSingle;
+    Dialog.HelpCtx = Options.Filter ? (Options.Multi ? hcFilterMulti : hcFilterSingle)
+                                    : (Options.Multi ? hcMulti : hcSingle);
     TPickListRec Rec{Items.List.release(), Items.Focus, Options.Multi, nullptr};
     Dialog.SetData(&Rec);
+    Dialog.SetFilterText(Options.Query);
 
     const uint16_t End = Desktop->ExecView(&Dialog);
     if (End == cmInterrupt) {

@@ -22,12 +22,13 @@ public:
     void InitStatusLine() override;
 };
 
-// The display widths of the texts that the dialog holds besides its list; 0 for a header or a
-// footer that is not given.
+// The display widths of the texts that the dialog holds besides its list; 0 for a header, a
+// footer or a filter line that is not given.
 struct TDialogTexts {
     int Title = 0;
     int Header = 0;
     int Footer = 0;
+    int Filter = 0;  // a filter line on a row of its own
 };
 
 struct TLayout {
@@ -42,8 +43,8 @@ struct TLayout {
 // its rows; a given count is kept down to what leaves 3 cells a column, with the rows that
 // its items need, from 6 to 12. The dialog is as wide as the pick button's, wider where the
 // title, the header over each column, the footer or the two buttons need it, and as high as
-// the list, the header, the footer and the buttons. On a desktop too small for all of it the
-// list gives up rows down to one, then the buttons go, then the footer, then the header.
+// the list, the filter line, the header, the footer and the buttons. On a desktop too small for all
+// of it the list gives up rows down to one, then the buttons go, then the footer, then the header.
 TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns, const TDialogTexts& Texts);
 
 enum class TOutcome { Taken, Cancelled, Interrupted };

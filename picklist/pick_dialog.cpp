@@ -120,9 +120,10 @@ void TPickDialog::SetList(std::unique_ptr<TPickCollection> AList, int Focus, boo
 }
 
 std::optional<std::string> TPickDialog::FocusedValue() const {
-    const PCollection List = ListBox->List;
-    if (!List || ListBox->Focused < 0 || ListBox->Focused >= List->Count) return std::nullopt;
-    return std::string(StrView(static_cast<PPickItem>(List->At(ListBox->Focused))->Value));
+    TPickListRec Rec{};
+    ListBox->GetData(&Rec);  // the index in the list, under a filter too
+    if (!Rec.List || Rec.Selection < 0 || Rec.Selection >= Rec.List->Count) return std::nullopt;
+    return std::string(StrView(static_cast<PPickItem>(Rec.List->At(Rec.Selection))->Value));
 }
 
 std::vector<std::string> TPickDialog::MarkedValues() const {

@@ -73,7 +73,8 @@ public:
     // Shows AList (SetData with it; null keeps the list shown), focusing Focus; AMultiSelect
     // turns the check marks on.
     void SetList(std::unique_ptr<TPickCollection> AList, int Focus = 0, bool AMultiSelect = false);
-    // The Value of the focused item (empty when it has none); nothing without items.
+    // The Value of the focused item (empty when it has none); nothing without items, or
+    // while a filter shows none.
     std::optional<std::string> FocusedValue() const;
     // The Values of the marked items, in the list's order.
     std::vector<std::string> MarkedValues() const;

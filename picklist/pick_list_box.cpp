@@ -128,14 +128,14 @@ void TPickListBox::HighlightText(TDrawBuffer& B, int Item, int X, int Indent, in
                                  uint8_t Color) {
     if (ItemFilter.KeepsAll()) return;
     const std::string_view Text = StrView(ItemAt(Item)->Text);
-    const std::vector<TMatchRange> Ranges = ItemFilter.Ranges(Text);
+    const std::vector<TMatchRange> Ranges = ItemFilter.Ranges(Text.substr(FilterSkip));
     if (Ranges.empty()) return;
     // A mark changes the start of the shown text only: columns count from its end.
     const int Offset = TextWidth(GetText(Item, 0)) - TextWidth(Text);
     const auto Match = uint8_t((Color & 0xF0) | (MapColor(5) & 0x0F));
     for (const TMatchRange& R : Ranges) {
-        const int First = Offset + TextWidth(Text.substr(0, R.Begin));
-        const int Last = Offset + TextWidth(Text.substr(0, R.End));
+        const int First = Offset + TextWidth(Text.substr(0, FilterSkip + R.Begin));
+        const int Last = Offset + TextWidth(Text.substr(0, FilterSkip + R.End));
         for (int Col = std::max(First, Indent); Col < std::min(Last, Indent + Width); ++Col) {
             B.PutAttribute(X + Col - Indent, Match);
         }
@@ -149,6 +149,7 @@ void TPickListBox::NewList(PCollection AList) {
     Marked = 0;
     if (!List) return;
     List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
+    FilterSkip = SearchPrefix().size();
     Narrow(0);
 }
 
@@ -176,7 +177,8 @@ void TPickListBox::Narrow(int Index) {
     Shown.clear();
     if (Narrowed) {
         for (int I = 0; I < List->Count; ++I) {
-            if (ItemFilter.Matches(StrView(static_cast<PPickItem>(List->At(I))->Text))) {
+            const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
+            if (ItemFilter.Matches(Text.substr(FilterSkip))) {
                 Shown.push_back(I);
             }
         }

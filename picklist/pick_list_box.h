@@ -37,7 +37,8 @@ static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must 
 // cmListItemSelected) in every state, during a type-ahead search too. While there is no
 // collection, or an empty one, every event is left untouched.
 //
-// A filter (SetFilter) narrows the list to the items whose Text it keeps, in the list's order:
+// A filter (SetFilter) narrows the list to the items whose Text, after the blanks that begin
+// every item's (SearchPrefix, taken when a list is shown), it keeps, in the list's order:
 // Range, Focused and the Item of GetText and IsSelected then count the items shown, there is
 // no type-ahead search, and the characters that the filter matched are drawn in the match
 // colour's foreground over the row's background. Marks stay on the items that the filter hides.
@@ -133,6 +134,7 @@ private:
     bool Narrowed = false;       // Shown is in force: the filter does not keep every item
     std::vector<int32_t> Shown;  // ascending indices in List of the items the filter keeps
     int32_t Marked = 0;          // the items of List with their mark set
+    size_t FilterSkip = 0;       // the bytes of SearchPrefix, which the filter does not see
     int32_t HiddenFocus = 0;     // the list index focused before the filter showed no item
 };
 using PPickListBox = TPickListBox*;

@@ -6,6 +6,9 @@
 #     run, which runs the colour dialog of the first example on the headless screen;
 #   - a pkg-config consumer: the test example built by hand with the flags of picklist-testkit
 #     and run;
+#   - the allocation functions: a program with its own operator new and delete runs a dialog
+#     on the headless screen, and (static) no toolkit library defines any: they are the opt-in
+#     tui::heap_count's alone;
 # for the shared libraries also
 #   - the soname and its links, the programs' RUNPATH and the tree still working when moved;
 #   - the exports: only classes marked TUI_API, no inline function;
@@ -23,7 +26,7 @@ JOBS=$(jobs)
 source=$PWD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-modules=(platform framework gadgets picklist testkit)
+modules=(platform framework gadgets picklist testkit heap_count)
 fail() { echo "consumer: $*" >&2; exit 1; }
 
 # Builds and installs one kind (static or shared) into $work/<kind>.
@@ -73,6 +76,24 @@ consume() {
         examples/colour_picker/colour_dialog.cpp "${libs[@]}" -Wl,-rpath,"$prefix/lib" \
         -lgtest -lgtest_main -pthread -o "$work/pkg-config-tests-$kind"
     "$work/pkg-config-tests-$kind"
+
+    echo "== consumer ($kind): the allocation functions stay the program's"
+    g++ -std=c++20 "${flags[@]}" tests/consumer/own_allocator.cpp "${libs[@]}" \
+        -Wl,-rpath,"$prefix/lib" -o "$work/own-allocator-$kind"
+    [ "$("$work/own-allocator-$kind")" = ok ] || fail "the program with its own operator new failed"
+    if [ "$kind" = static ]; then
+        local module archive
+        for module in "${modules[@]}"; do
+            [ "$module" = heap_count ] && continue
+            archive=$prefix/lib/libpicklist_$module.a
+            if nm -C --defined-only "$archive" | grep -E 'operator (new|delete)'; then
+                fail "libpicklist_$module.a defines the allocation functions above"
+            fi
+        done
+        nm -C --defined-only "$prefix/lib/libpicklist_heap_count.a" | grep -q 'operator new' ||
+            fail "libpicklist_heap_count.a defines no operator new"
+    fi
+    echo "ok: the program's own operator new and delete served the toolkit"
 }
 
 # Prints the library file that the dynamic loader gives <program> for <soname>.
@@ -97,7 +118,7 @@ check_shared() {
     [ -s "$work/marked" ] || fail "no class marked TUI_API"
     for lib in "$prefix"/lib/libpicklist_*.so.1.0.0; do
         nm -D --defined-only -C "$lib" >"$work/exports"
-        grep -oE '(vtable|typeinfo) for tui::(test::)?T[A-Za-z0-9_]+' "$work/exports" |
+        { grep -oE '(vtable|typeinfo) for tui::(test::)?T[A-Za-z0-9_]+' "$work/exports" || true; } |
             sed -E 's/.*:://' | sort -u | comm -23 - "$work/marked" >"$work/unmarked"
         [ ! -s "$work/unmarked" ] || fail "$(basename "$lib") exports unmarked $(tr '\n' ' ' <"$work/unmarked")"
         if grep -E ' W tui::' "$work/exports"; then

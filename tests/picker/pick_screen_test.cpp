@@ -104,8 +104,11 @@ TEST(PickLayout, TheDialogFitsItsListAndItsTextsWithinTheDesktop) {
     }
 }
 
+// The classic dialog, without a filter line, unless a test sets one.
 class PickRun : public ::testing::Test {
 protected:
+    PickRun() { Options.Filter = false; }
+
     // Runs the dialog over four items with the input queued; once it is used up, Fallback.
     TDialogResult Run(const std::vector<uint16_t>& Keys, bool Multi = false,
                       uint16_t Fallback = kbEsc) {
@@ -214,6 +217,60 @@ TEST_F(PickRun, TheKeyHintsShowWhatWorksAndTheirClicksDoIt) {
         EXPECT_EQ(R.Outcome, C.Outcome);
         EXPECT_EQ(TextsOf(R), C.Chosen);
     }
+}
+
+TEST_F(PickRun, TheFilterLineNarrowsAndItsKeysMark) {
+    struct TStep {
+        const char* Typed;  // first, when not null
+        uint16_t Key;       // then, when not 0
+    };
+    struct TCase {
+        const char* Query;
+        bool Multi;
+        std::vector<TStep> Steps;
+        TOutcome Outcome;
+        std::vector<std::string> Chosen;
+    };
+    const std::vector<TCase> Cases = {
+        {"", false, {{"ch", kbEnter}}, TOutcome::Taken, {"charlie"}},
+        {"", false, {{"^b", kbEnter}}, TOutcome::Taken, {"bravo"}},  // after the items' blank
+        {"ar", false, {{nullptr, kbEnter}}, TOutcome::Taken, {"charlie"}},
+        {"",
+         true,
+         {{nullptr, kbTab}, {nullptr, kbTab}, {nullptr, kbEnter}},
+         TOutcome::Taken,
+         {"alpha", "bravo"}},
+        // Marked, then hidden by the filter: still taken.
+        {"", true, {{"d", kbTab}, {nullptr, kbEsc}, {"zz", kbEnter}}, TOutcome::Taken, {"delta"}},
+        {"x", false, {{nullptr, kbEsc}, {nullptr, kbEsc}}, TOutcome::Cancelled, {}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Query << " " << C.Multi << " " << C.Chosen.size());
+        Options.Filter = true;
+        Options.Query = C.Query;
+        for (const TStep& S : C.Steps) {
+            if (S.Typed) Screen.Type(S.Typed);
+            if (S.Key) Screen.Key(S.Key);
+        }
+        const TDialogResult R = Run({}, C.Multi, kbEsc);
+        EXPECT_EQ(R.Outcome, C.Outcome);
+        EXPECT_EQ(TextsOf(R), C.Chosen);
+    }
+}
+
+TEST_F(PickRun, FilterKeyHints) {
+    Options.Filter = true;
+    std::string Hints;
+    Screen.App->OnIdle = [&] {
+        Hints = Screen.Row(24);
+        Screen.Click(15, 24);  // Tab Mark
+        Screen.Click(15, 24);
+        Screen.Driver.FallbackKey = kbEnter;
+    };
+    const TDialogResult R = Run({}, true, 0);
+    EXPECT_THAT(Hints, ::testing::StartsWith(" Enter Take  Tab Mark  Ctrl+Space Shown  Alt+Space "
+                                             "None  Esc Clear/Cancel "));
+    EXPECT_EQ(TextsOf(R), (std::vector<std::string>{"alpha", "bravo"}));
 }
 
 bool Within(const TRect& Outer, const TRect& R) {

@@ -480,6 +480,22 @@ TEST(PickDialogTypedTest, RunForMarkedGivesTheMarkedValuesInListOrder) {
     }
 }
 
+TEST(PickDialogTypedTest, UnderAFilterTheValueIsThatOfTheItemShownFocused) {
+    TTestApp<> T;
+    T.Driver.FallbackKey = kbEsc;
+    const struct {
+        const char* Filter;
+        std::optional<std::string> Taken;
+    } Cases[] = {{"", "Blue"}, {"re", "Green"}, {"x", std::nullopt}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Filter);
+        TPickDialog D(TRect(0, 0, 30, 10), "Pick", "", "", 1, 0, TPickFilterOptions{true});
+        D.SetList(MakePickList({"Red", "Green", "Blue"}));
+        D.SetFilterText(C.Filter);
+        EXPECT_EQ(D.FocusedValue(), C.Taken);
+    }
+}
+
 TEST(PickDialogTypedTest, WithoutAListThereIsNothingToRead) {
     TTestApp<> T;
     TPickDialog D(TRect(0, 0, 30, 10), "Pick", "", "", 1, 0);
