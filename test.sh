@@ -12,6 +12,7 @@
 #   --consumer   install into a temporary prefix; build and run consumers of the installed
 #                package (CMake and pkg-config) and of the source tree; the Debian package
 #   --docs       the API reference with Doxygen, failing on any warning
+#   --warnings   Release and Debug builds under g++ and clang++, failing on any warning
 # --jobs N (or JOBS=N in the environment) limits the parallel build and test jobs; default:
 # every core.
 set -euo pipefail
@@ -30,10 +31,11 @@ while [ $# -gt 0 ]; do
     --clang) compiler=clang++ dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
     --shared) dir=build-shared options+=(-DBUILD_SHARED_LIBS=ON) ;;
     --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
-    --format | --tidy | --consumer | --docs) leg=${1#--} ;;
+    --format | --tidy | --consumer | --docs | --warnings) leg=${1#--} ;;
     --jobs) [ $# -ge 2 ] || { echo "--jobs needs a number" >&2; exit 2; }; JOBS=$2; shift ;;
     --jobs=*) JOBS=${1#--jobs=} ;;
-    *) echo "usage: ./test.sh [--clang|--shared|--sanitize|--format|--tidy|--consumer|--docs] [--jobs N]" >&2
+    *) usage="usage: ./test.sh [--clang|--shared|--sanitize|--format|--tidy|--consumer|--docs"
+       echo "$usage|--warnings] [--jobs N]" >&2
        exit 2 ;;
     esac
     shift
@@ -45,6 +47,7 @@ case $leg in
 format) exec tools/format.sh --check ;;
 tidy) exec tools/tidy.sh ;;
 consumer) exec tools/consumer_test.sh ;;
+warnings) exec tools/warnings.sh ;;
 docs)
     require cmake g++ doxygen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
     cmake -S . -B build-docs "$(generator)" -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF >/dev/null

@@ -9,6 +9,7 @@
 #     clear message that C++20 is needed;
 #   - an add_subdirectory consumer: configures without tests, demo and install rules;
 #   - the Debian package from cpack: its contents list.
+# Every build fails on a warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require.sh
@@ -22,9 +23,9 @@ prefix=$work/prefix
 fail() { echo "consumer: $*" >&2; exit 1; }
 
 echo "== consumer: the libraries alone, installed into a temporary prefix"
-cmake -S . -B build-consumer "$(generator)" -DCMAKE_BUILD_TYPE=Release -DTUI_BUILD_TESTS=OFF \
-    -DTUI_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build build-consumer --parallel "$JOBS"
+without_warnings cmake -S . -B build-consumer "$(generator)" -DCMAKE_BUILD_TYPE=Release \
+    -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF
+without_warnings cmake --build build-consumer --parallel "$JOBS"
 cmake --install build-consumer --prefix "$prefix" >/dev/null
 for file in include/picklist/framework/dialogs/dialog.h include/picklist/testkit/test_app.h \
     lib/libpicklist_platform.a lib/libpicklist_testkit.a lib/cmake/picklist/picklistConfig.cmake \
@@ -37,8 +38,8 @@ for folder in "$prefix"/include/*; do
 done
 
 echo "== consumer: the examples as a separate project through find_package"
-cmake -S examples -B "$work/examples" "$(generator)" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/examples" --parallel "$JOBS"
+without_warnings cmake -S examples -B "$work/examples" "$(generator)" -DCMAKE_PREFIX_PATH="$prefix"
+without_warnings cmake --build "$work/examples" --parallel "$JOBS"
 [ -x "$work/examples/example-tests" ] || fail "the test example was not built"
 ctest --test-dir "$work/examples" --output-on-failure --no-tests=error
 
@@ -46,7 +47,7 @@ echo "== consumer: the test example through pkg-config"
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -ra flags <<<"$(pkg-config --cflags picklist-testkit)"
 read -ra libs <<<"$(pkg-config --libs picklist-testkit)"
-g++ -std=c++20 "${flags[@]}" -I examples examples/testing/*.cpp \
+g++ -std=c++20 -Wall -Wextra -Wshadow -Werror "${flags[@]}" -I examples examples/testing/*.cpp \
     examples/colour_picker/colour_dialog.cpp "${libs[@]}" -lgtest -lgtest_main -pthread \
     -o "$work/pkg-config-tests"
 "$work/pkg-config-tests"
@@ -95,8 +96,8 @@ add_executable(colour-picker "$source/examples/colour_picker/main.cpp"
 target_include_directories(colour-picker PRIVATE "$source/examples")
 target_link_libraries(colour-picker PRIVATE tui::toolkit)
 CMAKE
-cmake -S "$work/sub" -B "$work/sub/build" "$(generator)" >/dev/null
-cmake --build "$work/sub/build" --parallel "$JOBS"
+without_warnings cmake -S "$work/sub" -B "$work/sub/build" "$(generator)"
+without_warnings cmake --build "$work/sub/build" --parallel "$JOBS"
 # Without a terminal the program stops with the reason, through FatalError.
 if "$work/sub/build/colour-picker" </dev/null >"$work/run.out" 2>"$work/run.err"; then
     fail "colour-picker ran without a terminal"
