@@ -21,6 +21,7 @@ source tools/require.sh
 
 leg=tests
 compiler=g++
+compiler_package=g++
 dir=build
 options=(-DTUI_BUILD_TESTS=ON -DTUI_BUILD_BENCH=ON -DTUI_BUILD_FUZZ=ON -DTUI_WERROR=ON)
 build_type=RelWithDebInfo
@@ -28,7 +29,7 @@ while [ $# -gt 0 ]; do
     case $1 in
     # The fuzz targets are left to fuzz/run.sh: under clang they would build everything with
     # libFuzzer's instrumentation and the sanitizers.
-    --clang) compiler=clang++ dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
+    --clang) compiler=clang++ compiler_package=clang dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
     --shared) dir=build-shared options+=(-DBUILD_SHARED_LIBS=ON) ;;
     --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
     --format | --tidy | --consumer | --docs | --warnings) leg=${1#--} ;;
@@ -49,12 +50,13 @@ tidy) exec tools/tidy.sh ;;
 consumer) exec tools/consumer_test.sh ;;
 warnings) exec tools/warnings.sh ;;
 docs)
-    require cmake g++ doxygen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
+    require cmake "$(build_tool)" g++ doxygen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
     cmake -S . -B build-docs "$(generator)" -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF >/dev/null
     exec cmake --build build-docs --target docs ;;
 esac
 
-require cmake "$compiler" tmux screen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev \
+require cmake "$(build_tool)" "$compiler:$compiler_package" tmux screen pkg-config:pkgconf \
+    /usr/include/utf8proc.h:libutf8proc-dev \
     /usr/include/gtest/gtest.h:libgtest-dev \
     /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
 

@@ -43,9 +43,10 @@ done
 [ -z "$left" ] && { echo "ok: no process of this test run is left"; exit 0; }
 
 echo "FAIL: processes started by the tests are still there:"
+for pid in $left; do
+    echo "  $pid: $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null || echo gone)"
+done
 # shellcheck disable=SC2086  # one pid a word
-ps -o pid=,ppid=,args= -p "$(echo $left | tr ' ' ,)" || true
-# shellcheck disable=SC2086
 kill $left 2>/dev/null || true
 sleep 1
 # shellcheck disable=SC2086

@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require.sh
-require cmake g++ pkg-config:pkgconf dpkg-deb:dpkg /usr/include/gtest/gtest.h:libgtest-dev \
+require cmake "$(build_tool)" g++ pkg-config:pkgconf dpkg-deb:dpkg /usr/include/gtest/gtest.h:libgtest-dev \
     /usr/include/utf8proc.h:libutf8proc-dev
 JOBS=$(jobs)
 source=$PWD

@@ -42,6 +42,11 @@ missing_packages() {
     done | awk '!seen[$0]++'
 }
 
+# The require item of the build program that generator picks: ninja where present, else make.
+build_tool() {
+    if command -v ninja >/dev/null; then echo "ninja:ninja-build"; else echo "make"; fi
+}
+
 # The CMake generator: Ninja where present, else CMake's default (make).
 generator() {
     if command -v ninja >/dev/null; then echo "-GNinja"; else echo "-GUnix Makefiles"; fi

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require.sh
-require cmake g++ clang++:clang pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev \
+require cmake "$(build_tool)" g++ clang++:clang pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev \
     /usr/include/gtest/gtest.h:libgtest-dev /usr/include/gmock/gmock.h:libgmock-dev \
     /usr/include/benchmark/benchmark.h:libbenchmark-dev
 JOBS=$(jobs)
