@@ -58,7 +58,8 @@ esac
 require cmake "$(build_tool)" "$compiler:$compiler_package" tmux screen pkg-config:pkgconf \
     /usr/include/utf8proc.h:libutf8proc-dev \
     /usr/include/gtest/gtest.h:libgtest-dev \
-    /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
+    /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
+    /usr/include/vterm.h:libvterm-dev /usr/share/unicode/auxiliary/GraphemeBreakTest.txt:unicode-data
 
 cmake -S . -B "$dir" "$(generator)" -DCMAKE_CXX_COMPILER="$compiler" \
     -DCMAKE_BUILD_TYPE="$build_type" "${options[@]}" >/dev/null

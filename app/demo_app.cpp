@@ -8,7 +8,7 @@
 
 namespace tui {
 
-TDemoApp::TDemoApp() {
+TDemoApp::TDemoApp(bool AFilter) : Filter(AFilter) {
     InitViews();
     TRect R = GetExtent();
     R.A.X = R.B.X - 9;
@@ -32,7 +32,11 @@ void TDemoApp::HandleEvent(TEvent& Event) {
                 Test1();
                 break;
             case cmTest2:
-                Test2();
+                if (Filter) {
+                    FilteredTest2();
+                } else {
+                    Test2();
+                }
                 break;
             default:
                 break;

@@ -12,6 +12,7 @@
 #include <picklist/framework/program/desktop.h>
 #include <picklist/framework/program/program.h>
 #include <picklist/picklist/pick_button.h>
+#include <picklist/picklist/pick_dialog.h>
 #include <picklist/picklist/pick_list_box.h>
 #include <picklist/platform/system/internal/console_output.h>
 
@@ -90,16 +91,18 @@ void AddDriveRow(TPickButton& Button, TLines& Lines) {
     Lines.push_back(std::string(StrView(Picked.Text)) + "  " + std::string(StrView(Picked.Value)));
 }
 
-// The focused item with its index, then every marked item in list order; nothing for an
-// empty list.
+// The focused item with its index (when one is shown), then every marked item in list order;
+// nothing for an empty list.
 TLines ListLines(TPickListBox& ListBox) {
     TPickListRec Rec{};
     ListBox.GetData(&Rec);
     TLines Lines;
-    if (!Rec.List || Rec.Selection < 0 || Rec.Selection >= Rec.List->Count) return Lines;
+    if (!Rec.List || Rec.List->Count == 0 || Rec.Selection >= Rec.List->Count) return Lines;
     auto ItemAt = [&Rec](int I) { return static_cast<PPickItem>(Rec.List->At(I)); };
-    Lines.push_back(std::string(StrView(ItemAt(Rec.Selection)->Text)) + " pos in col " +
-                    std::to_string(Rec.Selection));
+    if (Rec.Selection >= 0) {
+        Lines.push_back(std::string(StrView(ItemAt(Rec.Selection)->Text)) + " pos in col " +
+                        std::to_string(Rec.Selection));
+    }
     if (!Rec.MultiSelect) return Lines;
     Rec.List->ForEach([&Lines](void* P) {
         const TPickItem& Item = *static_cast<PPickItem>(P);
@@ -118,6 +121,22 @@ void RunTest1() {
     TLines Lines{FileRow(*Files)};
     AddDriveRow(*Drives, Lines);
     WriteLines(Lines);
+}
+
+// Test2 on a pick dialog with a filter line: the same files, as the list box of Test2 shows
+// them, narrowed by typing.
+void RunFilteredTest2() {
+    const TPickFilterOptions Filter{true, false};
+    auto* P = static_cast<PPickDialog>(Application->ValidView(
+        new TPickDialog(TRect(1, 1, 60, 20), DialogTitle, "", "", 3, 0, Filter)));
+    if (!P) return;
+    std::unique_ptr<TPickDialog> D(P);
+    D->Options |= ofCentered;
+    TPickListRec Rec{nullptr, 0, true, BuildFileList};
+    D->SetData(&Rec);
+    if (!Rec.List) return;  // the listing was stopped
+    if (Desktop->ExecView(D.get()) == cmCancel) return;
+    WriteLines(ListLines(*D->ListBox));
 }
 
 void RunTest2() {
@@ -149,6 +168,14 @@ void Test2() {
         Test2Override();
     } else {
         RunTest2();
+    }
+}
+
+void FilteredTest2() {
+    if (Test2Override) {
+        Test2Override();
+    } else {
+        RunFilteredTest2();
     }
 }
 

@@ -1,5 +1,6 @@
-// The entry point: the fatal-error path, the console, then the one TDemoApp, which takes the
-// terminal over while it exists; then whether the results could be written.
+// The entry point: the one option (--filter: Test2 has a filter line), the fatal-error path, the
+// console, then the one TDemoApp, which takes the terminal over while it exists; then whether the
+// results could be written.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -9,15 +10,20 @@
 #include "app/console_screen.h"
 #include "app/demo_app.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tui;
+    const bool Filter = argc == 2 && std::strcmp(argv[1], "--filter") == 0;
+    if (argc > 2 || (argc == 2 && !Filter)) {
+        std::fputs("usage: picklist-demo [--filter]\n", stderr);
+        return 2;
+    }
     InstallFatalHandlers();
     AttachConsoleToApplication();
 
     // The one application object: static storage. Destroying it restores the terminal; result
     // lines painted on the screen then go to it again, into its scrollback.
     static std::optional<TDemoApp> DemoApp;
-    DemoApp.emplace();
+    DemoApp.emplace(Filter);
     DemoApp->Run();
     DemoApp.reset();
     // Results that could not be written make the exit status non-zero.

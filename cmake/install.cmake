@@ -5,8 +5,15 @@ include(CMakePackageConfigHelpers)
 
 set(tui_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${PROJECT_NAME})
 get_property(tui_modules GLOBAL PROPERTY TUI_MODULES)
-get_property(tui_pkg_dependencies GLOBAL PROPERTY TUI_PKG_DEPENDENCIES)
-get_property(tui_debian_dependencies GLOBAL PROPERTY TUI_DEBIAN_DEPENDENCIES)
+# The system libraries that the modules link privately: a consumer links them too when the
+# modules are static; shared modules bring them along, and no public header includes theirs.
+if(BUILD_SHARED_LIBS)
+  set(tui_pkg_dependencies)
+  set(tui_debian_dependencies)
+else()
+  get_property(tui_pkg_dependencies GLOBAL PROPERTY TUI_PKG_DEPENDENCIES)
+  get_property(tui_debian_dependencies GLOBAL PROPERTY TUI_DEBIAN_DEPENDENCIES)
+endif()
 
 foreach(module ${tui_modules})
   install(TARGETS tui_${module} EXPORT ${PROJECT_NAME}Targets
@@ -62,7 +69,8 @@ set(CPACK_PACKAGE_CONTACT "picklist developers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the program's shared libraries
-list(JOIN tui_debian_dependencies ", " CPACK_DEBIAN_PACKAGE_DEPENDS)  # the libraries' ones
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the shared libraries of the programs and modules
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # the shlibs file and the ldconfig trigger
+list(JOIN tui_debian_dependencies ", " CPACK_DEBIAN_PACKAGE_DEPENDS)  # static modules' links
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
 include(CPack)

@@ -236,11 +236,18 @@ private:
 };
 
 // What the terminal must show for cell X of a frame row: a wide character without its other
-// half is a blank.
+// half is a blank, a cluster that might run past the edge its narrow stand-in.
+bool StandsIn(const TScreenCell* Row, int X, int Cols) {
+    const TScreenCell& C = Row[X];
+    return C.IsComplex() && X + TerminalReach(C.Text()) > Cols &&
+           (!C.IsWide() || (X + 1 < Cols && Row[X + 1].IsTail()));
+}
+
 std::string Shown(const TScreenCell* Row, int X, int Cols) {
     const TScreenCell& C = Row[X];
+    if (StandsIn(Row, X, Cols)) return std::string(NarrowStandIn(C.Text()));
     if (C.IsWide()) return X + 1 < Cols && Row[X + 1].IsTail() ? std::string(C.Text()) : " ";
-    if (C.IsTail()) return X > 0 && Row[X - 1].IsWide() ? "" : " ";
+    if (C.IsTail()) return X > 0 && Row[X - 1].IsWide() && !StandsIn(Row, X - 1, Cols) ? "" : " ";
     return C.Size > 0 ? std::string(C.Text()) : " ";
 }
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include <picklist/framework/program/desktop.h>
 #include <picklist/framework/program/program.h>
 #include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
@@ -28,12 +27,6 @@ using namespace tui;
 using namespace tui::picker;
 
 enum : int { ExitTaken = 0, ExitCancelled = 1, ExitError = 2, ExitInterrupted = 130 };
-
-// An application whose desktop is the whole screen: the dialog is all there is.
-class TPickApp : public TApplication {
-public:
-    void InitDesktop() override { Desktop = new TDeskTop(GetExtent()); }
-};
 
 int Complain(const std::string& Message) {
     std::fprintf(stderr, "picklist: %s\n", Message.c_str());
@@ -112,7 +105,8 @@ int main(int argc, char** argv) {
 
     InstallFatalHandlers();
     GrowHeapInLargeSteps();
-    const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected};
+    const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected,
+                           Options.Order};
     TPickListBuilder Builder(Rules);
     if (!ReadItems(Options, Builder)) {
         return Complain(std::string("cannot read standard input: ") + std::strerror(errno));

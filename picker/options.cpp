@@ -19,10 +19,15 @@ enum class TOpt {
     Header,
     Footer,
     Columns,
+    Sort,
     Multi,
     Selected,
     SelectAll,
     Print0,
+    NoFilter,
+    Query,
+    Fuzzy,
+    Height,
     Help,
     Version
 };
@@ -34,26 +39,31 @@ struct TOptionSpec {
     TOpt Id;
 };
 
-constexpr std::array<TOptionSpec, 12> Specs{{
+constexpr std::array<TOptionSpec, 17> Specs{{
     {'0', "read0", false, TOpt::Read0},
     {'d', "delimiter", true, TOpt::Delimiter},
     {'t', "title", true, TOpt::Title},
     {0, "header", true, TOpt::Header},
     {0, "footer", true, TOpt::Footer},
     {'c', "columns", true, TOpt::Columns},
+    {0, "sort", true, TOpt::Sort},
     {'m', "multi", false, TOpt::Multi},
     {'s', "selected", true, TOpt::Selected},
     {'a', "select-all", false, TOpt::SelectAll},
     {'z', "print0", false, TOpt::Print0},
+    {0, "no-filter", false, TOpt::NoFilter},
+    {'q', "query", true, TOpt::Query},
+    {0, "fuzzy", false, TOpt::Fuzzy},
+    {0, "height", true, TOpt::Height},
     {'h', "help", false, TOpt::Help},
     {'V', "version", false, TOpt::Version},
 }};
 
 constexpr std::string_view Usage =
     "Usage: picklist [OPTION]... [ITEM]...\n"
-    "Shows the items in a sorted pick list on the terminal and writes the Value of what is\n"
+    "Shows the items in a pick list on the terminal and writes the Value of what is\n"
     "taken to standard output. Without ITEM arguments the items are the lines of standard\n"
-    "input, read in full before the list is shown. Empty items are left out.\n"
+    "input, shown as they are read. Empty items are left out.\n"
     "\n"
     "  -0, --read0            standard input items end with NUL, not with a newline\n"
     "  -d, --delimiter C      split each item at its first C into the Text shown and the\n"
@@ -64,18 +74,33 @@ constexpr std::string_view Usage =
     "      --footer TEXT      a line under the list\n"
     "  -c, --columns N        the number of list columns, 1 to 99 (default: from the\n"
     "                         widths of the items and of the screen)\n"
-    "  -m, --multi            several items can be marked (Space toggles and moves down,\n"
-    "                         Ctrl+Space marks all, Shift+Space or Alt+Space clears all)\n"
+    "      --sort ORDER       text (the default: without regard to case, ties in byte\n"
+    "                         order), natural (numbers in texts by value: file2 before\n"
+    "                         file10) or none (the order of the input)\n"
+    "  -m, --multi            several items can be marked (with --no-filter Space toggles\n"
+    "                         and moves down, Ctrl+Space marks all, Shift+Space or\n"
+    "                         Alt+Space clears all)\n"
     "  -s, --selected TEXT    mark the items whose Text is TEXT (in single mode: focus the\n"
     "                         first of them); may be given more than once\n"
     "  -a, --select-all       mark every item at the start (needs --multi)\n"
     "  -z, --print0           end each Value written with NUL, not with a newline\n"
+    "      --no-filter        no filter line: letters jump to the items that begin with them\n"
+    "  -q, --query TEXT       start with TEXT as the filter\n"
+    "      --fuzzy            a filter word matches its characters in order, with anything\n"
+    "                         between them\n"
+    "      --height N[%]      draw the list in the bottom N rows (or N percent) of the\n"
+    "                         terminal, under the earlier output, instead of the whole screen\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
-    "Enter, Select or a double click takes the focused item. With --multi, Enter writes\n"
-    "the Values of the marked items in list order, or the focused item's Value when\n"
-    "none is marked. Letters search the list. Esc, Cancel or the close icon cancels.\n"
+    "Typing narrows the list to the items that hold every word typed, ignoring case unless\n"
+    "the word has a capital; ^word must begin the item, word$ end it, !word must not be\n"
+    "in it. Backspace takes a character back; Esc clears the filter, and then cancels.\n"
+    "Enter, Select or a double click takes the focused item. With --multi, Tab and\n"
+    "Shift+Tab mark and move, Ctrl+Space marks and Alt+Space clears the items shown;\n"
+    "Enter writes the Values of the marked items, shown or not,\n"
+    "in list order, or the focused item's Value when none is marked.\n"
+    "Esc, Cancel or the close icon cancels.\n"
     "\n"
     "Texts longer than 255 bytes are cut for the screen; invalid UTF-8 and control\n"
     "characters are shown as \\xNN. The Value written is always the original bytes.\n"
@@ -104,6 +129,23 @@ std::optional<std::string> DelimiterOf(std::string_view Arg) {
     while (Length < Arg.size() && (uint8_t(Arg[Length]) & 0xC0) == 0x80) ++Length;
     if (Length != Arg.size()) return std::nullopt;
     return std::string(Arg);
+}
+
+std::optional<TTextOrder> OrderOf(std::string_view Arg) {
+    if (Arg == "text") return TTextOrder::NoCase;
+    if (Arg == "natural") return TTextOrder::Natural;
+    if (Arg == "none") return TTextOrder::Input;
+    return std::nullopt;
+}
+
+std::optional<THeight> HeightOf(std::string_view Arg) {
+    THeight H;
+    H.Percent = Arg.ends_with('%');
+    if (H.Percent) Arg.remove_suffix(1);
+    auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), H.Value);
+    if (Ec != std::errc() || End != Arg.data() + Arg.size() || H.Value < 1) return std::nullopt;
+    if (H.Percent ? H.Value > 100 : H.Value > MaxHeight) return std::nullopt;
+    return H;
 }
 
 std::optional<int> ColumnsOf(std::string_view Arg) {
@@ -209,6 +251,14 @@ private:
                 Options.Columns = *N;
                 break;
             }
+            case TOpt::Sort: {
+                std::optional<TTextOrder> Order = OrderOf(Value);
+                if (!Order)
+                    return Fail("option '" + Name + "' needs text, natural or none, not '" +
+                                std::string(Value) + "'");
+                Options.Order = *Order;
+                break;
+            }
             case TOpt::Multi:
                 Options.Multi = true;
                 break;
@@ -221,6 +271,24 @@ private:
             case TOpt::Print0:
                 Options.Print0 = true;
                 break;
+            case TOpt::NoFilter:
+                Options.Filter = false;
+                break;
+            case TOpt::Query:
+                Options.Query = Value;
+                break;
+            case TOpt::Fuzzy:
+                Options.Fuzzy = true;
+                break;
+            case TOpt::Height: {
+                std::optional<THeight> H = HeightOf(Value);
+                if (!H)
+                    return Fail("option '" + Name +
+                                "' needs rows (1 to 9999) or a percentage, not '" +
+                                std::string(Value) + "'");
+                Options.Height = *H;
+                break;
+            }
             case TOpt::Help:
                 Options.Help = Done = true;
                 break;

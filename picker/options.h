@@ -6,7 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include <picklist/picklist/text_order.h>
+
 namespace tui::picker {
+
+// --height: rows, or a percentage of the terminal's rows; Value 0 is the whole screen.
+struct THeight {
+    int Value = 0;
+    bool Percent = false;
+    friend bool operator==(const THeight&, const THeight&) = default;
+};
 
 struct TPickOptions {
     bool Read0 = false;     // standard input items end with NUL instead of a newline
@@ -14,17 +23,23 @@ struct TPickOptions {
     std::string Title = "picklist";
     std::string Header;
     std::string Footer;
-    int Columns = 0;  // 0: from the widths of the items and the screen
+    int Columns = 0;                        // 0: from the widths of the items and the screen
+    TTextOrder Order = TTextOrder::NoCase;  // --sort: text, natural or none (Input)
     bool Multi = false;
     std::vector<std::string> Selected;  // Texts to mark (or, in single mode, to focus)
     bool SelectAll = false;
     bool Print0 = false;  // results end with NUL instead of a newline
+    bool Filter = true;   // a filter line; --no-filter: the type-ahead search
+    std::string Query;    // the filter to start with
+    bool Fuzzy = false;
+    THeight Height;
     bool Help = false;
     bool Version = false;
     std::vector<std::string> Items;  // the arguments that are not options
 };
 
 constexpr int MaxColumns = 99;
+constexpr int MaxHeight = 9999;
 
 // Parses the arguments after the program name. Options and items may come in any order;
 // "--" makes every later argument an item. Long options take their value as "--name=value"

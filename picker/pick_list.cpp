@@ -27,7 +27,7 @@ std::span<const uint8_t> BytesOf(const TValueRef& Ref) {
 }  // namespace
 
 std::string_view TPickList::ValueOf(const TPickItem& Item) const {
-    if (!Item.Data) return StrView(Item.Text);
+    if (!Item.Data) return StrView(Item.Text).substr(1);
     TValueRef Ref;
     std::memcpy(&Ref, Item.Data, sizeof(Ref));
     return Values[Ref.Store][Ref.Index];
@@ -51,10 +51,10 @@ void TPickListBuilder::Add(TBlock Block, char Separator) {
 
 void TPickListBuilder::Make(TBatch& Batch, uint32_t Number, char Separator) {
     std::string_view Input = Batch.Input.View();
-    std::string Scratch;
+    std::string Scratch, Shown;
     while (!Input.empty()) {
         const size_t End = std::min(Input.find(Separator), Input.size());
-        AddItem(Batch, Number, Input.substr(0, End), Scratch);
+        if (End > 0) AddItem(Batch, Number, Input.substr(0, End), Scratch, Shown);
         Input.remove_prefix(std::min(End + 1, Input.size()));
     }
     Batch.Input = {};
@@ -62,21 +62,21 @@ void TPickListBuilder::Make(TBatch& Batch, uint32_t Number, char Separator) {
 }
 
 void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view Line,
-                               std::string& Scratch) {
+                               std::string& Scratch, std::string& Shown) {
     const TSplitItem Split = SplitItem(Line, Rules.Delimiter);
-    std::string_view Shown = ShownText(Split.Text, Scratch);
-    Shown = Shown.substr(0, CutLength(Shown));
-    if (Shown.empty()) return;
+    const std::string_view Text = Split.Text.empty() ? Line : Split.Text;
+    Shown.assign(1, ' ').append(ShownText(Text, Scratch));
+    Shown.resize(CutLength(Shown));
     Batch.LongestWidth = std::max(Batch.LongestWidth, ShownWidth(Shown));
     // An item whose Value is its Text needs no payload.
     PPickItem Item;
-    if (Split.Value == Shown) {
+    if (Split.Value == std::string_view(Shown).substr(1)) {
         Item = NewPickItem(Shown);
     } else {
         Item = NewPickItem(Shown, {}, BytesOf({Number, uint32_t(Batch.Values.Count())}));
         Batch.Values.Add(Split.Value);
     }
-    const bool IsNamed = !Named.empty() && Named.contains(Split.Text);
+    const bool IsNamed = !Named.empty() && Named.contains(Text);
     if (IsNamed) Batch.Named.push_back(uint32_t(Batch.Items.size()));
     Item->Selected = Rules.Multi && (Rules.SelectAll || IsNamed);
     Batch.Items.push_back(Item);
@@ -87,6 +87,7 @@ TPickList TPickListBuilder::Finish() {
     TPickList Result;
     Result.List = std::make_unique<TPickCollection>(std::max(int(Made.load()), 1), 16);
     TPickCollection& List = *Result.List;
+    List.Order = Rules.Order;
     std::vector<uint32_t> NamedItems;
     for (TBatch& Batch : Batches) {
         for (uint32_t I : Batch.Named) NamedItems.push_back(uint32_t(List.Count) + I);
@@ -97,7 +98,7 @@ TPickList TPickListBuilder::Finish() {
     }
     Batches.clear();
     ReleaseFreedPages();
-    Result.Focus = std::max(SortByText(List, NamedItems), 0);
+    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order), 0);
     return Result;
 }
 

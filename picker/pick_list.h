@@ -25,11 +25,13 @@ struct TItemRules {
     bool Multi = false;
     bool SelectAll = false;
     std::span<const std::string> Selected;  // Texts to mark (Multi) or to focus
+    TTextOrder Order = TTextOrder::NoCase;
 };
 
 struct TPickList {
-    // Items sorted as the collection sorts them, equal Texts in input order; empty items are
-    // left out. Marked as the rules say when Multi.
+    // Items in the rules' Order, equal Texts in input order; empty items are left out. Each
+    // Text is a blank and then the text shown, so that a check mark hides no character. Marked
+    // as the rules say when Multi.
     std::unique_ptr<TPickCollection> List;
     // The Values that differ from the Texts the items show, one store a block of input. An
     // item with a payload names its Value there; the Value of any other item is its Text.
@@ -73,8 +75,9 @@ private:
 
     // Makes the items of the block of Batch, the block Number.
     void Make(TBatch& Batch, uint32_t Number, char Separator);
-    // Adds the item of Line to Batch unless its shown text is empty.
-    void AddItem(TBatch& Batch, uint32_t Number, std::string_view Line, std::string& Scratch);
+    // Adds the item of Line, which is not empty, to Batch: an empty text part shows the line.
+    void AddItem(TBatch& Batch, uint32_t Number, std::string_view Line, std::string& Scratch,
+                 std::string& Shown);
 
     const TItemRules Rules;
     const std::unordered_set<std::string_view> Named;

@@ -2,9 +2,14 @@
 #include "picker/pick_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <span>
+#include <string>
 
 #include <picklist/framework/dialogs/button.h>
+#include <picklist/framework/dialogs/static_text.h>
+#include <picklist/framework/menus/status_line.h>
 #include <picklist/framework/program/desktop.h>
 #include <picklist/framework/program/program.h>
 #include <picklist/picklist/pick_button.h>
@@ -17,10 +22,66 @@ namespace tui::picker {
 namespace {
 
 constexpr uint16_t cmInterrupt = 1100;
+// The key hints that mark: the dialog hands their keys to the list box.
+constexpr uint16_t cmMarkItem = 1101;
+constexpr uint16_t cmMarkAll = 1102;
+constexpr uint16_t cmMarkNone = 1103;
+constexpr uint16_t cmMarkMove = 1104;
+constexpr uint16_t cmEscKey = 1105;  // Esc: the filter's clearing before the cancel
+constexpr uint16_t hcSingle = 1;     // the dialog's help context, for the hints
+constexpr uint16_t hcMulti = 2;
+constexpr uint16_t hcFilterSingle = 3;
+constexpr uint16_t hcFilterMulti = 4;
 constexpr int ColumnMargin = 3;  // as the pick button sizes its columns
 constexpr int MinColumnWidth = 3;
 constexpr int MinDialogWidth = 20;
-constexpr int TitleRoom = 12;  // the close icon and the frame around a title
+constexpr int TitleRoom = 12;     // the close icon and the frame around a title
+constexpr int MaxTextWidth = 80;  // the pick dialog cuts its texts there
+constexpr int ButtonsWidth = 25;  // Select and Cancel with a blank between them
+constexpr int MinRows = 6;        // list rows, as the pick button's 8 to 14 dialog rows
+constexpr int MaxRows = 12;
+constexpr int FrameRows = 2;
+constexpr int ButtonRows = 3;
+constexpr int TextRows = 2;
+constexpr int FilterField =
+    12;  // cells for the filter at least  // a header or a footer and its separator
+
+struct TGrid {
+    int Columns, Rows, Width;
+};
+
+// Columns and rows of the list, and the dialog's width for them.
+TGrid GridFor(TPoint Desk, int Count, int LongestWidth, int Columns) {
+    const int Longest = std::min(LongestWidth, 255);
+    const int ColW = Longest + ColumnMargin;
+    // Columns of ColW cells with a separator between them, inside the frame.
+    auto WidthFor = [ColW](int C) { return C * ColW + (C - 1) + 2; };
+    if (Columns == 0) {
+        const TPickGrid Pick = PickGrid(Count, Longest);
+        int C = Pick.Cols;
+        while (C > 1 && WidthFor(C) > Desk.X) --C;
+        return {C, Pick.Height - FrameRows, C == Pick.Cols ? Pick.Width : WidthFor(C)};
+    }
+    const int C = std::clamp(Columns, 1, std::max((Desk.X - 2) / MinColumnWidth, 1));
+    const int Rows = std::clamp((Count + C - 1) / C, MinRows, MaxRows);
+    return {C, Rows, WidthFor(C)};
+}
+
+// The width that the texts and the buttons ask for with C columns.
+int WidthForTexts(const TDialogTexts& Texts, int C, bool Buttons) {
+    int Width = std::max(Texts.Title + TitleRoom, MinDialogWidth);
+    if (Texts.Header > 0) Width = std::max(Width, C * (Texts.Header + 1) + 1);
+    if (Texts.Footer > 0) Width = std::max(Width, Texts.Footer + 2);
+    if (Texts.Filter > 0) Width = std::max(Width, Texts.Filter + 2);
+    return Buttons ? std::max(Width, ButtonsWidth) : Width;
+}
+
+// The filter line's width: its prompt, a field of FilterField cells and the counter of Count
+// items shown and marked.
+int FilterWidth(int Count, bool Multi) {
+    const int Digits = int(std::to_string(Count).size());
+    return 3 + FilterField + 2 + Digits * 2 + 1 + (Multi ? 10 + Digits : 0);
+}
 
 // A pick dialog that Ctrl+C ends as an interrupt; the raw terminal delivers it as a key.
 class TCommandDialog : public TPickDialog {
@@ -33,48 +94,150 @@ public:
             ClearEvent(Event);
             return;
         }
+        if (Event.What == evCommand) MarkByHint(Event);
         TPickDialog::HandleEvent(Event);
     }
+
+private:
+    // The key of a marking hint, to the list box.
+    void MarkByHint(TEvent& Event) {
+        const TMarkKey* Key =
+            std::find_if(MarkKeys.begin(), MarkKeys.end(),
+                         [&](const TMarkKey& K) { return K.Command == Event.Command; });
+        if (Key == MarkKeys.end()) return;
+        ClearEvent(Event);
+        TEvent KeyEvent = TEvent::Key(Key->KeyCode, Key->Shift);
+        HandleEvent(KeyEvent);
+    }
+
+    struct TMarkKey {
+        uint16_t Command, KeyCode;
+        uint8_t Shift;
+    };
+    static constexpr std::array<TMarkKey, 5> MarkKeys{{
+        {cmMarkItem, kbSpace, 0},
+        {cmMarkMove, kbTab, 0},
+        {cmEscKey, kbEsc, 0},
+        {cmMarkAll, kbSpace, kbCtrlShift},
+        {cmMarkNone, kbAltSpace, kbAltShift},
+    }};
 };
 
-// Picking edits nothing: the Delete button that every pick dialog has stays out of sight.
-void HideDeleteButton(TPickDialog& Dialog) {
-    PView Delete = Dialog.FirstThat([](PView V) {
+// Picking edits nothing: the Delete button that every pick dialog has stays out of sight, and
+// so do the others when there is no room for them.
+void HideButtons(TPickDialog& Dialog, bool Shown) {
+    Dialog.ForEach([Shown](PView V) {
         auto* Button = dynamic_cast<TButton*>(V);
-        return Button && Button->Command == cmDeleteItem;
+        if (Button && (Button->Command == cmDeleteItem || !Shown)) Button->Hide();
     });
-    if (Delete) Delete->Hide();
+}
+
+struct THint {
+    const char* Text;
+    uint16_t Command;
+};
+constexpr std::array<THint, 2> SingleHints{
+    {{"~Enter~ Take", cmSelectItem}, {"~Esc~ Cancel", cmCancel}}};
+constexpr std::array<THint, 5> MultiHints{{
+    {"~Enter~ Take", cmSelectItem},
+    {"~Space~ Mark", cmMarkItem},
+    {"~Ctrl+Space~ All", cmMarkAll},
+    {"~Alt+Space~ None", cmMarkNone},
+    {"~Esc~ Cancel", cmCancel},
+}};
+constexpr std::array<THint, 2> FilterSingleHints{
+    {{"~Enter~ Take", cmSelectItem}, {"~Esc~ Clear/Cancel", cmEscKey}}};
+constexpr std::array<THint, 5> FilterMultiHints{{
+    {"~Enter~ Take", cmSelectItem},
+    {"~Tab~ Mark", cmMarkMove},
+    {"~Ctrl+Space~ Shown", cmMarkAll},
+    {"~Alt+Space~ None", cmMarkNone},
+    {"~Esc~ Clear/Cancel", cmEscKey},
+}};
+
+// Status keys that show the hints; their keys go on to the dialog.
+PStatusItem HintsOf(std::span<const THint> Hints) {
+    PStatusItem Items = nullptr;
+    for (auto It = Hints.rbegin(); It != Hints.rend(); ++It) {
+        Items = NewStatusKey(It->Text, kbNoKey, It->Command, Items);
+    }
+    return Items;
+}
+
+// A footer under a list that reaches the bottom of the interior (no buttons) would stand on
+// the frame: it and its separator go up a row, and the list ends above them.
+void LiftFooter(TPickDialog& Dialog) {
+    Dialog.ForEach([&Dialog](PView V) {
+        if (dynamic_cast<TStaticText*>(V) && V->Origin.Y >= Dialog.Size.Y - 2) {
+            V->MoveTo(V->Origin.X, V->Origin.Y - 1);
+        }
+    });
+    TRect List = Dialog.ListBox->GetBounds();
+    List.B.Y -= 1;
+    Dialog.ListBox->ChangeBounds(List);
 }
 
 }  // namespace
 
-TLayout LayoutFor(TPoint Screen, int Count, int LongestWidth, int Columns, int MinWidth) {
-    const int ColW = std::min(LongestWidth, 255) + ColumnMargin;
-    // Columns of ColW cells with a separator between them, inside the frame.
-    auto WidthFor = [ColW](int C) { return C * ColW + (C - 1) + 2; };
-    int C = Columns;
-    if (C == 0) {
-        C = PickGrid(Count, std::min(LongestWidth, 255)).Cols;
-        while (C > 1 && WidthFor(C) > Screen.X) --C;
+void TPickApp::InitDesktop() {
+    TRect R = GetExtent();
+    R.B.Y -= 1;
+    Desktop = new TDeskTop(R);
+}
+
+void TPickApp::InitStatusLine() {
+    TRect R = GetExtent();
+    R.A.Y = R.B.Y - 1;
+    StatusLine = new TStatusLine(
+        R, NewStatusDef(
+               hcSingle, hcSingle, HintsOf(SingleHints),
+               NewStatusDef(hcMulti, hcMulti, HintsOf(MultiHints),
+                            NewStatusDef(hcFilterSingle, hcFilterSingle, HintsOf(FilterSingleHints),
+                                         NewStatusDef(hcFilterMulti, hcFilterMulti,
+                                                      HintsOf(FilterMultiHints))))));
+}
+
+TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,
+                  const TDialogTexts& Texts) {
+    const TGrid Grid = GridFor(Desk, Count, LongestWidth, Columns);
+    TLayout L{{}, Grid.Columns, true, Texts.Header > 0, Texts.Footer > 0};
+    const int FilterRows = Texts.Filter > 0 ? 1 : 0;
+    auto Fixed = [&L, FilterRows] {
+        return FrameRows + FilterRows + (L.Buttons ? ButtonRows : 0) + (L.Header ? TextRows : 0) +
+               (L.Footer ? TextRows : 0);
+    };
+    const int Width = std::min(std::max(Grid.Width, WidthForTexts(Texts, L.Columns, true)), Desk.X);
+    L.Buttons = Width >= ButtonsWidth;
+    for (bool* Part : {&L.Buttons, &L.Footer, &L.Header}) {
+        if (Desk.Y - Fixed() >= 1) break;
+        *Part = false;
     }
-    C = std::clamp(C, 1, std::max((Screen.X - 2) / MinColumnWidth, 1));
-    const int Width = std::min(std::max({WidthFor(C), MinDialogWidth, MinWidth}), Screen.X);
-    const int Left = (Screen.X - Width) / 2;
-    return {TRect(Left, 0, Left + Width, Screen.Y), C};
+    const int Height = std::min(Grid.Rows + Fixed(), Desk.Y);
+    const TPoint At{(Desk.X - Width) / 2, (Desk.Y - Height) / 2};
+    L.Bounds = TRect(At.X, At.Y, At.X + Width, At.Y + Height);
+    return L;
 }
 
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options) {
-    const int TextsWidth =
-        std::max(TextWidth(Options.Footer) + 2, TextWidth(Options.Title) + TitleRoom);
-    const TLayout Layout = LayoutFor(Desktop->Size, Items.List->Count, Items.LongestWidth,
-                                     Options.Columns, TextsWidth);
+    const auto WidthOf = [](const std::string& S) { return std::min(TextWidth(S), MaxTextWidth); };
+    const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
+                             WidthOf(Options.Footer),
+                             Options.Filter ? FilterWidth(Items.List->Count, Options.Multi) : 0};
+    const TLayout Layout =
+        LayoutFor(Desktop->Size, Items.List->Count, Items.LongestWidth, Options.Columns, Texts);
     TDialogResult Result;
-    Result.Dialog = std::make_unique<TCommandDialog>(Layout.Bounds, Options.Title, Options.Footer,
-                                                     Options.Header, uint16_t(Layout.Columns), 1);
+    Result.Dialog = std::make_unique<TCommandDialog>(
+        Layout.Bounds, Options.Title, Layout.Footer ? Options.Footer : "",
+        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns), Layout.Buttons ? 1 : 0,
+        TPickFilterOptions{Options.Filter, Options.Fuzzy});
     TPickDialog& Dialog = *Result.Dialog;
-    HideDeleteButton(Dialog);
+    HideButtons(Dialog, Layout.Buttons);
+    if (Layout.Footer && !Layout.Buttons) LiftFooter(Dialog);
+    Dialog.HelpCtx = Options.Filter ? (Options.Multi ? hcFilterMulti : hcFilterSingle)
+                                    : (Options.Multi ? hcMulti : hcSingle);
     TPickListRec Rec{Items.List.release(), Items.Focus, Options.Multi, nullptr};
     Dialog.SetData(&Rec);
+    Dialog.SetFilterText(Options.Query);
 
     const uint16_t End = Desktop->ExecView(&Dialog);
     if (End == cmInterrupt) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <picklist/framework/events/geometry.h>
+#include <picklist/framework/program/program.h>
 #include <picklist/picklist/pick_dialog.h>
 
 #include "picker/options.h"
@@ -13,17 +14,38 @@
 
 namespace tui::picker {
 
+// The application of picklist: the desktop over all rows but the last, and there the key
+// hints of the pick dialog, single or multi-select as the dialog's help context says.
+class TPickApp : public TApplication {
+public:
+    void InitDesktop() override;
+    void InitStatusLine() override;
+};
+
+// The display widths of the texts that the dialog holds besides its list; 0 for a header, a
+// footer or a filter line that is not given.
+struct TDialogTexts {
+    int Title = 0;
+    int Header = 0;
+    int Footer = 0;
+    int Filter = 0;  // a filter line on a row of its own
+};
+
 struct TLayout {
-    TRect Bounds;
+    TRect Bounds;  // on the desktop
     int Columns;
+    bool Buttons, Header, Footer;  // shown
     friend bool operator==(const TLayout&, const TLayout&) = default;
 };
 
-// The dialog is as high as a screen of Screen cells and centred on it, with columns of the
-// widest text and 3 cells, as the pick button sizes them, but at least MinWidth wide. Columns 0
-// takes the pick button's column count for Count items of LongestWidth columns, less while
-// they would not fit the screen; a given count is kept down to what leaves 3 cells a column.
-TLayout LayoutFor(TPoint Screen, int Count, int LongestWidth, int Columns, int MinWidth);
+// The dialog for Count items of LongestWidth columns, centred on a desktop of Desk cells.
+// Columns 0 takes the pick button's columns, less while they would not fit the desktop, and
+// its rows; a given count is kept down to what leaves 3 cells a column, with the rows that
+// its items need, from 6 to 12. The dialog is as wide as the pick button's, wider where the
+// title, the header over each column, the footer or the two buttons need it, and as high as
+// the list, the filter line, the header, the footer and the buttons. On a desktop too small for all
+// of it the list gives up rows down to one, then the buttons go, then the footer, then the header.
+TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns, const TDialogTexts& Texts);
 
 enum class TOutcome { Taken, Cancelled, Interrupted };
 
@@ -36,7 +58,8 @@ struct TDialogResult {
 };
 
 // Runs the dialog modally on the desktop of the application, which must be up. Items.List
-// moves into the dialog. Ctrl+C ends it as Interrupted.
+// moves into the dialog. Ctrl+C ends it as Interrupted. A click on a key hint does what the
+// key does.
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options);
 
 }  // namespace tui::picker

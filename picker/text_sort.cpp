@@ -1,15 +1,20 @@
-// SortByText: 8 bytes of each text as a number, sorted in place; runs of equal numbers sorted
-// by the next 8 bytes, level by level, so that each text is read once a level rather than once
-// a comparison. Large runs go on every thread, small ones a slice of them per thread.
+// SortByText: 8 bytes of each text (case folded for NoCase) as a number, sorted in place; runs
+// of equal numbers sorted by the next 8 bytes, level by level, so that each text is read once a
+// level rather than once a comparison; texts equal once folded sorted again by their bytes.
+// Large runs go on every thread, small ones a slice of them per thread. Natural order compares
+// whole texts.
 #include "picker/text_sort.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <picklist/picklist/pick_item.h>
+#include <picklist/picklist/text_order.h>
 
 #include "picker/parallel_sort.h"
 
@@ -47,10 +52,20 @@ static_assert(sizeof(PPickItem) <= sizeof(TEntry::Key));
 constexpr size_t KeyBytes = sizeof(TEntry::Key);
 constexpr size_t MinSlice = 1 << 14;
 
-uint64_t KeyAt(std::string_view Text, size_t Depth) {
+// How one level of the sort reads the texts.
+struct TLevel {
+    size_t Depth;
+    bool Fold;  // A..Z read as a..z
+};
+
+uint8_t ByteOf(char C, bool Fold) {
+    return Fold && C >= 'A' && C <= 'Z' ? uint8_t(C - 'A' + 'a') : uint8_t(C);
+}
+
+uint64_t KeyAt(std::string_view Text, TLevel Level) {
     uint64_t Key = 0;
-    for (size_t I = Depth; I < Depth + KeyBytes; ++I) {
-        Key = Key << 8 | (I < Text.size() ? uint8_t(Text[I]) : 0);
+    for (size_t I = Level.Depth; I < Level.Depth + KeyBytes; ++I) {
+        Key = Key << 8 | (I < Text.size() ? ByteOf(Text[I], Level.Fold) : 0);
     }
     return Key;
 }
@@ -63,18 +78,18 @@ PPickItem ItemAt(const TCollection& List, uint32_t Index) {
 // each item and its text are apart: the items of the entries Ahead on, and then their texts,
 // are fetched while the keys before them are made.
 void SetKeysOf(std::span<TEntry> Entries, size_t First, size_t Last, const TCollection& List,
-               size_t Depth) {
+               TLevel Level) {
     constexpr size_t Ahead = 8;
     for (size_t I = First; I < Last; ++I) {
         if (I + 2 * Ahead < Last) __builtin_prefetch(ItemAt(List, Entries[I + 2 * Ahead].Index));
         if (I + Ahead < Last) __builtin_prefetch(ItemAt(List, Entries[I + Ahead].Index)->Text);
-        Entries[I].SetKey(KeyAt(StrView(ItemAt(List, Entries[I].Index)->Text), Depth));
+        Entries[I].SetKey(KeyAt(StrView(ItemAt(List, Entries[I].Index)->Text), Level));
     }
 }
 
-void SetKeys(std::span<TEntry> Entries, const TCollection& List, size_t Depth, unsigned Threads) {
+void SetKeys(std::span<TEntry> Entries, const TCollection& List, TLevel Level, unsigned Threads) {
     InSlices(Entries.size(), Threads, MinSlice,
-             [&](size_t First, size_t Last) { SetKeysOf(Entries, First, Last, List, Depth); });
+             [&](size_t First, size_t Last) { SetKeysOf(Entries, First, Last, List, Level); });
 }
 
 // Equal keys keep the old order, which is the order of equal texts.
@@ -93,32 +108,40 @@ void ForEachRun(std::span<const TEntry> Sorted, TRun&& Run) {
     }
 }
 
-// Whether the texts of a run of equal keys can differ in the bytes after the keys.
-bool GoesOn(std::span<const TEntry> Sorted, size_t First, size_t Count) {
-    return Count > 1 && !Sorted[First].EndsText();
+// The level that sorts a run of equal keys read at Level further: the next 8 bytes, or all the
+// bytes again unfolded once folded texts ended equal; none when the run is sorted.
+std::optional<TLevel> NextLevel(std::span<const TEntry> Sorted, size_t First, size_t Count,
+                                TLevel Level) {
+    if (Count < 2) return std::nullopt;
+    if (!Sorted[First].EndsText()) return TLevel{Level.Depth + KeyBytes, Level.Fold};
+    if (Level.Fold) return TLevel{0, false};
+    return std::nullopt;
 }
 
-void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth, unsigned Threads);
+void SortLevel(std::span<TEntry> Entries, const TCollection& List, TLevel Level, unsigned Threads);
 
-// Sorted is sorted by keys from Depth: sorts each run of equal keys by the bytes that follow.
-// On several threads the runs larger than a thread's share go deeper one after the other on
-// all of them, the others in slices, each slice on a thread.
-void SortRuns(std::span<TEntry> Sorted, const TCollection& List, size_t Depth, unsigned Threads) {
+// Sorted is sorted by keys read at Level: sorts each run of equal keys by what follows. On
+// several threads the runs larger than a thread's share go on one after the other on all of
+// them, the others in slices, each slice on a thread.
+void SortRuns(std::span<TEntry> Sorted, const TCollection& List, TLevel Level, unsigned Threads) {
     if (Threads < 2) {
         ForEachRun(Sorted, [&](size_t First, size_t Count) {
-            if (GoesOn(Sorted, First, Count)) {
-                SortLevel(Sorted.subspan(First, Count), List, Depth + KeyBytes, 1);
+            if (const auto Next = NextLevel(Sorted, First, Count, Level)) {
+                SortLevel(Sorted.subspan(First, Count), List, *Next, 1);
             }
         });
         return;
     }
     const size_t Share = std::max(Sorted.size() / Threads, MinSlice);
-    std::vector<std::span<TEntry>> Slices, Large;
+    std::vector<std::span<TEntry>> Slices;
+    std::vector<std::pair<std::span<TEntry>, TLevel>> Large;
     size_t Start = 0;
     ForEachRun(Sorted, [&](size_t First, size_t Count) {
         if (Count > Share) {
             if (First > Start) Slices.push_back(Sorted.subspan(Start, First - Start));
-            if (GoesOn(Sorted, First, Count)) Large.push_back(Sorted.subspan(First, Count));
+            if (const auto Next = NextLevel(Sorted, First, Count, Level)) {
+                Large.emplace_back(Sorted.subspan(First, Count), *Next);
+            }
             Start = First + Count;
         } else if (First + Count - Start >= Share) {
             Slices.push_back(Sorted.subspan(Start, First + Count - Start));
@@ -126,15 +149,25 @@ void SortRuns(std::span<TEntry> Sorted, const TCollection& List, size_t Depth, u
         }
     });
     if (Start < Sorted.size()) Slices.push_back(Sorted.subspan(Start));
-    InParallel(Slices.size(), Threads, [&](size_t S) { SortRuns(Slices[S], List, Depth, 1); });
-    for (std::span<TEntry> Run : Large) SortLevel(Run, List, Depth + KeyBytes, Threads);
+    InParallel(Slices.size(), Threads, [&](size_t S) { SortRuns(Slices[S], List, Level, 1); });
+    for (const auto& [Run, Next] : Large) SortLevel(Run, List, Next, Threads);
 }
 
-// Sorts Entries by their texts from Depth on.
-void SortLevel(std::span<TEntry> Entries, const TCollection& List, size_t Depth, unsigned Threads) {
-    SetKeys(Entries, List, Depth, Threads);
+// Sorts Entries by their texts read from Level on.
+void SortLevel(std::span<TEntry> Entries, const TCollection& List, TLevel Level, unsigned Threads) {
+    SetKeys(Entries, List, Level, Threads);
     ParallelSort(Entries, ByKey, Threads);
-    SortRuns(Entries, List, Depth, Threads);
+    SortRuns(Entries, List, Level, Threads);
+}
+
+// Sorts Entries by whole texts in natural order, equal texts by their old index.
+void SortNatural(std::span<TEntry> Entries, const TCollection& List, unsigned Threads) {
+    const auto Less = [&List](const TEntry& A, const TEntry& B) {
+        const int Order = CompareTexts(StrView(ItemAt(List, A.Index)->Text),
+                                       StrView(ItemAt(List, B.Index)->Text), TTextOrder::Natural);
+        return Order != 0 ? Order < 0 : A.Index < B.Index;
+    };
+    ParallelSort(Entries, Less, Threads);
 }
 
 // The first place in Sorted of an entry whose old index is Named, or -1.
@@ -161,7 +194,8 @@ void PlaceItems(std::span<TEntry> Sorted, TCollection& List, unsigned Threads) {
 
 }  // namespace
 
-int SortByText(TCollection& List, std::span<const uint32_t> Named) {
+int SortByText(TCollection& List, std::span<const uint32_t> Named, TTextOrder Order) {
+    if (Order == TTextOrder::Input) return Named.empty() ? -1 : int(Named.front());
     const unsigned Threads = WorkerThreads();
     const size_t N = size_t(List.Count);
     const std::unique_ptr<TEntry[]> Entries = std::make_unique_for_overwrite<TEntry[]>(N);
@@ -169,7 +203,11 @@ int SortByText(TCollection& List, std::span<const uint32_t> Named) {
     InSlices(N, Threads, MinSlice, [&](size_t First, size_t Last) {
         for (size_t I = First; I < Last; ++I) Sorted[I].Index = uint32_t(I);
     });
-    SortLevel(Sorted, List, 0, Threads);
+    if (Order == TTextOrder::Natural) {
+        SortNatural(Sorted, List, Threads);
+    } else {
+        SortLevel(Sorted, List, {0, Order == TTextOrder::NoCase}, Threads);
+    }
     const int Focus = FirstNamed(Sorted, Named);
     PlaceItems(Sorted, List, Threads);
     return Focus;

@@ -8,6 +8,7 @@
 #include <picklist/picklist/pick_commands.h>
 #include <picklist/picklist/pick_dialog.h>
 #include <picklist/picklist/strutil.h>
+#include <picklist/platform/terminal/key_codes.h>
 #include <picklist/platform/text/graphemes.h>
 
 namespace tui {
@@ -43,13 +44,19 @@ bool IsEditCommand(uint16_t Command) {
 }  // namespace
 
 TPickDialog::TPickDialog(const TRect& Bounds, std::string_view ATitle, std::string_view AFooter,
-                         std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons)
-    : TDialog(Bounds, Cut(ATitle)) {
+                         std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons,
+                         const TPickFilterOptions& AFilter)
+    : TDialog(Bounds, Cut(ATitle)), Fuzzy(AFilter.Fuzzy) {
     const uint16_t NumCols = ANumCols == 0 ? 1 : ANumCols;
     const uint16_t Orientation = NumCols == 1 ? sbVertical : sbHorizontal;
     TRect L(1, 1, Size.X - 1, Size.Y - 1);
+    if (AFilter.Filter) {
+        FilterLine = new TFilterLine(TRect(1, 1, Size.X - 1, 2));
+        Insert(FilterLine);
+        L.A.Y += 1;
+    }
     if (!AHeader.empty()) {
-        InsertHeader(Cut(AHeader), NumCols);
+        InsertHeader(Cut(AHeader), NumCols, L.A.Y);
         L.A.Y += 2;
     }
     if (AButtons != 0) L.B.Y -= 3;
@@ -58,15 +65,26 @@ TPickDialog::TPickDialog(const TRect& Bounds, std::string_view ATitle, std::stri
     PScrollBar Bar = StandardScrollBar(Orientation | sbHandleKeyboard);
     ListBox = new TPickListBox(L, NumCols, false, Bar);
     Insert(ListBox);
+    if (FilterLine) UpdateStatus();
 }
 
 void TPickDialog::HandleEvent(TEvent& Event) {
-    TDialog::HandleEvent(Event);
-    if (AcceptsSelection(Event)) {
-        AcceptSelection();
-    } else if (Event.What == evCommand && IsEditCommand(Event.Command)) {
-        EditCommand(Event);
+    if (FilterLine && Event.What == evKeyDown && FilterKey(Event)) {
+        ClearEvent(Event);
+    } else {
+        TDialog::HandleEvent(Event);
+        if (AcceptsSelection(Event)) {
+            AcceptSelection();
+        } else if (Event.What == evCommand && IsEditCommand(Event.Command)) {
+            EditCommand(Event);
+        }
     }
+    if (FilterLine) UpdateStatus();
+}
+
+void TPickDialog::SetData(void* Rec) {
+    TDialog::SetData(Rec);
+    UpdateStatus();
 }
 
 void TPickDialog::EditCommand(TEvent& /*Event*/) {}
@@ -75,7 +93,24 @@ void TPickDialog::AcceptSelection() {
     PutEvent(TEvent::Message(evCommand, cmOK, nullptr));
 }
 
+void TPickDialog::SetFilterText(std::string_view Text) {
+    if (!FilterLine) return;
+    FilterLine->SetText(Text);
+    ApplyFilter();
+}
+
+void TPickDialog::UpdateStatus() {
+    if (!FilterLine) return;
+    const PCollection List = ListBox->List;
+    std::string Status =
+        std::to_string(ListBox->Range) + "/" + std::to_string(List ? List->Count : 0);
+    if (ListBox->MultiSelect)
+        Status += " \u00B7 " + std::to_string(ListBox->MarkedCount()) + " marked";
+    FilterLine->SetStatus(Status);
+}
+
 bool TPickDialog::AcceptsSelection(const TEvent& Event) const {
+    if (FilterLine && ListBox->Range == 0 && ListBox->MarkedCount() == 0) return false;
     switch (Event.What) {
         case evMouseDown:
             return Event.Buttons == mbRightButton && ListBox->MultiSelect;
@@ -89,15 +124,50 @@ bool TPickDialog::AcceptsSelection(const TEvent& Event) const {
     }
 }
 
-void TPickDialog::InsertHeader(std::string_view AHeader, uint16_t NumCols) {
+bool TPickDialog::FilterKey(const TEvent& Event) {
+    const bool Ctrl = Event.Shift & kbCtrlShift;
+    switch (Event.KeyCode) {
+        case kbEsc:
+            if (FilterLine->Text().empty()) return false;
+            SetFilterText({});
+            return true;
+        case kbTab:
+        case kbShiftTab:
+            ListBox->ToggleFocused();
+            ListBox->FocusItemNum(int64_t(ListBox->Focused) + (Event.KeyCode == kbTab ? 1 : -1));
+            return true;
+        case kbAltSpace:
+            if (ListBox->MultiSelect) ListBox->MarkShown(false);
+            return true;
+        case kbBack:
+            if (FilterLine->TakeBack()) ApplyFilter();
+            return true;
+        default:
+            break;
+    }
+    if (Event.KeyCode == kbSpace && Ctrl) {
+        if (ListBox->MultiSelect) ListBox->MarkShown(true);
+        return true;
+    }
+    if (Event.Text().empty() || Ctrl || (Event.Shift & kbAltShift)) return false;
+    if (FilterLine->Append(Event.Text())) ApplyFilter();
+    return true;
+}
+
+void TPickDialog::ApplyFilter() {
+    ListBox->SetFilter(TItemFilter(FilterLine->Text(), Fuzzy));
+    UpdateStatus();
+}
+
+void TPickDialog::InsertHeader(std::string_view AHeader, uint16_t NumCols, int Y) {
     // Column width, column count and separator length are byte quantities.
     const int ColWidth = uint8_t(Size.X / NumCols);
     const int Columns = uint8_t(NumCols);
     for (int I = 1; I <= Columns; ++I) {
         const int Right = std::min(ColWidth * I, Size.X - 1);
-        Insert(new TStaticText(TRect(ColWidth * (I - 1) + 1, 1, Right, 2), AHeader));
+        Insert(new TStaticText(TRect(ColWidth * (I - 1) + 1, Y, Right, Y + 1), AHeader));
     }
-    InsertSeparator(2);
+    InsertSeparator(Y + 1);
 }
 
 void TPickDialog::InsertButtons(uint16_t AButtons) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <picklist/framework/dialogs/dialog.h>
+#include <picklist/picklist/filter_line.h>
 #include <picklist/picklist/pick_list_box.h>
 #include <picklist/platform/export.h>
 
@@ -21,37 +22,66 @@ namespace tui {
 // with AButtons 0 the list box reaches the bottom row of the interior and covers the buttons,
 // which still answer Enter and their Alt shortcuts.
 //
+// With a filter line (TPickFilterOptions::Filter) the interior's first row holds it and the
+// rest moves one row down: what is typed narrows the list (see TItemFilter), and its end shows
+// "shown/total", in multi-select mode with " · n marked". While filtering, a key that types
+// text (Space too) goes to the filter and Backspace takes its last character off; Tab toggles
+// the focused item's mark and moves down, Shift+Tab toggles it and moves up; Ctrl+Space marks
+// and Alt+Space clears the shown items only; Esc clears a filter that is not empty and cancels
+// otherwise; the movement keys work in the list, and Enter, with no item shown and none marked,
+// takes nothing and leaves the dialog open.
+//
 // The data record is the list box's TPickListRec; every other subview has an empty one.
 // Palette: that of TDialog.
+struct TPickFilterOptions {
+    bool Filter = false;  // a filter line above the list
+    bool Fuzzy = false;   // its words match their characters in order
+};
+
 class TUI_API TPickDialog : public TDialog {
 public:
     // The three strings are cut to 80 columns, between characters; ANumCols 0 counts as 1.
     TPickDialog(const TRect& Bounds, std::string_view ATitle, std::string_view AFooter,
-                std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons);
+                std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons,
+                const TPickFilterOptions& AFilter = {});
 
     // After the dialog's own handling: AcceptSelection on cmSelectItem, a cmDefault
     // broadcast, cmListItemSelected in single-select mode, or a right-button-alone click that
     // no subview consumed in multi-select mode; otherwise EditCommand on cmDeleteItem,
     // cmAddItem and cmRestoreItems. Clears nothing itself.
     void HandleEvent(TEvent& Event) override;
+    // The dialog's SetData, then the counter anew.
+    void SetData(void* Rec) override;
 
     // Receives the edit commands, not cleared. Does nothing here.
     virtual void EditCommand(TEvent& Event);
     // Puts cmOK (InfoPtr null) as the pending event, which ends the modal run.
     virtual void AcceptSelection();
 
-    PPickListBox ListBox;  // a subview, owned as such
+    // Sets the filter and narrows the list; nothing without a filter line.
+    void SetFilterText(std::string_view Text);
+    // The counter of the filter line, made anew from the list box.
+    void UpdateStatus();
+
+    PPickListBox ListBox;              // a subview, owned as such
+    PFilterLine FilterLine = nullptr;  // a subview when filtering, else null
 
 private:
     bool AcceptsSelection(const TEvent& Event) const;
-    // The header texts and their separator, from row 1.
-    void InsertHeader(std::string_view AHeader, uint16_t NumCols);
+    // One key while filtering; true when it was the filter's.
+    bool FilterKey(const TEvent& Event);
+    // Narrows the list by the filter line's text.
+    void ApplyFilter();
+    // The header texts and their separator, from row Y.
+    void InsertHeader(std::string_view AHeader, uint16_t NumCols, int Y);
     // Select, the edit buttons of AButtons and Cancel, on the two rows above the bottom edge.
     void InsertButtons(uint16_t AButtons);
     // The footer separator and text on the rows just below ListBounds, which shrinks by one.
     void InsertFooter(std::string_view AFooter, TRect& ListBounds);
     // A static text of Width - 1 double lines (character 205) on row Y.
     void InsertSeparator(int Y);
+
+    bool Fuzzy = false;
 };
 using PPickDialog = TPickDialog*;
 

@@ -116,11 +116,30 @@ void TPickCollection::PutItem(TStream& S, void* P) {
     if (Item->DataSize > 0) S.Write(Item->Data, Item->DataSize);
 }
 
+int TPickCollection::IndexOf(void* Item) {
+    return Order == TTextOrder::Input ? TCollection::IndexOf(Item)
+                                      : TSortedCollection::IndexOf(Item);
+}
+
+void TPickCollection::Insert(void* Item) {
+    if (Order == TTextOrder::Input) {
+        AtInsert(Count, Item);
+    } else {
+        TSortedCollection::Insert(Item);
+    }
+}
+
 int TPickCollection::Compare(void* Key1, void* Key2) {
-    // Character traits order char as unsigned char, a proper prefix first.
-    const int Order =
-        StrView(*static_cast<PString*>(Key1)).compare(StrView(*static_cast<PString*>(Key2)));
-    return (Order > 0) - (Order < 0);
+    return CompareTexts(StrView(*static_cast<PString*>(Key1)),
+                        StrView(*static_cast<PString*>(Key2)), Order);
+}
+
+bool TPickCollection::Search(void* Key, int& Index) {
+    if (Order != TTextOrder::Input) return TSortedCollection::Search(Key, Index);
+    for (Index = 0; Index < Count; ++Index) {
+        if (Compare(KeyOf(At(Index)), Key) == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace tui

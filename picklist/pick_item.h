@@ -9,6 +9,7 @@
 
 #include <picklist/framework/objects/collection.h>
 #include <picklist/framework/objects/strings.h>
+#include <picklist/picklist/text_order.h>
 #include <picklist/platform/export.h>
 
 namespace tui {
@@ -39,22 +40,28 @@ class TPickCollection;
 using PPickCollection = TPickCollection*;
 
 // Keys are addresses of PString slots; KeyOf gives the item itself, its Text slot. Equal
-// texts are refused until Duplicates is set. One item on a stream: Text and Value as ReadStr
-// strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the payload.
+// texts are refused until Duplicates is set. Order says how Texts compare; in Input order
+// Insert appends and Search and IndexOf look through the items in turn. One item on a stream: Text
+// and Value as ReadStr strings, Selected (1 byte), DataSize (2 bytes, little-endian), then the
+// payload.
 class TUI_API TPickCollection : public TSortedCollection {
 public:
     using TSortedCollection::TSortedCollection;
     ~TPickCollection() override;
 
     void FreeItem(void* Item) override;
+    int IndexOf(void* Item) override;
+    void Insert(void* Item) override;
     // Always returns an item that is safe to free. Once the stream fails the payload is
     // dropped (Data null, DataSize 0).
     void* GetItem(TStream& S) override;
     void PutItem(TStream& S, void* Item) override;
-    // Plain unsigned byte order of the two strings, a proper prefix first; -1, 0 or 1.
-    // A null string compares as empty.
+    // CompareTexts of the two strings in Order: -1, 0 or 1. A null string compares as empty.
     int Compare(void* Key1, void* Key2) override;
+    // In Input order: the first item whose key compares equal to Key, else Count.
+    bool Search(void* Key, int& Index) override;
 
+    TTextOrder Order = TTextOrder::Bytes;
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick
     // list box in place of "<empty>"; empty for the usual text.
     std::string EmptyNote;

@@ -16,6 +16,8 @@ namespace tui {
 namespace {
 
 constexpr char CheckMark = '\xFB';
+// That of TListViewer, then the match colour.
+constexpr char PickListPalette[] = "\x1A\x1B\x1C\x1D\x21";
 
 // Text with its first visible character (and the invisible ones before it) replaced by the
 // check mark and blanks up to that character's width.
@@ -48,12 +50,16 @@ size_t TPickListBox::DataSize() {
     return sizeof(TPickListRec);
 }
 
+TPalette TPickListBox::GetPalette() const {
+    return TPalette(PickListPalette, sizeof(PickListPalette) - 1);
+}
+
 void TPickListBox::GetData(void* Rec) {
     auto& R = *static_cast<TPickListRec*>(Rec);
     TListBoxRec Base{};
     TSortedListBox::GetData(&Base);
     R.List = Base.List;
-    R.Selection = Base.Selection;
+    R.Selection = Range > 0 ? ListIndex(Base.Selection) : Narrowed ? -1 : Base.Selection;
     R.MultiSelect = MultiSelect;
 }
 
@@ -61,9 +67,9 @@ void TPickListBox::HandleEvent(TEvent& Event) {
     if (List && List->Count > 0) {
         if (MultiSelect) {
             HandleMultiSelect(Event);
-        } else if (Event.What == evKeyDown && Event.KeyCode == kbSpace) {
-            // Selects, also during a type-ahead search: the list viewer's own handler, past
-            // the sorted list box's search.
+        } else if (Narrowed || (Event.What == evKeyDown && Event.KeyCode == kbSpace)) {
+            // Space selects, also during a type-ahead search: the list viewer's own handler,
+            // past the sorted list box's search.
             TListViewer::HandleEvent(Event);  // NOLINT(bugprone-parent-virtual-call)
         } else {
             TSortedListBox::HandleEvent(Event);
@@ -79,8 +85,8 @@ void TPickListBox::SetData(void* Rec) {
     if (!R.List && R.Builder) R.List = R.Builder();
     if (!R.List) return;
     if (auto* Sorted = dynamic_cast<PSortedCollection>(R.List)) Sorted->Duplicates = true;
-    TListBoxRec Base{R.List, R.Selection};
-    TSortedListBox::SetData(&Base);
+    NewList(R.List);
+    FocusListItem(R.Selection);
     LastFocused = Focused;  // a Selection outside the items was clamped
 }
 
@@ -118,10 +124,108 @@ std::string TPickListBox::SearchPrefix() {
     return std::string(Blanks, ' ');
 }
 
+void TPickListBox::HighlightText(TDrawBuffer& B, int Item, int X, int Indent, int Width,
+                                 uint8_t Color) {
+    if (ItemFilter.KeepsAll()) return;
+    const std::string_view Text = StrView(ItemAt(Item)->Text);
+    const std::vector<TMatchRange> Ranges = ItemFilter.Ranges(Text.substr(FilterSkip));
+    if (Ranges.empty()) return;
+    // A mark changes the start of the shown text only: columns count from its end.
+    const int Offset = TextWidth(GetText(Item, 0)) - TextWidth(Text);
+    const auto Match = uint8_t((Color & 0xF0) | (MapColor(5) & 0x0F));
+    for (const TMatchRange& R : Ranges) {
+        const int First = Offset + TextWidth(Text.substr(0, FilterSkip + R.Begin));
+        const int Last = Offset + TextWidth(Text.substr(0, FilterSkip + R.End));
+        for (int Col = std::max(First, Indent); Col < std::min(Last, Indent + Width); ++Col) {
+            B.PutAttribute(X + Col - Indent, Match);
+        }
+    }
+}
+
+void TPickListBox::NewList(PCollection AList) {
+    Narrowed = false;
+    Shown.clear();
+    TSortedListBox::NewList(AList);
+    Marked = 0;
+    if (!List) return;
+    List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
+    FilterSkip = SearchPrefix().size();
+    Narrow(0);
+}
+
+void TPickListBox::SetFilter(TItemFilter AFilter) {
+    const int Index = Range > 0 ? ListIndex(Focused) : HiddenFocus;
+    ItemFilter = std::move(AFilter);
+    if (List) Narrow(Index);
+}
+
+void TPickListBox::MarkShown(bool AMarked) {
+    if (!List) return;
+    for (int I = 0; I < Range; ++I) SetMark(ItemAt(I), AMarked);
+    DrawView();
+}
+
+void TPickListBox::ToggleFocused() {
+    if (!MultiSelect || Range == 0) return;
+    const PPickItem P = ItemAt(Focused);
+    SetMark(P, !P->Selected);
+    DrawView();
+}
+
+void TPickListBox::Narrow(int Index) {
+    Narrowed = !ItemFilter.KeepsAll();
+    Shown.clear();
+    if (Narrowed) {
+        for (int I = 0; I < List->Count; ++I) {
+            const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
+            if (ItemFilter.Matches(Text.substr(FilterSkip))) {
+                Shown.push_back(I);
+            }
+        }
+    }
+    TopItem = 0;
+    SetRange(Narrowed ? int(Shown.size()) : List->Count);
+    if (Range == 0) HiddenFocus = Index;
+    FocusListItem(Index);
+}
+
+void TPickListBox::FocusListItem(int Index) {
+    if (Range == 0) {
+        Focused = 0;
+        DrawView();
+        return;
+    }
+    const int Item =
+        Narrowed ? int(std::lower_bound(Shown.begin(), Shown.end(), Index) - Shown.begin()) : Index;
+    FocusItem(std::clamp(Item, 0, Range - 1));
+}
+
+void TPickListBox::SetMark(PPickItem P, bool AMarked) {
+    Marked += int(AMarked) - int(P->Selected != 0);
+    P->Selected = AMarked;
+}
+
+std::string TPickListBox::SearchText(int Item) {
+    if (Order() == TTextOrder::Bytes) return TSortedListBox::SearchText(Item);
+    return std::string(StrView(ItemAt(Item)->Text));
+}
+
+int TPickListBox::SearchIndex(std::string Text) {
+    const bool Going = SearchPos >= 0;
+    switch (Order()) {
+        case TTextOrder::Natural:
+            return FindForward(Text, Going ? Focused : 0);
+        case TTextOrder::Input:
+            return FindForward(Text, Going ? Focused : Focused + 1);
+        default:
+            return TSortedListBox::SearchIndex(std::move(Text));
+    }
+}
+
 void TPickListBox::HandleMultiSelect(TEvent& Event) {
     const PPickItem P = ItemAt(Focused);
     if (Event.What == evMouseDown && Event.Double) {
-        P->Selected = !P->Selected;
+        SetMark(P, !P->Selected);
         DrawView();
         ClearEvent(Event);
     } else if (Event.What == evKeyDown && Event.KeyCode == kbSpace) {
@@ -129,6 +233,8 @@ void TPickListBox::HandleMultiSelect(TEvent& Event) {
     } else if (Event.What == evKeyDown && Event.KeyCode == kbAltSpace) {
         MarkAll(false);
         ClearEvent(Event);
+    } else if (Narrowed) {
+        TListViewer::HandleEvent(Event);  // NOLINT(bugprone-parent-virtual-call)
     } else {
         TSortedListBox::HandleEvent(Event);
     }
@@ -140,7 +246,7 @@ void TPickListBox::HandleSpace(TEvent& Event, PPickItem P) {
     } else if (Event.Shift & kbShift) {
         MarkAll(false);
     } else {
-        P->Selected = !P->Selected;
+        SetMark(P, !P->Selected);
         if (Focused < Range - 1) {
             // The list viewer's own handler, so that the type-ahead position is kept.
             Event.KeyCode = kbDown;
@@ -152,15 +258,29 @@ void TPickListBox::HandleSpace(TEvent& Event, PPickItem P) {
     ClearEvent(Event);
 }
 
-void TPickListBox::MarkAll(bool Marked) {
-    List->ForEach([Marked](void* Item) { static_cast<PPickItem>(Item)->Selected = Marked; });
+void TPickListBox::MarkAll(bool AMarked) {
+    List->ForEach([AMarked](void* Item) { static_cast<PPickItem>(Item)->Selected = AMarked; });
+    Marked = AMarked ? List->Count : 0;
     DrawView();
 }
 
+TTextOrder TPickListBox::Order() const {
+    const auto* Pick = dynamic_cast<const TPickCollection*>(List);
+    return Pick ? Pick->Order : TTextOrder::Bytes;
+}
+
+int TPickListBox::FindForward(std::string_view Text, int From) const {
+    for (int Step = 0; Step < List->Count; ++Step) {
+        const int I = (From + Step) % List->Count;
+        if (StartsWithNoCase(StrView(ItemAt(I)->Text), Text)) return I;
+    }
+    return -1;
+}
+
 void TPickListBox::ReportFocus() {
-    if (!NotifyFocus || Focused == LastFocused || !List || Focused >= List->Count) return;
+    if (!NotifyFocus || Focused == LastFocused || !List || Focused >= Range) return;
     LastFocused = Focused;
-    Message(Owner, evBroadcast, cmItemFocused, List->At(Focused));
+    Message(Owner, evBroadcast, cmItemFocused, ItemAt(Focused));
 }
 
 }  // namespace tui

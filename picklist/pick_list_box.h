@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <picklist/framework/dialogs/list_box.h>
+#include <picklist/picklist/item_filter.h>
 #include <picklist/picklist/pick_item.h>
 #include <picklist/platform/export.h>
 
@@ -34,7 +36,13 @@ static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must 
 // broadcasts cmListItemSelected. In single-select mode Space selects (broadcasts
 // cmListItemSelected) in every state, during a type-ahead search too. While there is no
 // collection, or an empty one, every event is left untouched.
-// Palette: that of TListViewer.
+//
+// A filter (SetFilter) narrows the list to the items whose Text, after the blanks that begin
+// every item's (SearchPrefix, taken when a list is shown), it keeps, in the list's order:
+// Range, Focused and the Item of GetText and IsSelected then count the items shown, there is
+// no type-ahead search, and the characters that the filter matched are drawn in the match
+// colour's foreground over the row's background. Marks stay on the items that the filter hides.
+// Palette: that of TListViewer, then 5 match (dialog entry 33).
 class TUI_API TPickListBox : public TSortedListBox {
 public:
     // ANotifyFocus: every change of the focused item is broadcast to the owner as
@@ -43,13 +51,16 @@ public:
 
     // sizeof(TPickListRec).
     size_t DataSize() override;
-    // Rec is a TPickListRec: fills List, Selection and MultiSelect.
+    TPalette GetPalette() const override;
+    // Rec is a TPickListRec: fills List, Selection (the index in List; -1 while the filter
+    // shows no item) and MultiSelect.
     void GetData(void* Rec) override;
     void HandleEvent(TEvent& Event) override;
     // Rec is a TPickListRec. Takes MultiSelect; builds a collection when List is null (a
     // null Builder counts as one that returned null). With a collection: sets its Duplicates,
-    // shows it (destroying the one shown before) and focuses Selection, clamped into the
-    // items. Without one the collection shown so far stays.
+    // shows it (destroying the one shown before), narrowed by the filter, and focuses the
+    // item Selection, clamped into the items (or the first shown one after it). Without one
+    // the collection shown so far stays.
     void SetData(void* Rec) override;
     // The whole Text of the item, MaxLen ignored. A marked item's first character (with any
     // invisible ones before it) is replaced by √ and blanks up to its width, so that the text
@@ -65,22 +76,66 @@ public:
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
     // one), so that a typed letter is looked for after them.
     std::string SearchPrefix() override;
+    // Recolours the characters of the item that the filter matched.
+    void HighlightText(TDrawBuffer& B, int Item, int X, int Indent, int Width,
+                       uint8_t Color) override;
+    // Shows AList narrowed by the filter, from its first shown item.
+    void NewList(PCollection AList) override;
+
+    // In Bytes order the text shown, so that type-ahead never lands on a marked item; in the
+    // other orders the item's Text, marked or not.
+    std::string SearchText(int Item) override;
+    // As the collection's Order compares: a binary search in Bytes and NoCase order; in
+    // Natural order the first item from the top (or, while a search goes on, from the
+    // focus) that begins with Text; in Input order the next such item after the focus (from
+    // the focus while a search goes on), wrapping. A..Z equal a..z; -1 when none does.
+    int SearchIndex(std::string Text) override;
+
+    // Narrows the list to the items that AFilter keeps and redraws. The focus stays on the
+    // same item while it is shown, else moves to the first shown item after it (or the last).
+    void SetFilter(TItemFilter AFilter);
+    const TItemFilter& Filter() const { return ItemFilter; }
+    // The index in List of the shown item Item (0 <= Item < Range).
+    int ListIndex(int Item) const { return Narrowed ? Shown[size_t(Item)] : Item; }
+    // Sets or clears the mark of every item shown and redraws; the focus stays.
+    void MarkShown(bool AMarked);
+    // Toggles the mark of the focused item (multi-select mode, an item shown) and redraws.
+    void ToggleFocused();
+    // The marked items of List, shown or not.
+    int32_t MarkedCount() const { return Marked; }
 
     bool MultiSelect = false;  // set only by SetData
     bool NotifyFocus;          // fixed by the constructor
     int32_t LastFocused = 0;   // the focused index last reported by cmItemFocused
 
 private:
-    PPickItem ItemAt(int Index) const { return static_cast<PPickItem>(List->At(Index)); }
+    // The shown item Item.
+    PPickItem ItemAt(int Item) const { return static_cast<PPickItem>(List->At(ListIndex(Item))); }
+    // Shows the items that the filter keeps and focuses the shown item of list index Index,
+    // or the first after it; redraws.
+    void Narrow(int Index);
+    // Focuses the shown item that is List's item Index, or the first after it (or the last).
+    void FocusListItem(int Index);
+    void SetMark(PPickItem P, bool AMarked);
+    TTextOrder Order() const;
+    // The first item from From on, wrapping, that begins with Text; -1 when none does.
+    int FindForward(std::string_view Text, int From) const;
     // Multi-select handling of one event on a non-empty collection.
     void HandleMultiSelect(TEvent& Event);
     // Space in multi-select mode; P is the item focused when the key came.
     void HandleSpace(TEvent& Event, PPickItem P);
     // Sets or clears every item's mark and redraws; the focus stays.
-    void MarkAll(bool Marked);
+    void MarkAll(bool AMarked);
     // Broadcasts cmItemFocused when the focus moved since the last report and an item is
     // focused.
     void ReportFocus();
+
+    TItemFilter ItemFilter;
+    bool Narrowed = false;       // Shown is in force: the filter does not keep every item
+    std::vector<int32_t> Shown;  // ascending indices in List of the items the filter keeps
+    int32_t Marked = 0;          // the items of List with their mark set
+    size_t FilterSkip = 0;       // the bytes of SearchPrefix, which the filter does not see
+    int32_t HiddenFocus = 0;     // the list index focused before the filter showed no item
 };
 using PPickListBox = TPickListBox*;
 

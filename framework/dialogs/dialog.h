@@ -8,7 +8,7 @@
 
 namespace tui {
 
-// Palette (32 entries, mapped to application entries 32-63):
+// Palette (33 entries, mapped to application entries 32-64):
 //  1 frame passive        2 frame active         3 frame icons          4 scroll bar page
 //  5 scroll bar controls  6 static text          7 label normal         8 label selected
 //  9 label shortcut      10 button normal       11 button default      12 button selected
@@ -17,6 +17,7 @@ namespace tui {
 // 21 input arrows        22 history arrow       23 history sides       24 history bar page
 // 25 history bar controls 26 list normal        27 list focused        28 list selected
 // 29 list divider        30 information pane    31 cluster disabled    32 reserved
+// 33 list match (the characters that a filter matched)
 class TUI_API TDialog : public TWindow {
 public:
     TDialog(const TRect& Bounds, std::string_view ATitle);

@@ -74,7 +74,7 @@ TSortedListBox::TSortedListBox(const TRect& Bounds, int ANumCols, PScrollBar ASc
 void TSortedListBox::Draw() {
     TListBox::Draw();
     if (SearchPos < 0) return;
-    const std::string Text = GetText(Focused, MaxStrLen);
+    const std::string Text = SearchText(Focused);
     const std::string_view Matched = std::string_view(Text).substr(0, size_t(SearchPos) + 1);
     SetCursor(Cursor.X + TextWidth(Matched), Cursor.Y);
 }
@@ -111,15 +111,24 @@ std::string TSortedListBox::SearchPrefix() {
     return {};
 }
 
+std::string TSortedListBox::SearchText(int Item) {
+    return GetText(Item, MaxStrLen);
+}
+
+int TSortedListBox::SearchIndex(std::string Text) {
+    int Index = 0;
+    static_cast<PSortedCollection>(List)->Search(GetKey(Text), Index);
+    return Index;
+}
+
 bool TSortedListBox::TypeAhead(const TEvent& Event) {
-    auto* Sorted = dynamic_cast<PSortedCollection>(List);
-    if (Range == 0 || !Sorted) return false;
+    if (Range == 0 || !dynamic_cast<PSortedCollection>(List)) return false;
     // Only keys that search come this far: the prefix may take a pass over all the items.
     const std::string_view Typed = Event.Text();
     const bool Back = Event.KeyCode == kbBack;
     if (Back ? SearchPos < 0 : Typed.empty() || (Typed == " " && SearchPos < 0)) return false;
     const std::string Prefix = SearchPrefix();
-    const std::string Current = GetText(Focused, MaxStrLen);
+    const std::string Current = SearchText(Focused);
     const size_t Matched = std::min(size_t(SearchPos) + 1, Current.size());
     if (Back) {
         // Taking back the only typed character ends the search, the prefix with it.
@@ -131,14 +140,13 @@ bool TSortedListBox::TypeAhead(const TEvent& Event) {
     std::string Start = SearchPos >= 0 ? Current.substr(0, Matched) : Prefix;
     const size_t Dot = Typed == "." ? Current.find('.', Start.size()) : std::string::npos;
     std::string Text = Dot != std::string::npos ? Current.substr(0, Dot + 1) : Start.append(Typed);
-    return Lookup(Sorted, std::move(Text)) || IsLetter(Typed);
+    return Lookup(std::move(Text)) || IsLetter(Typed);
 }
 
-bool TSortedListBox::Lookup(PSortedCollection Sorted, std::string Text) {
+bool TSortedListBox::Lookup(std::string Text) {
     const std::string Typed = Text;
-    int Index = 0;
-    Sorted->Search(GetKey(Text), Index);
-    if (Index >= Range || !StartsWithNoCase(GetText(Index, MaxStrLen), Typed)) return false;
+    const int Index = SearchIndex(std::move(Text));
+    if (Index < 0 || Index >= Range || !StartsWithNoCase(SearchText(Index), Typed)) return false;
     SearchPos = int(Typed.size()) - 1;
     if (Index == Focused) {
         DrawView();

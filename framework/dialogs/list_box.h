@@ -67,6 +67,12 @@ public:
     // The start that every item's text shares and a new search takes as matched before the
     // typed character; empty by default.
     virtual std::string SearchPrefix();
+    // The text of Item that the search matches and extends; by default GetText's whole text.
+    virtual std::string SearchText(int Item);
+    // The item to focus for the search text Text, which it must then begin with: by default
+    // the index that List's Search gives for GetKey(Text). SearchPos still holds the state
+    // before the key (-1: a new search).
+    virtual int SearchIndex(std::string Text);
 
     int SearchPos = -1;  // index of the last matched byte of the focused text; -1: none
 
@@ -74,7 +80,7 @@ private:
     // One type-ahead step for a key; true when the key is consumed.
     bool TypeAhead(const TEvent& Event);
     // Looks up Text and focuses the item found when it begins with Text; true when it did.
-    bool Lookup(PSortedCollection Sorted, std::string Text);
+    bool Lookup(std::string Text);
 };
 using PSortedListBox = TSortedListBox*;
 

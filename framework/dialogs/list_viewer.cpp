@@ -62,6 +62,7 @@ void TListViewer::Draw() {
                 if (Color != Normal) B.MoveChar(X, ' ', Color, Width - 1);
                 PutColumnText(B, X + 1, GetText(int(Item), Indent + TextWidth), Indent, TextWidth,
                               Color);
+                HighlightText(B, int(Item), X + 1, Indent, TextWidth, Color);
                 if (Item == Focused) SetCursor(X + 1, Y);
             }
             B.MoveChar(X + Width - 1, DividerChar, Divider, 1);
@@ -139,6 +140,9 @@ void TListViewer::FocusItem(int Item) {
 void TListViewer::SelectItem(int /*Item*/) {
     Message(Owner, evBroadcast, cmListItemSelected, this);
 }
+
+void TListViewer::HighlightText(TDrawBuffer& /*B*/, int /*Item*/, int /*X*/, int /*Indent*/,
+                                int /*Width*/, uint8_t /*Color*/) {}
 
 void TListViewer::FocusItemNum(int64_t Item) {
     if (Range == 0) return;

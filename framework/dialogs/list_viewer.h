@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <picklist/framework/views/draw_buffer.h>
 #include <picklist/framework/views/scroll_bar.h>
 #include <picklist/framework/views/view.h>
 #include <picklist/platform/export.h>
@@ -40,6 +41,10 @@ public:
     virtual void FocusItem(int Item);
     // Broadcasts cmListItemSelected (InfoPtr this) to the owner.
     virtual void SelectItem(int Item);
+    // Called by Draw once B holds the text of item Item from column X, Width columns of it
+    // from its column Indent on, in Color; a list may recolour parts of it. Does nothing here.
+    virtual void HighlightText(TDrawBuffer& B, int Item, int X, int Indent, int Width,
+                               uint8_t Color);
 
     // Focuses Item clamped into 0 .. Range - 1 when that differs from Focused; nothing while
     // Range is 0.

@@ -1,19 +1,24 @@
 // The Linux operating-system services and the switch that lets tests install others.
+#include <fcntl.h>
 #include <mntent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <utility>
 
-#include <picklist/platform/system/internal/heap_count.h>
 #include <picklist/platform/system/os_services.h>
 
 namespace tui {
+
+// The count of tui::heap_count, when the program links it; a weak reference, so that the
+// platform neither needs it nor pulls it in.
+[[gnu::weak]] TUI_API int64_t HeapBytesHeld();
 
 namespace {
 
@@ -53,7 +58,7 @@ TTimeOfDay TOsServices::TimeOfDay() {
 
 int64_t TOsServices::FreeHeap() {
     static const int64_t Allowance = HeapAllowance();
-    return Allowance - HeapBytesHeld();
+    return Allowance - (HeapBytesHeld ? HeapBytesHeld() : AnonymousResidentBytes());
 }
 
 TListingResult TOsServices::ListFiles(const TFileBatchSink& Take) {
@@ -74,6 +79,20 @@ bool TOsServices::DriveValid(char Letter) {
     if (Drive == 'C') return true;
     if (Drive < 'D' || Drive > 'Z') return false;
     return Drive - 'D' < ExtraBlockDeviceFileSystems("/proc/self/mounts");
+}
+
+int64_t AnonymousResidentBytes() {
+    const int Fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return 0;
+    char Text[128];
+    const ssize_t Length = ::read(Fd, Text, sizeof(Text) - 1);
+    ::close(Fd);
+    if (Length <= 0) return 0;
+    Text[Length] = '\0';
+    // Pages: the whole program, resident, resident and backed by a file or shared memory, ...
+    long long Size = 0, Resident = 0, Shared = 0;
+    if (std::sscanf(Text, "%lld %lld %lld", &Size, &Resident, &Shared) != 3) return 0;
+    return std::max(0LL, Resident - Shared) * ::sysconf(_SC_PAGESIZE);
 }
 
 int ExtraBlockDeviceFileSystems(const char* MountTable) {

@@ -24,9 +24,11 @@ class TUI_API TOsServices {
 public:
     virtual ~TOsServices() = default;
     virtual TTimeOfDay TimeOfDay();
-    // The heap allowance less the bytes that the program holds (HeapBytesHeld); the allowance
-    // is the data-size limit or the physical memory, whichever is smaller, at most
-    // MaxHeapAllowance. Reading it costs a few loads.
+    // The heap allowance less the bytes that the program holds: the count of tui::heap_count
+    // (HeapBytesHeld) when the program links it, else its anonymous resident memory
+    // (AnonymousResidentBytes). The allowance is the data-size limit or the physical memory,
+    // whichever is smaller, at most MaxHeapAllowance. Reading it costs a few loads with the
+    // count, one small read of /proc without it.
     virtual int64_t FreeHeap();
     // Hands the ordinary, non-hidden files of the current directory (links count as their
     // target) to Take in directory order: the real listing with MachineListingPlan().
@@ -36,6 +38,10 @@ public:
     // Drive C is the root file system; each further letter one more mounted block device.
     virtual bool DriveValid(char Letter);
 };
+
+// The program's resident memory that no file backs (its heap, stacks and other anonymous
+// mappings, in the pages that it has touched), from /proc/self/statm; 0 when that is unreadable.
+TUI_API int64_t AnonymousResidentBytes();
 
 // The file systems on block devices in a mount table (the format of /proc/self/mounts), each
 // device counted once, the root file system's device not at all; 0 when the table is unreadable.

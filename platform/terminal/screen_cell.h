@@ -14,14 +14,19 @@ namespace tui {
 // A cell holds the display form of one grapheme cluster (see DisplayText) as inline UTF-8 and
 // an attribute (foreground low nibble, background high nibble, in the classic colour order).
 // A character two columns wide takes two cells: a Wide cell with its text and a Tail cell
-// without text right of it. A cluster longer than TextCapacity keeps its first code points.
+// without text right of it. A display form longer than TextCapacity is kept whole in a store
+// of such forms that lives as long as the program, and the cell refers to it (equal forms, equal
+// references); one longer than MaxClusterBytes, or beyond what the store holds, shows as
+// U+FFFD.
 struct TUI_API TScreenCell {
     static constexpr size_t TextCapacity = 13;
+    static constexpr size_t MaxClusterBytes = 64;
     enum TKind : uint8_t {
         Narrow = 0,
         Wide = 1,     // the left half of a two-column character
         Tail = 2,     // the right half of the Wide cell on its left
         Complex = 4,  // flag: terminals disagree about the width of this character
+        Stored = 8,   // flag: Bytes hold the index of the text in the store of long forms
     };
 
     TScreenCell() = default;
@@ -35,7 +40,9 @@ struct TUI_API TScreenCell {
     uint8_t Kind = Narrow;
     uint8_t Attr = 0x07;
 
-    std::string_view Text() const { return {Bytes.data(), Size}; }
+    std::string_view Text() const {
+        return Kind & Stored ? StoredText() : std::string_view{Bytes.data(), Size};
+    }
     bool IsWide() const { return (Kind & 3) == Wide; }
     bool IsTail() const { return (Kind & 3) == Tail; }
     bool IsComplex() const { return (Kind & Complex) != 0; }
@@ -49,6 +56,9 @@ struct TUI_API TScreenCell {
     void SetCluster(std::string_view Cluster, uint8_t Width, bool IsComplexCluster);
 
     friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
+
+private:
+    std::string_view StoredText() const;
 };
 
 // The cell of a code-page 437 code's glyph in attribute Attr.

@@ -1,6 +1,9 @@
 // Grapheme clusters and display widths from utf8proc's tables, over our own UTF-8 decoder.
 #include <utf8proc.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <picklist/platform/text/cp437.h>
 #include <picklist/platform/text/graphemes.h>
 
@@ -11,6 +14,21 @@ namespace {
 constexpr char32_t Joiner = 0x200D;
 constexpr char32_t EmojiPresentation = 0xFE0F;
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
+
+struct TRange {
+    char32_t First, Last;
+};
+
+// Code points whose width terminals disagree about, drawn two columns wide here: ranges that
+// glibc and the terminals' own tables make wide and utf8proc narrow, and the wide code points
+// of Unicode 13 and later, which older tables make narrow or drop.
+constexpr TRange DisputedRanges[] = {
+    {0x3248, 0x324F},   {0x4DC0, 0x4DFF},   {0x31BB, 0x31BF},   {0x4DB6, 0x4DBF},
+    {0x9FF0, 0x9FFF},   {0x16FE4, 0x16FE4}, {0x16FF0, 0x16FF1}, {0x18AF3, 0x18CD5},
+    {0x18D00, 0x18D08}, {0x1AFF0, 0x1AFF3}, {0x1AFF5, 0x1AFFB}, {0x1AFFD, 0x1AFFE},
+    {0x1B11F, 0x1B122}, {0x1B132, 0x1B132}, {0x1B155, 0x1B155}, {0x2A6D7, 0x2A6DF},
+    {0x2B735, 0x2B739}, {0x30000, 0x3134A}, {0x31350, 0x323AF},
+};
 
 bool IsPrintableAscii(uint8_t Byte) {
     return Byte >= 0x20 && Byte < 0x7F;
@@ -39,6 +57,32 @@ bool IsEmojiBase(const utf8proc_property_t& P) {
            P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
 }
 
+// The bases of the keycap emoji (1, U+FE0F, U+20E3), which are ASCII.
+bool IsKeycapBase(char32_t Ch) {
+    return Ch == '#' || Ch == '*' || (Ch >= '0' && Ch <= '9');
+}
+
+bool IsVariationSelector(char32_t Ch) {
+    return (Ch >= 0xFE00 && Ch <= 0xFE0F) || (Ch >= 0xE0100 && Ch <= 0xE01EF);
+}
+
+bool IsUnassigned(const utf8proc_property_t& P) {
+    return P.category == UTF8PROC_CATEGORY_CN;
+}
+
+// A wide emoji, or a code point of the disputed ranges.
+bool IsDisputed(char32_t Ch, const utf8proc_property_t& P) {
+    if (P.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) return P.charwidth > 1;
+    if (Ch < DisputedRanges[0].First) return false;
+    return std::any_of(std::begin(DisputedRanges), std::end(DisputedRanges),
+                       [Ch](TRange R) { return Ch >= R.First && Ch <= R.Last; });
+}
+
+// The columns of a code point that stands for itself: 2 for the disputed ones.
+int OwnWidth(char32_t Ch, const utf8proc_property_t& P) {
+    return IsDisputed(Ch, P) ? 2 : int(P.charwidth);
+}
+
 // One code point of a cluster, or an invalid byte (Valid false, Length 1).
 struct TCodePoint {
     bool Valid = false;
@@ -61,24 +105,32 @@ public:
     bool Keep(char32_t Ch, const utf8proc_property_t& P) {
         const auto Category = static_cast<utf8proc_category_t>(P.category);
         if (Category == UTF8PROC_CATEGORY_CF && !(Ch == Joiner && Emoji)) return false;
-        const int W = int(P.charwidth);  // 0 .. 2
+        // A variation selector after a character that has no such variant does nothing.
+        if (IsVariationSelector(Ch) && !Emoji && Kept > 0) return false;
+        const int W = OwnWidth(Ch, P);  // 0 .. 2
+        if (IsDisputed(Ch, P)) Disputed = true;
         if (Kept == 0) {
-            Emoji = IsEmojiBase(P);
+            Emoji = IsEmojiBase(P) || IsKeycapBase(Ch);
             BaseMark = IsExtender(P);
-            // Invisible, or a vowel or trailing jamo: it would join a syllable written before it.
+            // Invisible, or a vowel or trailing jamo: it would join a syllable written before
+            // it; or unassigned, which terminals draw in their own ways.
             NeedsBase = !BaseMark && (W == 0 || P.boundclass == UTF8PROC_BOUNDCLASS_V ||
-                                      P.boundclass == UTF8PROC_BOUNDCLASS_T);
+                                      P.boundclass == UTF8PROC_BOUNDCLASS_T || IsUnassigned(P));
             if (BaseMark) {  // drawn on a blank, which takes a column of its own
                 ++Visible;
                 ++Columns;
             }
         }
         if (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR) ++Indicators;
-        // Code points that would join the cluster with a character written after it.
-        LastJoinsNext =
-            P.boundclass == UTF8PROC_BOUNDCLASS_PREPEND || P.boundclass == UTF8PROC_BOUNDCLASS_L ||
-            (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR && Indicators % 2 == 1);
-        if (Ch == EmojiPresentation) Presentation = true;
+        // Code points that would join the cluster with a character written after it; a
+        // joiner at the end is not written, so what it follows counts.
+        if (Ch != Joiner) {
+            LastJoinsNext =
+                P.boundclass == UTF8PROC_BOUNDCLASS_PREPEND ||
+                P.boundclass == UTF8PROC_BOUNDCLASS_L ||
+                (P.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR && Indicators % 2 == 1);
+        }
+        if (Ch == EmojiPresentation && Emoji) Presentation = true;
         if (W > 0) ++Visible;
         Columns += W;
         ++Kept;
@@ -92,7 +144,7 @@ public:
     bool Unshowable() const { return Kept > 0 && (NeedsBase || LastJoinsNext); }
 
     TGrapheme Result(size_t Length) const {
-        TGrapheme G{Length, 0, Visible > 1 || Presentation};
+        TGrapheme G{Length, 0, Visible > 1 || Presentation || Disputed};
         if (Kept == 0) return G;
         if (Unshowable()) {
             G.Width = 1;
@@ -112,6 +164,7 @@ private:
     int Indicators = 0;
     bool Emoji = false;
     bool Presentation = false;
+    bool Disputed = false;
     bool BaseMark = false;
     bool NeedsBase = false;
     bool LastJoinsNext = false;
@@ -128,7 +181,7 @@ bool IsPlain(const utf8proc_property_t& P) {
     return (P.boundclass == UTF8PROC_BOUNDCLASS_OTHER ||
             P.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
            P.charwidth > 0 && !IsControl(static_cast<utf8proc_category_t>(P.category)) &&
-           P.category != UTF8PROC_CATEGORY_CF;
+           P.category != UTF8PROC_CATEGORY_CF && !IsUnassigned(P);
 }
 
 // Whether the code point at the start of Rest (if any) would join a plain one before it.
@@ -146,9 +199,12 @@ size_t ClusterLength(std::string_view Text, char32_t First, size_t FirstLength) 
     char32_t Previous = First;
     size_t At = FirstLength;
     while (At < Text.size()) {
+        // An ASCII letter followed by ASCII starts a new cluster, unless it follows a
+        // prepended mark, which joins whatever comes next.
         if (IsPrintableAscii(uint8_t(Text[At])) && At + 1 < Text.size() &&
-            uint8_t(Text[At + 1]) < 0x80) {
-            break;  // an ASCII letter followed by ASCII always starts a new cluster
+            uint8_t(Text[At + 1]) < 0x80 &&
+            PropertyOf(Previous).boundclass != UTF8PROC_BOUNDCLASS_PREPEND) {
+            break;
         }
         const TCodePoint Next = DecodeAt(Text.substr(At));
         if (!Next.Valid || IsControlPoint(Next.Ch)) break;
@@ -174,7 +230,8 @@ TGrapheme NextGrapheme(std::string_view Text) {
     const utf8proc_property_t& Props = PropertyOf(C.Ch);
     if (IsControl(static_cast<utf8proc_category_t>(Props.category))) return {C.Length, 1, false};
     if (IsPlain(Props) && !JoinsPlain(Text.substr(C.Length))) {
-        return {C.Length, uint8_t(Props.charwidth > 1 ? 2 : 1), false};
+        const bool Disputed = IsDisputed(C.Ch, Props);
+        return {C.Length, uint8_t(Disputed || Props.charwidth > 1 ? 2 : 1), Disputed};
     }
     const size_t Length = ClusterLength(Text, C.Ch, C.Length);
     TClusterScan Scan;
@@ -244,6 +301,30 @@ std::string DisplayText(std::string_view Text) {
         AppendDisplayCluster(Cluster, Out);
     });
     return Out;
+}
+
+int TerminalReach(std::string_view Shown) {
+    int Reach = 0;
+    while (!Shown.empty()) {
+        const TCodePoint C = DecodeAt(Shown);
+        Shown.remove_prefix(C.Length);
+        const utf8proc_property_t& P = PropertyOf(C.Ch);
+        if (!C.Valid || P.charwidth > 1 || IsEmojiBase(P) || IsDisputed(C.Ch, P)) {
+            Reach += 2;
+        } else {
+            Reach += P.charwidth;
+        }
+    }
+    return std::max(Reach, 1);
+}
+
+std::string_view NarrowStandIn(std::string_view Shown) {
+    const TCodePoint C = DecodeAt(Shown);
+    const utf8proc_property_t& P = PropertyOf(C.Ch);
+    if (C.Valid && IsPlain(P) && P.charwidth == 1 && !IsEmojiBase(P) && !IsDisputed(C.Ch, P)) {
+        return Shown.substr(0, C.Length);
+    }
+    return Replacement;
 }
 
 int TextWidth(std::string_view Text) {

@@ -18,8 +18,10 @@ struct TUI_API TGrapheme {
     // only, else 1. An invalid byte is a cluster of its own, one column wide (shown as U+FFFD);
     // so is each control character (shown as a symbol).
     uint8_t Width = 0;
-    // Several visible code points drawn as one (emoji sequences, flags, emoji presentation):
-    // terminals disagree about how many columns they take.
+    // Several visible code points drawn as one (emoji sequences, flags, emoji presentation),
+    // or a code point of disputed width (wide emoji, U+3248-324F, U+4DC0-4DFF, the wide code
+    // points of Unicode 13 and later, all two columns here): terminals disagree about how many
+    // columns they take.
     bool Complex = false;
 };
 
@@ -35,6 +37,16 @@ void ForEachGrapheme(std::string_view Text, TVisit&& Visit) {
         Text.remove_prefix(G.Length);
     }
 }
+
+// The most columns that some terminal may give the display form of one cluster (see
+// AppendDisplayCluster), at least 1: each visible code point on its own, two for the wide
+// ones, emoji and the disputed ones (those drawn two columns wide here that some terminals
+// draw narrow, or the other way round).
+TUI_API int TerminalReach(std::string_view Shown);
+
+// A form of a cluster's display form one column wide in every terminal, for a place where
+// its reach would run past the screen's edge: its first code point, or U+FFFD.
+TUI_API std::string_view NarrowStandIn(std::string_view Shown);
 
 // The display columns of Text.
 TUI_API int TextWidth(std::string_view Text);
@@ -58,7 +70,9 @@ TUI_API bool IsValidUtf8(std::string_view Text);
 
 // Text as the screen shows it, as valid UTF-8 free of control codes: each invalid byte and C1
 // control as U+FFFD, each C0 control and DEL as its PC symbol, format controls (bidirectional
-// controls, invisible joiners) left out except a joiner inside an emoji sequence. Each cluster's
+// controls, invisible joiners) left out except a joiner inside an emoji sequence, a variation
+// selector after a character without variants left out, an unassigned code point (which
+// terminals draw one, two or no columns wide) as U+FFFD. Each cluster's
 // form is one cluster of the same width again, which nothing written after it joins: a mark
 // without a base is drawn on a blank, and a cluster that would join the next one (a lone
 // regional indicator, say) or that starts with another invisible code point is U+FFFD.

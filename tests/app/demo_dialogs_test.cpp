@@ -266,6 +266,26 @@ TEST_F(DemoDialogsTest, Test2WritesTheFocusedFileThenTheMarkedOnesInNameOrder) {
     }
 }
 
+TEST_F(DemoDialogsTest, FilteredTest2NarrowsByTypingAndKeepsTheHiddenMarks) {
+    const auto Typed = [](std::string_view Text) {
+        TKeys Keys;
+        for (char Ch : Text) Keys.push_back({test::CharKey(Ch)});
+        return Keys;
+    };
+    const TCase Cases[] = {
+        {"Enter at once", {{kbEnter}}, " AUTOEXEC.BAT pos in col 0\n"},
+        {"typed txt: NOTES.TXT and README.TXT", Script({Typed("txt"), {{kbDown}, {kbEnter}}}),
+         " README.TXT pos in col 5\n"},
+        {"marked, then hidden by the filter",
+         Script({Typed("sh"), {{kbTab}}, Typed("zz"), {{kbEnter}}}), " BUILD.SH\n"},
+        {"Esc clears the filter, then cancels", Script({Typed("sh"), {{kbEsc}, {kbEsc}}}), ""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Run(FilteredTest2, C.Keys), C.Output);
+    }
+}
+
 TEST_F(DemoDialogsTest, Test2OverAnEmptyDirectoryWritesNothing) {
     // One file shows that the keys close the dialog with OK.
     const struct {

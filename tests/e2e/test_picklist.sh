@@ -47,9 +47,10 @@ echo "ok: a single pick from the arguments"
 
 # A multi pick from a pipe that pauses: the progress line shows while it is read, then the
 # list with the Text before ":" and the bad byte escaped; the Values come out NUL-terminated.
+# Without the filter line Space marks.
 start_pipeline multi \
     '{ printf "b:two\nbad\377:raw\001\na:one\n"; sleep 2; printf "c:three\n"; } |
-     "$0" --multi -d : --print0 --header Name --footer "Space marks"'
+     "$0" --no-filter --multi -d : --print0 --header Name --footer "Space marks"'
 wait_for_text multi "picklist: reading standard input"
 wait_for_text multi 'bad\xFF'
 screen_has multi "c" || fail "the last item should show"

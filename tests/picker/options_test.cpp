@@ -29,6 +29,11 @@ TEST(PickOptions, EverySpellingSetsItsField) {
              EXPECT_EQ(O.Title, "picklist");
              EXPECT_FALSE(O.Multi || O.Read0 || O.Print0 || O.SelectAll);
              EXPECT_EQ(O.Columns, 0);
+             EXPECT_EQ(O.Order, TTextOrder::NoCase);
+             EXPECT_TRUE(O.Filter);
+             EXPECT_FALSE(O.Fuzzy);
+             EXPECT_EQ(O.Query, "");
+             EXPECT_EQ(O.Height, THeight{});
              EXPECT_THAT(O.Items, IsEmpty());
          }},
         {{"-0", "-z"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Read0 && O.Print0); }},
@@ -47,10 +52,34 @@ TEST(PickOptions, EverySpellingSetsItsField) {
         {{"--title="}, [](const TPickOptions& O) { EXPECT_EQ(O.Title, ""); }},
         {{"-c", "1"}, [](const TPickOptions& O) { EXPECT_EQ(O.Columns, 1); }},
         {{"--columns=99"}, [](const TPickOptions& O) { EXPECT_EQ(O.Columns, 99); }},
+        {{"--sort=natural"},
+         [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::Natural); }},
+        {{"--sort", "none"}, [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::Input); }},
+        {{"--sort=none", "--sort=text"},
+         [](const TPickOptions& O) { EXPECT_EQ(O.Order, TTextOrder::NoCase); }},
         {{"-ma", "-s", "b", "--selected=a", "-sc"},
          [](const TPickOptions& O) {
              EXPECT_TRUE(O.Multi && O.SelectAll);
              EXPECT_THAT(O.Selected, ElementsAre("b", "a", "c"));
+         }},
+        {{"--no-filter", "--fuzzy", "-q", "ab c"},
+         [](const TPickOptions& O) {
+             EXPECT_FALSE(O.Filter);
+             EXPECT_TRUE(O.Fuzzy);
+             EXPECT_EQ(O.Query, "ab c");
+         }},
+        {{"-q^x"}, [](const TPickOptions& O) { EXPECT_EQ(O.Query, "^x"); }},
+        {{"--height=10"},
+         [](const TPickOptions& O) {
+             EXPECT_EQ(O.Height, (THeight{10, false}));
+         }},
+        {{"--height", "40%"},
+         [](const TPickOptions& O) {
+             EXPECT_EQ(O.Height, (THeight{40, true}));
+         }},
+        {{"--height=100%"},
+         [](const TPickOptions& O) {
+             EXPECT_EQ(O.Height, (THeight{100, true}));
          }},
         // Items anywhere; "-" and everything after "--" are items.
         {{"x", "-m", "-", "--", "-z", "--help"},
@@ -81,7 +110,13 @@ TEST(PickOptions, EverySpellingSetsItsField) {
 TEST(PickOptions, MistakesAreRefusedWithAMessage) {
     const std::vector<std::pair<std::vector<const char*>, std::string>> Cases = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"-mq"}, "unknown option '-q'"},
+        {{"-mx"}, "unknown option '-x'"},
+        {{"-mq"}, "option '-q' needs a value"},
+        {{"--height=0"}, "option '--height' needs rows (1 to 9999) or a percentage, not '0'"},
+        {{"--height=101%"}, "option '--height' needs rows (1 to 9999) or a percentage, not '101%'"},
+        {{"--height", "%"}, "option '--height' needs rows (1 to 9999) or a percentage, not '%'"},
+        {{"--height=10x"}, "option '--height' needs rows (1 to 9999) or a percentage, not '10x'"},
+        {{"--no-filter=1"}, "option '--no-filter' takes no value"},
         {{"--multi=yes"}, "option '--multi' takes no value"},
         {{"--title"}, "option '--title' needs a value"},
         {{"-d"}, "option '-d' needs a value"},
@@ -92,6 +127,7 @@ TEST(PickOptions, MistakesAreRefusedWithAMessage) {
         {{"-c", "100"}, "option '-c' needs a number from 1 to 99, not '100'"},
         {{"-c", "3x"}, "option '-c' needs a number from 1 to 99, not '3x'"},
         {{"-c", "-2"}, "option '-c' needs a number from 1 to 99, not '-2'"},
+        {{"--sort=size"}, "option '--sort' needs text, natural or none, not 'size'"},
         {{"--select-all"}, "--select-all needs --multi"},
     };
     for (const auto& [Args, Message] : Cases) {
@@ -106,8 +142,9 @@ TEST(PickOptions, MistakesAreRefusedWithAMessage) {
 TEST(PickOptions, UsageNamesEveryOptionAndTheMultiResult) {
     const std::string_view Usage = UsageText();
     for (const char* Name :
-         {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--multi",
-          "--selected", "--select-all", "--print0", "--help", "--version"}) {
+         {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--sort",
+          "--multi", "--selected", "--select-all", "--print0", "--no-filter", "--query", "--fuzzy",
+          "--height", "--help", "--version"}) {
         EXPECT_NE(Usage.find(Name), std::string_view::npos) << Name;
     }
     EXPECT_NE(Usage.find("in list order, or the focused item's Value"), std::string_view::npos)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <utility>
@@ -36,28 +37,43 @@ TPickList ListOf(const std::vector<std::string>& Lines, const TItemRules& Rules 
 
 using TShownItem = std::pair<std::string, std::string>;  // Text, Value
 
-// Text and Value of each item in list order.
+// Text (after the blank that every Text begins with) and Value of each item in list order.
 std::vector<TShownItem> ItemsOf(const TPickList& List) {
     std::vector<TShownItem> Items;
     List.List->ForEach([&](void* P) {
         const auto& Item = *static_cast<const TPickItem*>(P);
-        Items.emplace_back(StrView(Item.Text), List.ValueOf(Item));
+        const std::string_view Text = StrView(Item.Text);
+        EXPECT_TRUE(Text.starts_with(' ')) << Item;
+        Items.emplace_back(Text.substr(1), List.ValueOf(Item));
     });
     return Items;
 }
 
-// What a stable sort of the lines by their shown texts (cut as pick items cut) gives.
+std::string Lower(std::string S) {
+    for (char& C : S) C = char(std::tolower(uint8_t(C)));
+    return S;
+}
+
+// What a stable sort of the lines by their shown texts (the whole line for an empty text
+// part, cut as pick items cut, after a blank) gives, in byte order or without regard to case.
 std::vector<TShownItem> ReferenceOrder(const std::vector<std::string>& Lines,
-                                       std::string_view Delimiter = {}) {
+                                       std::string_view Delimiter = {},
+                                       TTextOrder Order = TTextOrder::NoCase) {
     std::vector<TShownItem> Items;
     for (const std::string& Line : Lines) {
+        if (Line.empty()) continue;
         const TSplitItem Split = SplitItem(Line, Delimiter);
         std::string Scratch;
-        const std::string_view S = ShownText(Split.Text, Scratch);
-        if (CutLength(S) > 0) Items.emplace_back(S.substr(0, CutLength(S)), Split.Value);
+        const std::string_view Text = Split.Text.empty() ? Line : Split.Text;
+        const std::string S = " " + std::string(ShownText(Text, Scratch));
+        Items.emplace_back(S.substr(1, CutLength(S) - 1), Split.Value);
     }
-    std::stable_sort(Items.begin(), Items.end(),
-                     [](const TShownItem& A, const TShownItem& B) { return A.first < B.first; });
+    std::stable_sort(Items.begin(), Items.end(), [Order](const TShownItem& A, const TShownItem& B) {
+        if (Order == TTextOrder::NoCase && Lower(A.first) != Lower(B.first)) {
+            return Lower(A.first) < Lower(B.first);
+        }
+        return A.first < B.first;
+    });
     return Items;
 }
 
@@ -81,6 +97,8 @@ TEST(PickList, TiesAtEveryKeyBoundaryAndHighBytesSortAsTheCollection) {
         "Zed",
         "zed",
         "",
+        "ZED",
+        "zeD",
         "abcdefgh",
         "\xFF",
         "\x01",
@@ -89,16 +107,19 @@ TEST(PickList, TiesAtEveryKeyBoundaryAndHighBytesSortAsTheCollection) {
         std::string(300, 'q') + "0",
         std::string(255, 'q'),
     };
-    TPickList List = ListOf(Lines);
-    ExpectSortedAsTheCollectionSorts(*List.List);
-    // The empty line is left out; equal texts (the two "abcdefgh", the lines cut to the same
-    // 255 bytes) keep their input order and their own Values.
-    EXPECT_THAT(ItemsOf(List), ElementsAreArray(ReferenceOrder(Lines)));
-    EXPECT_EQ(List.List->Count, int(Lines.size()) - 1);
-    const std::vector<std::string> Escaped = {"\\x01", "\\xFF", "a\\x09b"};
-    std::vector<std::string> Texts;
-    for (const TShownItem& Item : ItemsOf(List)) Texts.push_back(Item.first);
-    EXPECT_THAT(Texts, ::testing::IsSupersetOf(Escaped));
+    for (const TTextOrder Order : {TTextOrder::Bytes, TTextOrder::NoCase}) {
+        SCOPED_TRACE(int(Order));
+        TPickList List = ListOf(Lines, {.Order = Order});
+        ExpectSortedAsTheCollectionSorts(*List.List);
+        // The empty line is left out; equal texts (the two "abcdefgh", the lines cut to the
+        // same 254 bytes) keep their input order and their own Values.
+        EXPECT_THAT(ItemsOf(List), ElementsAreArray(ReferenceOrder(Lines, {}, Order)));
+        EXPECT_EQ(List.List->Count, int(Lines.size()) - 1);
+        const std::vector<std::string> Escaped = {"\\x01", "\\xFF", "a\\x09b"};
+        std::vector<std::string> Texts;
+        for (const TShownItem& Item : ItemsOf(List)) Texts.push_back(Item.first);
+        EXPECT_THAT(Texts, ::testing::IsSupersetOf(Escaped));
+    }
 }
 
 // More than enough items for the sort to work on every thread; few letters, so that long
@@ -106,7 +127,7 @@ TEST(PickList, TiesAtEveryKeyBoundaryAndHighBytesSortAsTheCollection) {
 // its own, so that equal texts show their order.
 TEST(PickList, ManyRandomTextsOnEveryThreadSortAsAStableSort) {
     std::mt19937 Random(7);
-    const std::vector<std::string> Alphabet = {"a", "b", "\xC3\xA9", "\xFF", "/"};
+    const std::vector<std::string> Alphabet = {"a", "B", "b", "\xC3\xA9", "\xFF", "/", "_"};
     for (const std::string Prefix : {"", "/usr/share/doc/"}) {
         std::vector<std::string> Lines(300000);
         for (size_t N = 0; N < Lines.size(); ++N) {
@@ -116,10 +137,63 @@ TEST(PickList, ManyRandomTextsOnEveryThreadSortAsAStableSort) {
             for (int I = 0; I < Length; ++I) L += Alphabet[Random() % Alphabet.size()];
             L += "=" + std::to_string(N);
         }
-        TPickList List = ListOf(Lines, {"="}, 7000);
-        EXPECT_TRUE(ItemsOf(List) == ReferenceOrder(Lines, "=")) << "prefix " << Prefix;
-        ExpectSortedAsTheCollectionSorts(*List.List);
+        for (const TTextOrder Order : {TTextOrder::Bytes, TTextOrder::NoCase}) {
+            TPickList List = ListOf(Lines, {.Delimiter = "=", .Order = Order}, 7000);
+            EXPECT_TRUE(ItemsOf(List) == ReferenceOrder(Lines, "=", Order))
+                << "prefix " << Prefix << " order " << int(Order);
+            ExpectSortedAsTheCollectionSorts(*List.List);
+        }
     }
+}
+
+TEST(PickList, EachOrderOfTheOptions) {
+    const std::vector<std::string> Lines = {"file10", "b", "file2", "File1", "B", "a", "file02"};
+    struct TCase {
+        TTextOrder Order;
+        std::vector<std::string> Texts;
+    } const Cases[] = {
+        {TTextOrder::Bytes, {"B", "File1", "a", "b", "file02", "file10", "file2"}},
+        {TTextOrder::NoCase, {"a", "B", "b", "file02", "File1", "file10", "file2"}},
+        {TTextOrder::Natural, {"a", "B", "b", "File1", "file2", "file02", "file10"}},
+        {TTextOrder::Input, {"file10", "b", "file2", "File1", "B", "a", "file02"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(int(C.Order));
+        const std::vector<std::string> Named = {"b"};
+        TPickList List = ListOf(Lines, {.Selected = Named, .Order = C.Order}, 2);
+        std::vector<std::string> Texts;
+        for (const TShownItem& Item : ItemsOf(List)) Texts.push_back(Item.first);
+        EXPECT_EQ(Texts, C.Texts);
+        EXPECT_EQ(List.List->Order, C.Order);
+        EXPECT_EQ(Texts[size_t(List.Focus)], "b");
+    }
+}
+
+// Many texts with numbers in them sort on every thread as the collection compares them, and
+// equal texts keep their input order.
+TEST(PickList, ManyNumberedTextsSortInNaturalOrder) {
+    std::mt19937 Random(11);
+    std::vector<std::string> Lines(100000);
+    for (size_t N = 0; N < Lines.size(); ++N) {
+        Lines[N] = (Random() % 2 ? "File" : "file") + std::to_string(Random() % 3000) +
+                   (Random() % 2 ? ".txt" : "0") + "=" + std::to_string(N);
+    }
+    TPickList List = ListOf(Lines, {.Delimiter = "=", .Order = TTextOrder::Natural}, 5000);
+    ExpectSortedAsTheCollectionSorts(*List.List);
+    const std::vector<TShownItem> Items = ItemsOf(List);
+    ASSERT_EQ(Items.size(), Lines.size());
+    for (size_t I = 1; I < Items.size(); ++I) {
+        if (Items[I - 1].first == Items[I].first) {
+            ASSERT_LT(std::stoul(Items[I - 1].second), std::stoul(Items[I].second)) << I;
+        }
+    }
+}
+
+// An item whose text part is empty shows the whole line and keeps its Value.
+TEST(PickList, AnEmptyTextPartShowsTheWholeLine) {
+    TPickList List = ListOf({":secret", "a:1", ":", "", "b"}, {.Delimiter = ":"});
+    EXPECT_THAT(ItemsOf(List), ElementsAre(TShownItem{":", ""}, TShownItem{":secret", "secret"},
+                                           TShownItem{"a", "1"}, TShownItem{"b", "b"}));
 }
 
 TEST(PickList, MarksAndFocusFollowTheNamedTexts) {
@@ -132,6 +206,7 @@ TEST(PickList, MarksAndFocusFollowTheNamedTexts) {
     };
     // List order: a, b, b, c, d, e; blocks of two lines, so the named ones come in three.
     TPickList Multi = ListOf(Lines, {":", true, false, Named}, 2);
+    EXPECT_EQ(Multi.List->Order, TTextOrder::NoCase);
     EXPECT_THAT(ItemsOf(Multi),
                 ElementsAre(TShownItem{"a", "1"}, TShownItem{"b", "2"}, TShownItem{"b", "22"},
                             TShownItem{"c", "3"}, TShownItem{"d", "d"}, TShownItem{"e", "e"}));
@@ -148,7 +223,7 @@ TEST(PickList, MarksAndFocusFollowTheNamedTexts) {
     TPickList All = ListOf(Lines, {":", true, true, {}}, 2);
     EXPECT_THAT(Marks(All), ElementsAre(1, 1, 1, 1, 1, 1));
     EXPECT_EQ(All.Focus, 0);
-    EXPECT_EQ(All.LongestWidth, 1);
+    EXPECT_EQ(All.LongestWidth, 2);  // the blank and the letter
 }
 
 TEST(PickList, NoItemsMakeAnEmptyList) {

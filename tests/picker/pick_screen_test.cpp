@@ -15,40 +15,100 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(PickLayout, ColumnsAndWidthFollowThePickButtonRulesWithinTheScreen) {
+TEST(PickLayout, TheDialogFitsItsListAndItsTextsWithinTheDesktop) {
     struct TCase {
-        TPoint Screen;
-        int Count, Longest, Columns, MinWidth;
-        int ExpectedColumns, ExpectedWidth;
+        const char* Name;
+        TPoint Desk;
+        int Count, Longest, Columns;
+        TDialogTexts Texts;
+        TLayout Expected;
     };
+    const TDialogTexts Title{8, 0, 0};  // "picklist"
     const std::vector<TCase> Cases = {
-        {{80, 25}, 1000, 12, 0, 0, 4, 65},  // short texts: four columns of 15 and separators
-        {{80, 25}, 1000, 15, 0, 0, 3, 58},
-        {{80, 25}, 1000, 25, 0, 0, 2, 59},
-        {{80, 25}, 1000, 40, 0, 0, 1, 45},
-        {{80, 25}, 20, 12, 0, 0, 2, 33},    // few items: fewer columns
-        {{40, 25}, 1000, 12, 0, 0, 2, 33},  // four or three columns would not fit
-        {{20, 10}, 1000, 12, 0, 0, 1, 20},
-        {{80, 25}, 1000, 200, 0, 0, 1, 80},  // as wide as the screen at most
-        {{80, 25}, 3, 1, 0, 0, 2, 20},       // at least 20 wide
-        {{80, 25}, 1000, 2, 0, 30, 4, 30},   // or as wide as the title or footer asks
-        {{80, 25}, 1000, 40, 3, 0, 3, 80},   // a given count stays
-        {{80, 25}, 10, 5, 99, 0, 26, 80},    // but leaves three cells a column
-        {{3, 3}, 10, 5, 5, 0, 1, 3},
+        // The pick button's four columns of 15 cells and 12 rows; its width, 71.
+        {"many short", {80, 24}, 1000, 12, 0, Title, {{4, 3, 75, 20}, 4, true, false, false}},
+        {"many long", {80, 24}, 1000, 40, 0, Title, {{17, 3, 62, 20}, 1, true, false, false}},
+        // Few items: two columns, 6 rows; the buttons ask for 25 cells.
+        {"three", {80, 24}, 3, 4, 0, Title, {{27, 6, 52, 17}, 2, true, false, false}},
+        {"a long title", {80, 24}, 3, 4, 0, {50, 0, 0}, {{9, 6, 71, 17}, 2, true, false, false}},
+        {"a header per column",
+         {80, 24},
+         1000,
+         2,
+         0,
+         {8, 12, 0},
+         {{13, 2, 66, 21}, 4, true, true, false}},
+        {"a header wider than the desktop",
+         {80, 24},
+         1000,
+         2,
+         0,
+         {8, 20, 0},
+         {{0, 2, 80, 21}, 4, true, true, false}},
+        {"a footer", {80, 24}, 3, 4, 0, {8, 0, 40}, {{19, 5, 61, 18}, 2, true, false, true}},
+        {"given columns", {80, 24}, 10, 5, 3, Title, {{26, 6, 54, 17}, 3, true, false, false}},
+        {"given columns, many",
+         {80, 24},
+         100,
+         5,
+         3,
+         Title,
+         {{26, 3, 54, 20}, 3, true, false, false}},
+        {"wider than the desktop",
+         {40, 24},
+         1000,
+         60,
+         0,
+         Title,
+         {{0, 3, 40, 20}, 1, true, false, false}},
+        // Too small: rows go first, then the buttons, the footer, the header.
+        {"short", {80, 10}, 1000, 12, 0, Title, {{4, 0, 75, 10}, 4, true, false, false}},
+        {"too narrow for buttons",
+         {20, 7},
+         3,
+         4,
+         0,
+         Title,
+         {{0, 0, 20, 7}, 2, false, false, false}},
+        {"header and footer on 20x7",
+         {20, 7},
+         3,
+         4,
+         0,
+         {8, 4, 6},
+         {{0, 0, 20, 7}, 2, false, true, true}},
+        {"header and footer on 30x6",
+         {30, 6},
+         3,
+         4,
+         0,
+         {8, 4, 6},
+         {{2, 0, 27, 6}, 2, false, true, false}},
+        {"header and footer on 30x4",
+         {30, 4},
+         3,
+         4,
+         0,
+         {8, 4, 6},
+         {{2, 0, 27, 4}, 2, false, false, false}},
     };
     for (const TCase& C : Cases) {
-        const TLayout L = LayoutFor(C.Screen, C.Count, C.Longest, C.Columns, C.MinWidth);
-        SCOPED_TRACE(::testing::Message() << C.Screen.X << "x" << C.Screen.Y << " " << C.Count
-                                          << " items of " << C.Longest << ", asked " << C.Columns);
-        EXPECT_EQ(L.Columns, C.ExpectedColumns);
-        const int Left = (C.Screen.X - C.ExpectedWidth) / 2;
-        EXPECT_TRUE(L.Bounds == TRect(Left, 0, Left + C.ExpectedWidth, C.Screen.Y))
-            << L.Bounds.A.X << ".." << L.Bounds.B.X << " x " << L.Bounds.B.Y;
+        SCOPED_TRACE(C.Name);
+        const TLayout L = LayoutFor(C.Desk, C.Count, C.Longest, C.Columns, C.Texts);
+        EXPECT_EQ(L.Columns, C.Expected.Columns);
+        EXPECT_EQ(L.Buttons, C.Expected.Buttons);
+        EXPECT_EQ(L.Header, C.Expected.Header);
+        EXPECT_EQ(L.Footer, C.Expected.Footer);
+        EXPECT_TRUE(L.Bounds == C.Expected.Bounds)
+            << L.Bounds.A.X << "," << L.Bounds.A.Y << " " << L.Bounds.B.X << "," << L.Bounds.B.Y;
     }
 }
 
+// The classic dialog, without a filter line, unless a test sets one.
 class PickRun : public ::testing::Test {
 protected:
+    PickRun() { Options.Filter = false; }
+
     // Runs the dialog over four items with the input queued; once it is used up, Fallback.
     TDialogResult Run(const std::vector<uint16_t>& Keys, bool Multi = false,
                       uint16_t Fallback = kbEsc) {
@@ -67,11 +127,11 @@ protected:
     // The texts of the items taken.
     static std::vector<std::string> TextsOf(const TDialogResult& R) {
         std::vector<std::string> Texts;
-        for (const TPickItem* Item : R.Chosen) Texts.emplace_back(StrView(Item->Text));
+        for (const TPickItem* Item : R.Chosen) Texts.emplace_back(StrView(Item->Text).substr(1));
         return Texts;
     }
 
-    test::TTestApp<test::TProbeApp<TApplication>> Screen;
+    test::TTestApp<test::TProbeApp<TPickApp>> Screen;
     TPickOptions Options;
     TPickList Items;
 };
@@ -103,21 +163,166 @@ TEST_F(PickRun, KeysEndTheDialogWithTheirOutcome) {
     }
 }
 
-// The dialog has two columns of 10 cells, so it is 23 wide, from column 28, and as high as the
-// desktop, screen rows 1 to 23: its button row is row 21, Cancel at columns 39 to 48, the
-// close icon at columns 30 to 32 of row 1.
+// The dialog has two columns of 11 cells and six rows, so it is 27 wide and 11 high, at
+// column 26 and row 6 of the desktop above the key hints: its button row is row 14, Cancel at
+// columns 41 to 50, the close icon at columns 28 to 30 of row 6.
 TEST_F(PickRun, TheCancelButtonAndTheCloseIconCancelAndDeleteIsNotShown) {
     std::string ButtonRow;
-    Screen.App->OnIdle = [&] { ButtonRow = Screen.Row(21); };
+    Screen.App->OnIdle = [&] { ButtonRow = Screen.Row(14); };
     EXPECT_EQ(Run({}).Outcome, TOutcome::Cancelled);
     EXPECT_THAT(ButtonRow, ::testing::HasSubstr("Select"));
     EXPECT_THAT(ButtonRow, ::testing::HasSubstr("Cancel"));
     EXPECT_THAT(ButtonRow, ::testing::Not(::testing::HasSubstr("Delete")));
 
     // Were the clicks missed, Enter would take an item.
-    for (TPoint At : {TPoint{44, 21}, TPoint{31, 1}}) {
+    for (TPoint At : {TPoint{45, 14}, TPoint{29, 6}}) {
         Screen.Click(At.X, At.Y);
         EXPECT_EQ(Run({}, false, kbEnter).Outcome, TOutcome::Cancelled) << At.X << "," << At.Y;
+    }
+}
+
+TEST_F(PickRun, TheKeyHintsShowWhatWorksAndTheirClicksDoIt) {
+    struct TCase {
+        bool Multi;
+        const char* Hints;
+        int ClickAt;  // column of a hint on the bottom row
+        TOutcome Outcome;
+        std::vector<std::string> Chosen;
+    };
+    const std::vector<TCase> Cases = {
+        {false, " Enter Take  Esc Cancel ", 2, TOutcome::Taken, {"alpha"}},
+        {false, " Enter Take  Esc Cancel ", 14, TOutcome::Cancelled, {}},
+        {true,
+         " Enter Take  Space Mark  Ctrl+Space All  Alt+Space None  Esc Cancel ",
+         14,
+         TOutcome::Taken,
+         {"alpha"}},  // marked, then the focus moved on
+        {true,
+         " Enter Take  Space Mark  Ctrl+Space All  Alt+Space None  Esc Cancel ",
+         27,
+         TOutcome::Taken,
+         {"alpha", "bravo", "charlie", "delta"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Hints + std::to_string(C.ClickAt));
+        std::string Hints;
+        // The hints show once the dialog is up; the click comes after them, Enter after that.
+        Screen.App->OnIdle = [&] {
+            Hints = Screen.Row(24);
+            Screen.Click(C.ClickAt, 24);
+            Screen.Driver.FallbackKey = kbEnter;
+        };
+        const TDialogResult R = Run({}, C.Multi, 0);
+        EXPECT_EQ(Hints.substr(0, std::string(C.Hints).size()), C.Hints);
+        EXPECT_EQ(R.Outcome, C.Outcome);
+        EXPECT_EQ(TextsOf(R), C.Chosen);
+    }
+}
+
+TEST_F(PickRun, TheFilterLineNarrowsAndItsKeysMark) {
+    struct TStep {
+        const char* Typed;  // first, when not null
+        uint16_t Key;       // then, when not 0
+    };
+    struct TCase {
+        const char* Query;
+        bool Multi;
+        std::vector<TStep> Steps;
+        TOutcome Outcome;
+        std::vector<std::string> Chosen;
+    };
+    const std::vector<TCase> Cases = {
+        {"", false, {{"ch", kbEnter}}, TOutcome::Taken, {"charlie"}},
+        {"", false, {{"^b", kbEnter}}, TOutcome::Taken, {"bravo"}},  // after the items' blank
+        {"ar", false, {{nullptr, kbEnter}}, TOutcome::Taken, {"charlie"}},
+        {"",
+         true,
+         {{nullptr, kbTab}, {nullptr, kbTab}, {nullptr, kbEnter}},
+         TOutcome::Taken,
+         {"alpha", "bravo"}},
+        // Marked, then hidden by the filter: still taken.
+        {"", true, {{"d", kbTab}, {nullptr, kbEsc}, {"zz", kbEnter}}, TOutcome::Taken, {"delta"}},
+        {"x", false, {{nullptr, kbEsc}, {nullptr, kbEsc}}, TOutcome::Cancelled, {}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Query << " " << C.Multi << " " << C.Chosen.size());
+        Options.Filter = true;
+        Options.Query = C.Query;
+        for (const TStep& S : C.Steps) {
+            if (S.Typed) Screen.Type(S.Typed);
+            if (S.Key) Screen.Key(S.Key);
+        }
+        const TDialogResult R = Run({}, C.Multi, kbEsc);
+        EXPECT_EQ(R.Outcome, C.Outcome);
+        EXPECT_EQ(TextsOf(R), C.Chosen);
+    }
+}
+
+TEST_F(PickRun, FilterKeyHints) {
+    Options.Filter = true;
+    std::string Hints;
+    Screen.App->OnIdle = [&] {
+        Hints = Screen.Row(24);
+        Screen.Click(15, 24);  // Tab Mark
+        Screen.Click(15, 24);
+        Screen.Driver.FallbackKey = kbEnter;
+    };
+    const TDialogResult R = Run({}, true, 0);
+    EXPECT_THAT(Hints, ::testing::StartsWith(" Enter Take  Tab Mark  Ctrl+Space Shown  Alt+Space "
+                                             "None  Esc Clear/Cancel "));
+    EXPECT_EQ(TextsOf(R), (std::vector<std::string>{"alpha", "bravo"}));
+}
+
+bool Within(const TRect& Outer, const TRect& R) {
+    return R.A.X >= Outer.A.X && R.A.Y >= Outer.A.Y && R.B.X <= Outer.B.X && R.B.Y <= Outer.B.Y;
+}
+
+bool Overlap(TRect A, const TRect& B) {
+    A.Intersect(B);
+    return !A.Empty();
+}
+
+// At every screen size from 20x8 up, with and without a header and a footer, the parts of the
+// dialog lie apart inside it, and it lies on the desktop.
+TEST(PickDialogSizes, NothingOverlaps) {
+    struct TTexts {
+        const char* Title;
+        const char* Header;
+        const char* Footer;
+    } const Texts[] = {{"picklist", "", ""}, {"A rather long title here", "Name", "Space marks"}};
+    for (int W = 20; W <= 90; W += 7) {
+        for (int H : {8, 9, 10, 12, 15, 20, 30}) {
+            for (const TTexts& T : Texts) {
+                SCOPED_TRACE(::testing::Message() << W << "x" << H << " " << T.Title);
+                test::TTestApp<TPickApp> Screen(W, H);
+                TPickOptions Options;
+                Options.Title = T.Title;
+                Options.Header = T.Header;
+                Options.Footer = T.Footer;
+                TPickListBuilder Builder({});
+                Builder.Add(BlockOf("bat\ncat\ndog\n"), '\n');
+                TPickList Items = Builder.Finish();
+                Screen.Driver.FallbackKey = kbEsc;
+                const TDialogResult R = RunPickDialog(Items, Options);
+                const TPickDialog& D = *R.Dialog;
+                ASSERT_TRUE(Within(TRect({}, Desktop->Size), D.GetBounds()));
+                std::vector<TRect> Parts;
+                D.ForEach([&](PView V) {
+                    if (V != D.Frame && V->GetState(sfVisible)) Parts.push_back(V->GetBounds());
+                });
+                const TRect Inside(0, 0, D.Size.X, D.Size.Y);
+                for (size_t I = 0; I < Parts.size(); ++I) {
+                    EXPECT_TRUE(Within(Inside, Parts[I]));
+                    for (size_t J = I + 1; J < Parts.size(); ++J) {
+                        EXPECT_FALSE(Overlap(Parts[I], Parts[J]))
+                            << I << " and " << J << ": " << Parts[I].A.X << "," << Parts[I].A.Y
+                            << " " << Parts[I].B.X << "," << Parts[I].B.Y << " / " << Parts[J].A.X
+                            << "," << Parts[J].A.Y << " " << Parts[J].B.X << "," << Parts[J].B.Y;
+                    }
+                }
+                EXPECT_GE(D.ListBox->Size.Y, 1);
+            }
+        }
     }
 }
 

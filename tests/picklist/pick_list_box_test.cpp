@@ -428,6 +428,54 @@ TEST_F(PickListBoxTest, TypeAheadLooksAfterTheBlankThatEveryTextBeginsWith) {
     }
 }
 
+// Type-ahead in each order of a collection whose items came in as given (sorted when the
+// order sorts), every text after a blank as the command shows them.
+TEST_F(PickListBoxTest, TypeAheadComparesAsTheCollectionOrders) {
+    const std::vector<const char*> Branches = {" main",    " feature/login", " wip",
+                                               " Release", " release",       " fix/crash"};
+    const std::vector<const char*> Files = {" file10", " file2", " File1", " file20"};
+    struct TCase {
+        TTextOrder Order;
+        const std::vector<const char*>& Texts;
+        const char* Typed;
+        const char* Marks;  // in list order
+        int Focus;          // before the keys
+        const char* Focused;
+    } const Cases[] = {
+        // Sorted without regard to case: feature/login, fix/crash, main, Release, release, wip.
+        {TTextOrder::NoCase, Branches, "r", "------", 0, " Release"},
+        {TTextOrder::NoCase, Branches, "rele", "------", 0, " Release"},
+        {TTextOrder::NoCase, Branches, "w", "------", 0, " wip"},
+        {TTextOrder::NoCase, Branches, "fi", "------", 0, " fix/crash"},
+        {TTextOrder::NoCase, Branches, "r", "---x--", 0, " Release"},  // a marked item too
+        {TTextOrder::NoCase, Branches, "q", "------", 2, " main"},     // no match: no move
+        // Natural: File1, file2, file10, file20; the first from the top that begins with it.
+        {TTextOrder::Natural, Files, "file1", "----", 3, " File1"},
+        {TTextOrder::Natural, Files, "file10", "----", 0, " file10"},
+        {TTextOrder::Natural, Files, "file2", "----", 3, " file2"},
+        // Input order: forward from the focus, wrapping; a going search stays while it can.
+        {TTextOrder::Input, Branches, "f", "------", 0, " feature/login"},
+        {TTextOrder::Input, Branches, "f", "------", 1, " fix/crash"},
+        {TTextOrder::Input, Branches, "f", "------", 5, " feature/login"},
+        {TTextOrder::Input, Branches, "fe", "------", 4, " feature/login"},
+        {TTextOrder::Input, Branches, "r", "---x--", 0, " Release"},
+        {TTextOrder::Input, Branches, "m", "------", 0, " main"},
+    };
+    Build();
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "order " << int(C.Order) << " typed " << C.Typed << " from " << C.Focus);
+        auto* List = new TPickCollection(10, 10);
+        List->Order = C.Order;
+        NewItems(C.Texts, List);
+        TPickListRec Rec{List, C.Focus, true, nullptr};
+        Box->SetData(&Rec);
+        SetMarks(C.Marks);
+        for (const char* P = C.Typed; *P; ++P) Press(test::CharKey(*P));
+        EXPECT_EQ(StrView(ItemOf(Box->List, Box->Focused)->Text), C.Focused);
+    }
+}
+
 TEST_F(PickListBoxTest, TypeAheadWithoutASharedBlankSearchesFromTheFirstCharacter) {
     struct TCase {
         std::vector<const char*> Texts;

@@ -322,7 +322,8 @@ struct TInputDecoder::TCsi {
 
     char Prefix = 0;  // one of < = > ? before the parameters, else 0
     char Final = 0;
-    bool Broken = false;  // an intermediate byte, a misplaced prefix or too many parameters
+    char Intermediate = 0;  // one byte between the parameters and the final byte, else 0
+    bool Broken = false;    // other intermediates, a misplaced prefix or too many parameters
     int Count = 1;
     int Values[MaxParams][MaxSubs];  // -1 where omitted
 
@@ -343,9 +344,12 @@ struct TInputDecoder::TCsi {
                 Sub = 0;
             } else if (C == ':') {
                 Sub = std::min(Sub + 1, MaxSubs);
+            } else if (C >= 0x20 && C <= 0x2F && Intermediate == 0) {
+                Intermediate = C;
             } else {
                 Broken = true;
             }
+            if (Intermediate != 0 && C != Intermediate) Broken = true;
         }
     }
 
@@ -422,6 +426,8 @@ size_t TInputDecoder::StepEscape(std::string_view In, std::vector<TInputRecord>&
     if (Next == ']' || Next == 'P') {  // an OSC or DCS string, or Alt+] / Alt+P alone
         if (In.size() < 3) return 0;
         InString = true;
+        InDcs = Next == 'P';
+        Report.clear();
         return 2;
     }
     if (Next == 'O') {
@@ -497,22 +503,73 @@ size_t TInputDecoder::SkipOverlong(std::string_view In) {
 size_t TInputDecoder::SkipString(std::string_view In) {
     constexpr char Bell = '\x07', Cancel = '\x18', Substitute = '\x1a';
     const size_t End = In.find_first_of(std::string_view("\x07\x18\x1a\x1b", 4));
+    if (InDcs) {
+        const size_t Body = std::min(End, In.size());
+        Report.append(In.substr(0, std::min(Body, MaxReportString - Report.size())));
+    }
     if (End == std::string_view::npos) return In.size();
     if (In[End] == Bell || In[End] == Cancel || In[End] == Substitute) {
         InString = false;
+        if (In[End] == Bell) EndString();
         return End + 1;
     }
     if (End + 1 == In.size()) return End;  // ESC: the string terminator, or another sequence
     InString = false;
-    return In[End + 1] == '\\' ? End + 2 : End;
+    if (In[End + 1] != '\\') return End;
+    EndString();
+    return End + 2;
+}
+
+// A DCS string that ended with its terminator: the cursor style's status report is kept.
+void TInputDecoder::EndString() {
+    constexpr std::string_view Start = "1$r", End = " q";
+    const std::string_view Body = Report;
+    if (!InDcs || Body.size() < Start.size() + End.size() || !Body.starts_with(Start) ||
+        !Body.ends_with(End)) {
+        return;
+    }
+    const std::string_view Digits = Body.substr(Start.size(), Body.size() - 5);
+    if (Digits.empty() || Digits.size() > 2 ||
+        !std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; })) {
+        return;
+    }
+    CursorStyle = std::stoi(std::string(Digits));
+}
+
+int TInputDecoder::ModeReport(int Mode) const {
+    for (size_t I = 0; I < ModeCount; ++I) {
+        if (Modes[I].Mode == Mode) return Modes[I].State;
+    }
+    return -1;
+}
+
+// Answers about the terminal's state and type.
+void TInputDecoder::DispatchReport(const TCsi& Csi) {
+    if (Csi.Prefix == '?' && Csi.Intermediate == '$' && Csi.Final == 'y') {
+        const int Mode = Csi.Param(0);
+        const int State = Csi.Param(1);
+        if (Mode < 0 || State < 0 || State > 4) return;
+        size_t I = 0;
+        while (I < ModeCount && Modes[I].Mode != Mode) ++I;
+        if (I == MaxReports) return;
+        ModeCount = std::max(ModeCount, I + 1);
+        Modes[I] = {Mode, State};
+    } else if (Csi.Intermediate != 0) {
+        return;
+    } else if (Csi.Prefix == '?') {
+        Kitty = Kitty || Csi.Final == 'u';
+        Attributes = Attributes || Csi.Final == 'c';
+    } else if (Csi.Final == 'c') {
+        Type = Csi.Param(0);
+    } else if (Csi.Final == 'm' && Csi.Param(0) == 4) {
+        OtherKeys = std::max(Csi.Param(1), 0);
+    }
 }
 
 void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out) {
     if (Csi.Broken) return;
-    if (Csi.Prefix == '?') {
-        Kitty = Kitty || Csi.Final == 'u';
-    } else if (Csi.Prefix == '>') {
-        if (Csi.Final == 'c') Type = Csi.Param(0);
+    if (Csi.Prefix == '?' || Csi.Prefix == '>' || Csi.Intermediate != 0) {
+        DispatchReport(Csi);
     } else if (Csi.Prefix == '<') {
         if (Csi.Final == 'M' || Csi.Final == 'm') {
             PushMouse(Out,
@@ -522,6 +579,12 @@ void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out)
         return;
     } else if (Csi.Final == '~') {
         DispatchTilde(Csi, Out);
+    } else if (Csi.Final == '^' || Csi.Final == '@') {
+        // rxvt's keys of the tilde form with Ctrl (^) or Ctrl and Shift (@) in the final byte.
+        if (const TNamedKey Key = TildeKey(Csi.Param(0)); Key != TNamedKey::None) {
+            const uint8_t Shift = Csi.Final == '@' ? kbShift : 0;
+            PushKey(Out, Named(Key, static_cast<uint8_t>(kbCtrlShift | Shift)));
+        }
     } else if (Csi.Final == 'u') {
         // CSI key[:shifted[:base]] ; mods[:event] ; text u, event 3 being a release.
         if (Csi.Param(1, 1) == 3) return;

@@ -43,6 +43,17 @@ public:
     // The terminal type of the secondary device attributes answer (CSI > type ; version ;
     // ... c), -1 before one came: 83 ('S') for GNU screen, 84 ('T') for tmux, ...
     int TerminalType() const { return Type; }
+    // The primary device attributes answer (CSI ? ... c) came; a terminal answers in order,
+    // so every answer to a question sent before it has come too.
+    bool AttributesAnswered() const { return Attributes; }
+
+    // The state of a private mode as the terminal reported it (CSI ? mode ; state $ y): 0 not
+    // known to it, 1 set, 2 reset, 3 always set, 4 always reset; -1 without a report.
+    int ModeReport(int Mode) const;
+    // The cursor style that the terminal reported (DCS 1 $ r style SP q ST), -1 without one.
+    int CursorStyleReport() const { return CursorStyle; }
+    // The modifyOtherKeys level that the terminal reported (CSI > 4 ; level m), -1 without one.
+    int OtherKeysReport() const { return OtherKeys; }
 
 private:
     size_t Step(std::string_view In, std::vector<TInputRecord>& Out);
@@ -55,6 +66,8 @@ private:
     size_t SkipString(std::string_view In);
     struct TCsi;
     void DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out);
+    void DispatchReport(const TCsi& Csi);
+    void EndString();
     void DispatchTilde(const TCsi& Csi, std::vector<TInputRecord>& Out);
 
     std::string Held;           // the start of an incomplete sequence, at most MaxSequence bytes
@@ -64,6 +77,20 @@ private:
     bool PasteAfterCr = false;  // the last pasted byte was CR, so a following LF adds no Enter
     bool Kitty = false;
     int Type = -1;
+    bool Attributes = false;
+    static constexpr size_t MaxReports = 16;
+    struct TModeReport {
+        int Mode = 0;
+        int State = -1;
+    };
+    TModeReport Modes[MaxReports];
+    size_t ModeCount = 0;
+    int CursorStyle = -1;
+    int OtherKeys = -1;
+    // The first bytes of the DCS string being read, where it may be a status report.
+    static constexpr size_t MaxReportString = 16;
+    std::string Report;
+    bool InDcs = false;
 };
 
 }  // namespace tui

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <picklist/platform/terminal/internal/screen_writer.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 
@@ -137,14 +138,33 @@ void TScreenWriter::WriteRowChanges(const TScreenCell* Old, const TScreenCell* N
             X += Run - 1;
             continue;
         }
-        WriteUnit(New, X, Out);
-        // A character whose width terminals disagree about may have covered more or fewer
-        // cells than it should: what follows it is placed and drawn afresh.
-        if (New[X].IsComplex()) {
-            CursorX = -1;
-            Redo = X + 2 + 2;
+        if (New[X].IsComplex() && (UnitWidth(New, X) == 2 || !New[X].IsWide())) {
+            Redo = std::max(Redo, WriteDisputed(New, X, Out));
+        } else {
+            WriteUnit(New, X, Out);
         }
     }
+}
+
+// A character whose width terminals disagree about may cover fewer cells than it should, or
+// more: its cells are blanked first, it is drawn in a form that cannot run past the screen's
+// edge, and what follows it is placed and drawn afresh as far as it may have reached. Returns
+// where that ends.
+int TScreenWriter::WriteDisputed(const TScreenCell* Row, int X, std::string& Out) {
+    const TScreenCell& Cell = Row[X];
+    const int W = UnitWidth(Row, X);
+    SetAttr(Cell.Attr, Out);
+    if (Options.BackgroundErase) {
+        AppendCsi(Out, W, 'X');
+    } else {
+        Out.append(size_t(W), ' ');
+        AppendCsi(Out, X + 1, 'G');
+    }
+    const std::string_view Text = Cell.Text();
+    const int Reach = TerminalReach(Text);
+    Out += X + Reach <= ScreenCols ? Text : NarrowStandIn(Text);
+    CursorX = -1;
+    return X + std::max(Reach, W);
 }
 
 bool TScreenWriter::Due(const TScreenCell* Old, const TScreenCell* New, int X, int Redo) const {

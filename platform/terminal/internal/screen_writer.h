@@ -65,6 +65,7 @@ private:
     int UnitWidth(const TScreenCell* Row, int X) const;
     // Writes the character at X of Row where the cursor stands.
     void WriteUnit(const TScreenCell* Row, int X, std::string& Out);
+    int WriteDisputed(const TScreenCell* Row, int X, std::string& Out);
     void SetAttr(uint8_t Wanted, std::string& Out);
     // The parameters of foreground Next after foreground Before (-1: just reset).
     void AppendForeground(int Next, int Before, std::string& Out) const;

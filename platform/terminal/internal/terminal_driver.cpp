@@ -18,25 +18,13 @@
 
 #include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/terminal/internal/terminal_driver.h>
+#include <picklist/platform/terminal/internal/terminal_modes.h>
 #include <picklist/platform/terminal/key_codes.h>
 
 namespace tui {
 
 namespace {
 
-// The private modes that the start changes (all but the alternate screen): saved before they
-// change (XTSAVE) and restored last (XTRESTORE), so each is put back as it was, "meta sends
-// escape" included. A terminal without XTRESTORE gets each one's default from the resets.
-#define TUI_SAVED_MODES "1036;1000;1002;1006;2004;7;25"
-// Alternate screen, hidden cursor, no autowrap, then the mouse, then bracketed paste, Alt as
-// ESC prefix, modified keys reported.
-constexpr std::string_view ScreenModes = "\x1b[?" TUI_SAVED_MODES
-                                         "s"
-                                         "\x1b[?1049h\x1b[?25l\x1b[?7l";
-// Press/release and drag, in SGR form.
-constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-constexpr std::string_view KeyModes = "\x1b[?2004h\x1b[?1036h\x1b[>4;2m";
 // Asks for the keyboard protocol and the terminal's type, then for the device attributes,
 // which every terminal answers (after the protocol's answer, where it speaks the protocol).
 constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[>c\x1b[c";
@@ -48,18 +36,9 @@ constexpr std::string_view KeyboardQuery = "\x1b[?u\x1b[>c\x1b[c";
 constexpr int GnuScreenType = 'S';
 // Disambiguate, alternate keys, all keys as escapes (so Shift+Space is reported), text.
 constexpr std::string_view KeyboardPush = "\x1b[>29u";
-// Everything the modes changed, back to the defaults (modified keys to the terminal's own
-// setting), then the saved modes restored; the first four bytes pop the keyboard flags and are
-// sent only when they were pushed. The screen is cleared before the alternate screen is left,
-// so that where there is none (GNU screen by default, the Linux console) the prompt and the
-// result lines start on a clean screen.
-constexpr std::string_view ExitWithPop =
-    "\x1b[<u\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
-    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l"
-    "\x1b[?" TUI_SAVED_MODES "r";
-#undef TUI_SAVED_MODES
-constexpr std::string_view ExitModes = ExitWithPop.substr(4);
-
+// How long after the start the exit waits, at most, for the answers to the questions about the
+// terminal's state, where the program ends sooner than they come.
+constexpr uint64_t AnswerWaitMs = 300;
 constexpr uint64_t EscapeTimeoutMs = 50;
 constexpr size_t ReadChunk = 4096;
 constexpr char LinuxShiftStateRequest = 6;
@@ -77,6 +56,7 @@ struct TOwner {
     std::atomic<bool> NoMouse{false};  // mouse reporting turned off for the terminal's sake
     std::atomic<bool> Resized{false};  // SIGWINCH came
     std::atomic<bool> Resumed{false};  // SIGCONT came
+    TTerminalModes Modes;              // what the terminal reported before the start
 };
 TOwner Owner;
 std::atomic<TRestoreHook> AfterRestore{nullptr};
@@ -89,9 +69,9 @@ void SetTermios(int Fd, const termios& Mode, int When = TCSAFLUSH) {
 
 // Async-signal-safe.
 void WriteModes(int Fd) {
-    WriteAll(Fd, ScreenModes);
-    if (!Owner.NoMouse) WriteAll(Fd, MouseOn);
-    WriteAll(Fd, KeyModes);
+    WriteAll(Fd, TTerminalModes::ScreenModes());
+    if (!Owner.NoMouse) WriteAll(Fd, TTerminalModes::MouseOn());
+    WriteAll(Fd, TTerminalModes::KeyModes());
 }
 
 // Async-signal-safe; does nothing unless the terminal is in our modes.
@@ -99,7 +79,8 @@ void LeaveModes() {
     if (!Owner.InModes.exchange(false)) return;
     int SavedErrno = errno;
     int Fd = Owner.Tty;
-    WriteAll(Fd, Owner.Pushed ? ExitWithPop : ExitModes);
+    char Exit[TTerminalModes::ExitCapacity];
+    WriteAll(Fd, std::string_view(Exit, Owner.Modes.Exit(Exit, Owner.Pushed)));
     SetTermios(Fd, Owner.Saved);
     errno = SavedErrno;
 }
@@ -373,6 +354,7 @@ uint64_t TTerminalDriver::NowMs() {
 
 void TTerminalDriver::Shutdown() {
     if (!Active) return;
+    AwaitAnswers();
     Active = false;
     // The handlers stay until the terminal is back and the after-restore work is done, so a
     // signal meanwhile still restores, and loses nothing.
@@ -395,14 +377,20 @@ void TTerminalDriver::Start(const termios& Saved) {
     Owner.Wake = WakeWrite.Get();
     Owner.Resized = false;
     Owner.Resumed = false;
+    Owner.Modes.Forget();
+    StartMs = NowMs();
     InstallHandlers();
     SetRestoreHook(LeaveForGood);
     [[maybe_unused]] static const bool AtExit = std::atexit(LeaveModes) == 0;
     Active = true;
     Owner.InModes = true;
     SetTermios(Tty.Get(), Owner.Raw);
-    WriteAll(Tty.Get(), std::string(ScreenModes) + std::string(MouseOn) + std::string(KeyModes) +
-                            std::string(KeyboardQuery));
+    std::string Start(TTerminalModes::Queries());
+    for (std::string_view Part : {TTerminalModes::ScreenModes(), TTerminalModes::MouseOn(),
+                                  TTerminalModes::KeyModes(), KeyboardQuery}) {
+        Start += Part;
+    }
+    WriteAll(Tty.Get(), Start);
 }
 
 bool TTerminalDriver::TakeQueued(TInputRecord& Out) {
@@ -449,6 +437,7 @@ void TTerminalDriver::ReadInput() {
     if (Count <= 0) FatalError("the terminal has gone away");
     LastInputMs = NowMs();
     Decoder.Feed(std::string_view(Bytes, size_t(Count)), Decoded);
+    Owner.Modes.Take(Decoder);
     QueueDecoded();
     if (!Owner.Pushed && Decoder.KittyReported()) RequestAllKeysAsEscapes();
     if (!Owner.NoMouse && Decoder.TerminalType() == GnuScreenType) AdaptToGnuScreen();
@@ -468,9 +457,27 @@ void TTerminalDriver::RequestAllKeysAsEscapes() {
     WriteAll(Tty.Get(), KeyboardPush);
 }
 
+// Reads input until the terminal has answered the questions of the start, or for as long as
+// they may take; what it reads is kept for nothing but the answers.
+void TTerminalDriver::AwaitAnswers() {
+    while (!Decoder.AttributesAnswered()) {
+        const uint64_t Now = NowMs();
+        if (Now >= StartMs + AnswerWaitMs) return;
+        pollfd Watched{Tty.Get(), POLLIN, 0};
+        if (::poll(&Watched, 1, int(StartMs + AnswerWaitMs - Now)) != 1) continue;
+        char Bytes[ReadChunk];
+        const ssize_t Count = ::read(Tty.Get(), Bytes, sizeof(Bytes));
+        if (Count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (Count <= 0) return;
+        Decoder.Feed(std::string_view(Bytes, size_t(Count)), Decoded);
+        Decoded.clear();
+        Owner.Modes.Take(Decoder);
+    }
+}
+
 void TTerminalDriver::AdaptToGnuScreen() {
     Owner.NoMouse = true;
-    WriteAll(Tty.Get(), MouseOff);
+    WriteAll(Tty.Get(), TTerminalModes::MouseOff());
     Writer = TScreenWriter(WriterOptions(LinuxConsole, false, false));
     FullRepaint = true;
 }

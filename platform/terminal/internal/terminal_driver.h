@@ -60,6 +60,7 @@ private:
     void ReadInput();
     void QueueDecoded();
     void RequestAllKeysAsEscapes();
+    void AwaitAnswers();
     // Mouse reporting off for the rest of the session (also after a resume), 16 colours, and
     // the next frame in full.
     void AdaptToGnuScreen();
@@ -74,6 +75,7 @@ private:
     bool Active = false;       // from Start until Shutdown
     bool FullRepaint = true;   // the next frame goes out whole
     uint64_t LastInputMs = 0;  // when the last byte came, to time out a held sequence
+    uint64_t StartMs = 0;      // when the questions about the terminal's state went out
     TInputDecoder Decoder;
     TScreenWriter Writer;
     std::vector<TScreenCell> Shown;  // the frame on the terminal, empty when unknown

@@ -1,19 +1,18 @@
 // Tests of the Linux services on real temporary directories, and of the scoped override.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <picklist/platform/system/os_services.h>
 
@@ -209,71 +208,19 @@ TEST(TimeOfDayTest, FieldsAreInRangeAndFollowTheLocalClock) {
     EXPECT_LE((Seconds - Expected + 86400) % 86400, 2);
 }
 
-// What a block held costs the figure, and whether releasing it gives that back.
-struct THeldCost {
-    int64_t Drop;      // free before, less free while the block is held
-    int64_t Returned;  // free after the release, less free before
-};
-
-// Where a held block escapes to, so that the compiler cannot leave its allocation out.
-const void* volatile Escaped = nullptr;
-
-template <class THold, class TRelease>
-THeldCost CostOf(THold Hold, TRelease Release) {
-    const int64_t Before = Os().FreeHeap();
-    auto Block = Hold();
-    Escaped = Block;
-    const int64_t WhileHeld = Os().FreeHeap();
-    Release(Block);
-    return {Before - WhileHeld, Os().FreeHeap() - Before};
-}
-
-TEST(FreeHeapTest, EveryBlockLowersTheFigureUntilItIsReleased) {
-    // Small and mid-sized blocks come from the allocator's free lists, the large one is a
-    // mapping of its own; each form of new is released by its own form of delete.
-    for (size_t Size : {size_t(1), size_t(24), size_t(4000), size_t(8) << 20}) {
-        SCOPED_TRACE(Size);
-        const THeldCost Array =
-            CostOf([Size] { return new char[Size]; }, [](char* P) { delete[] P; });
-        EXPECT_GE(Array.Drop, int64_t(Size));
-        EXPECT_EQ(Array.Returned, 0);
-    }
-    const THeldCost Single = CostOf([] { return new int(7); }, [](int* P) { delete P; });
-    EXPECT_GE(Single.Drop, int64_t(sizeof(int)));
-    EXPECT_EQ(Single.Returned, 0);
-    struct alignas(64) TAligned {
-        char Bytes[64];
-    };
-    const THeldCost Aligned = CostOf([] { return new TAligned; }, [](TAligned* P) { delete P; });
-    EXPECT_GE(Aligned.Drop, 64);
-    EXPECT_EQ(Aligned.Returned, 0);
-}
-
-TEST(FreeHeapTest, BlocksOfOtherThreadsCount) {
-    // The thread runs from before the first reading to after the last, so that only the
-    // block falls between them.
-    std::atomic<int> Step = 0;
-    auto AwaitStep = [&Step](int N) {
-        while (Step.load() != N) std::this_thread::yield();
-    };
-    std::string* Block = nullptr;
-    std::thread Other([&] {
-        AwaitStep(1);
-        Block = new std::string(1000, 'x');
-        Step = 2;
-        AwaitStep(3);
-    });
-    const THeldCost Cost = CostOf(
-        [&] {
-            Step = 1;
-            AwaitStep(2);
-            return Block;
-        },
-        [](std::string* P) { delete P; });
-    Step = 3;
-    Other.join();
-    EXPECT_GE(Cost.Drop, 1000);
-    EXPECT_EQ(Cost.Returned, 0);
+// Without the heap count, the figure is the anonymous resident memory: the pages of a mapping
+// count once touched and no more once unmapped.
+TEST(FreeHeapTest, AnonymousResidentMemoryFollowsTouchedPages) {
+    constexpr size_t Size = size_t(64) << 20;
+    const int64_t Before = AnonymousResidentBytes();
+    EXPECT_GT(Before, 0);
+    void* Block = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(Block, MAP_FAILED);
+    EXPECT_LT(AnonymousResidentBytes() - Before, int64_t(Size / 8)) << "not yet touched";
+    std::memset(Block, 1, Size);
+    EXPECT_GE(AnonymousResidentBytes() - Before, int64_t(Size - Size / 8));
+    ::munmap(Block, Size);
+    EXPECT_LT(AnonymousResidentBytes() - Before, int64_t(Size / 8));
 }
 
 TEST(FreeHeapTest, StaysWithinTheAllowance) {

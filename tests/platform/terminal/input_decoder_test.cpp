@@ -124,6 +124,8 @@ const TCase KeyCases[] = {
     {"shift+f3 kitty", "\x1b[13;2~", {Key(kbShiftF3, Shift)}},
     {"ctrl+f10 alt+f10", "\x1b[21;5~\x1b[21;3~", {Key(kbCtrlF10, Ctrl), Key(kbAltF10, Alt)}},
     {"shift+f12", "\x1b[24;2~", {Key(kbShiftF12, Shift)}},
+    {"rxvt ctrl+pgup pgdn", "\x1b[5^\x1b[6^", {Key(kbCtrlPgUp, Ctrl), Key(kbCtrlPgDn, Ctrl)}},
+    {"rxvt ctrl+shift+del", "\x1b[3@", {Key(kbCtrlDel, Ctrl | Shift)}},
     // xterm modifyOtherKeys level 2.
     {"mok ctrl+space", "\x1b[27;5;32~", {Key(kbSpace, Ctrl)}},
     {"mok alt+space", "\x1b[27;3;32~", {Key(kbAltSpace, Alt)}},
@@ -246,6 +248,39 @@ TEST(InputDecoder, ReportsTheTerminalsAnswers) {
     EXPECT_EQ(D.TerminalType(), 83);
     Decode(D, "\x1b[>84;0;0c");
     EXPECT_EQ(D.TerminalType(), 84);
+}
+
+// The answers about the state before the run: mode reports, the cursor style, the level of
+// modifyOtherKeys, and the device attributes that come after them all.
+TEST(InputDecoder, KeepsTheReportedStateOfTheTerminal) {
+    const std::string_view Answers =
+        "\x1b[?1036;1$y\x1b[?1000;2$y\x1b[?1006;0$y\x1b[?1036;4$y\x1bP1$r2 q\x1b\\\x1b[>4;1m";
+    for (bool Bytewise : {false, true}) {
+        SCOPED_TRACE(Bytewise ? "byte by byte" : "at once");
+        TInputDecoder D;
+        EXPECT_EQ(D.ModeReport(1036), -1);
+        EXPECT_EQ(D.CursorStyleReport(), -1);
+        EXPECT_EQ(D.OtherKeysReport(), -1);
+        Records Out;
+        for (size_t At = 0; At < Answers.size(); At += Bytewise ? 1 : Answers.size()) {
+            D.Feed(Answers.substr(At, Bytewise ? 1 : Answers.size()), Out);
+        }
+        EXPECT_TRUE(Out.empty());
+        EXPECT_EQ(D.ModeReport(1036), 4) << "the last report";
+        EXPECT_EQ(D.ModeReport(1000), 2);
+        EXPECT_EQ(D.ModeReport(1006), 0);
+        EXPECT_EQ(D.ModeReport(2004), -1);
+        EXPECT_EQ(D.CursorStyleReport(), 2);
+        EXPECT_EQ(D.OtherKeysReport(), 1);
+        EXPECT_FALSE(D.AttributesAnswered());
+        Decode(D, "\x1b[?62;22c");
+        EXPECT_TRUE(D.AttributesAnswered());
+    }
+    // No valid setting (DCS 0 $ r), other status strings, a level left out.
+    TInputDecoder Other;
+    Decode(Other, "\x1bP0$r\x1b\\\x1bP1$r0;1m\x1b\\\x1bP1$r12345 q\x1b\\\x1b[>4m");
+    EXPECT_EQ(Other.CursorStyleReport(), -1);
+    EXPECT_EQ(Other.OtherKeysReport(), 0);
 }
 
 TEST(InputDecoder, DropsOverlongSequenceToItsEnd) {

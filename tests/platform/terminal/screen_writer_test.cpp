@@ -504,8 +504,9 @@ TEST(ScreenWriter, AfterAnEmojiSequenceTheNextCellsArePlacedAndDrawnAfresh) {
     ASSERT_TRUE(New[3 * 80 + 10].IsComplex());
     Out.clear();
     W.Render(Old, New, 80, 25, Out);
-    // The unchanged blanks after it are rewritten from a column move, whatever it covered.
-    EXPECT_EQ(Out, "\x1b[4;11H👍🏽\x1b[13G  ");
+    // Its cells are erased first, in case it takes fewer; the unchanged blanks after it, as
+    // far as it may reach, are rewritten from a column move, whatever it covered.
+    EXPECT_EQ(Out, "\x1b[4;11H\x1b[2X👍🏽\x1b[13G  ");
 }
 
 TEST(ScreenWriter, UnchangedFrameSendsNothing) {

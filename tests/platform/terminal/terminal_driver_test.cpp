@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,13 +35,17 @@ namespace tui {
 namespace {
 
 constexpr int WaitMs = 10'000;
+// The questions about the state before anything changes, then the modes, then the keyboard
+// protocol and device attributes queries.
 const std::string StartModes =
-    "\x1b[?1036;1000;1002;1006;2004;7;25s"
+    "\x1b[?2004$p\x1b[?1006$p\x1b[?1002$p\x1b[?1000$p\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1049$p"
+    "\x1bP$q q\x1b\\\x1b[?4m"
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
     "\x1b[>4;2m\x1b[?u\x1b[>c\x1b[c";
+// Where the terminal answered nothing: each mode at its default.
 const std::string ExitModes =
     "\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
-    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?1036;1000;1002;1006;2004;7;25r";
+    "\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 void Report(int Fd, const std::string& Line) {
     WriteAll(Fd, Line + "\n");
@@ -202,6 +207,19 @@ public:
 
     void Type(const std::string& Bytes) { WriteAll(Master.Get(), Bytes); }
 
+    // What the child sent since the last match or call, waiting for the first bytes.
+    std::string ReadSent() {
+        char Bytes[4096];
+        for (int Wait = WaitMs; Readable(Master.Get(), Wait); Wait = 100) {
+            const ssize_t Count = ::read(Master.Get(), Bytes, sizeof(Bytes));
+            if (Count <= 0) break;
+            Screen.append(Bytes, size_t(Count));
+        }
+        std::string Sent = Screen.substr(Seen);
+        Seen = Screen.size();
+        return Sent;
+    }
+
     termios Modes() const {
         termios Now{};
         ::tcgetattr(Master.Get(), &Now);
@@ -307,67 +325,190 @@ TEST(TerminalDriverTest, TakesOverAndRestoresOnShutdown) {
     EXPECT_TRUE(Child.ModesAsAtStart());
 }
 
-// Every way out: the child dies or exits with the given status. Standard output is the terminal
-// too, so the console keeps its two lines until the terminal has been restored.
-// The DEC private modes of a terminal, driven by CSI ? Pm h / l and, where the terminal has
-// them, XTSAVE (CSI ? Pm s) and XTRESTORE (CSI ? Pm r); every other byte is ignored.
-struct TPrivateModes {
-    void Run(std::string_view Bytes) {
-        for (size_t At = Bytes.find("\x1b[?"); At != std::string_view::npos;
-             At = Bytes.find("\x1b[?", At + 1)) {
-            size_t End = Bytes.find_first_not_of("0123456789;", At + 3);
-            if (End == std::string_view::npos) return;
-            std::vector<int> Params;
-            std::istringstream List(std::string(Bytes.substr(At + 3, End - At - 3)));
-            for (std::string P; std::getline(List, P, ';');) Params.push_back(std::stoi(P));
-            for (int Mode : Params) Apply(Bytes[End], Mode);
+void ShowOnKeyF(int ReportFd);
+
+// Just enough of a terminal to follow its modes, cursor style, modifyOtherKeys level and cursor
+// row through a run, and to answer questions the way a real one of its kind does: xterm answers
+// mode reports (DECRQM), the cursor style (DECRQSS) and the modifyOtherKeys level and saves and
+// restores modes (XTSAVE, XTRESTORE); VTE answers mode reports only; st answers none and takes
+// CSI ? Pm r for a scroll region, which homes the cursor.
+class TModelTerminal {
+public:
+    struct TKind {
+        const char* Name;
+        bool ModeReports = false;
+        bool StyleReport = false;
+        bool OtherKeysReport = false;
+        bool SavesModes = false;
+        bool RestoreHomesCursor = false;
+        std::vector<int> Known;  // the private modes it has
+        bool Knows(int Mode) const {
+            return std::find(Known.begin(), Known.end(), Mode) != Known.end();
+        }
+    };
+    struct TState {
+        std::map<int, bool> Modes;
+        int CursorStyle = 0;
+        int OtherKeys = 0;
+        int Row = 0;
+        friend bool operator==(const TState&, const TState&) = default;
+    };
+
+    TModelTerminal(TKind AKind, TState Before) : Kind(std::move(AKind)), State(std::move(Before)) {}
+
+    // Takes what the program sent; returns the answers.
+    std::string Take(std::string_view Bytes) {
+        Pending += Bytes;
+        std::string Answers;
+        for (;;) {
+            const size_t Esc = Pending.find('\x1b');
+            for (char C : std::string_view(Pending).substr(0, Esc)) {
+                if (C == '\n') ++State.Row;
+            }
+            if (Esc == std::string::npos) {
+                Pending.clear();
+                return Answers;
+            }
+            const size_t Used = Sequence(std::string_view(Pending).substr(Esc), Answers);
+            if (Used == 0) {
+                Pending.erase(0, Esc);
+                return Answers;
+            }
+            Pending.erase(0, Esc + Used);
         }
     }
-    void Apply(char Final, int Mode) {
-        if (Final == 'h' || Final == 'l') On[Mode] = Final == 'h';
-        if (Final == 's' && KnowsSaving) Saved[Mode] = On[Mode];
-        if (Final == 'r' && KnowsSaving && Saved.count(Mode)) On[Mode] = Saved[Mode];
+
+    TKind Kind;
+    TState State;
+    bool AskedForAttributes = false;
+
+private:
+    // One sequence at the start of In; 0 when it is not complete yet.
+    size_t Sequence(std::string_view In, std::string& Answers) {
+        if (In.size() < 2) return 0;
+        if (In[1] == 'P') {  // DCS ... ST
+            const size_t End = In.find("\x1b\\");
+            if (End == std::string_view::npos) return 0;
+            if (In.substr(2, End - 2) == "$q q" && Kind.StyleReport) {
+                Answers += "\x1bP1$r" + std::to_string(State.CursorStyle) + " q\x1b\\";
+            }
+            return End + 2;
+        }
+        if (In[1] != '[') return 2;
+        size_t I = 2;
+        const char Prefix = I < In.size() && In[I] >= '<' && In[I] <= '?' ? In[I++] : 0;
+        std::vector<int> Params{-1};
+        for (; I < In.size() && ((In[I] >= '0' && In[I] <= '9') || In[I] == ';'); ++I) {
+            if (In[I] == ';') {
+                Params.push_back(-1);
+            } else {
+                Params.back() = std::max(Params.back(), 0) * 10 + (In[I] - '0');
+            }
+        }
+        std::string Intermediates;
+        for (; I < In.size() && In[I] >= 0x20 && In[I] <= 0x2F; ++I) Intermediates += In[I];
+        if (I >= In.size()) return 0;
+        Csi(Prefix, Params, Intermediates, In[I], Answers);
+        return I + 1;
     }
 
-    bool KnowsSaving = true;
-    std::map<int, bool> On;
+    void Csi(char Prefix, const std::vector<int>& P, const std::string& Mid, char Final,
+             std::string& Answers) {
+        const int First = P[0];
+        if (Prefix == '?' && Mid.empty() && (Final == 'h' || Final == 'l')) {
+            for (int Mode : P) SetMode(Mode, Final == 'h');
+        } else if (Prefix == '?' && Mid == "$" && Final == 'p') {
+            if (!Kind.ModeReports) return;
+            const int Reported = !Kind.Knows(First) ? 0 : State.Modes[First] ? 1 : 2;
+            Answers += "\x1b[?" + std::to_string(First) + ";" + std::to_string(Reported) + "$y";
+        } else if (Prefix == '?' && Final == 's') {
+            for (int Mode : P) {
+                if (Kind.SavesModes) Saved[Mode] = State.Modes[Mode];
+            }
+        } else if (Prefix == '?' && Final == 'r') {
+            for (int Mode : P) {
+                if (Kind.SavesModes && Saved.count(Mode)) State.Modes[Mode] = Saved[Mode];
+            }
+            if (Kind.RestoreHomesCursor) State.Row = 0;
+        } else if (Prefix == '?' && Final == 'm' && First == 4) {
+            if (Kind.OtherKeysReport) Answers += "\x1b[>4;" + std::to_string(State.OtherKeys) + "m";
+        } else if (Prefix == '>' && Final == 'm' && First == 4) {
+            State.OtherKeys = P.size() > 1 && P[1] >= 0 ? P[1] : 0;
+        } else if (Prefix == 0 && Mid == " " && Final == 'q') {
+            State.CursorStyle = std::max(First, 0);
+        } else if (Prefix == 0 && Final == 'c') {
+            AskedForAttributes = true;
+            Answers += "\x1b[?62;22c";
+        } else if (Prefix == 0 && Final == 'H') {
+            State.Row = std::max(First, 1) - 1;
+        } else if (Prefix == 0 && (Final == 'A' || Final == 'B')) {
+            State.Row += (Final == 'B' ? 1 : -1) * std::max(First, 1);
+        }
+    }
+
+    void SetMode(int Mode, bool On) {
+        if (!Kind.Knows(Mode)) return;
+        if (Mode == 1049 && On != State.Modes[Mode]) {
+            if (On) SavedRow = State.Row;
+            if (!On) State.Row = SavedRow;
+        }
+        State.Modes[Mode] = On;
+    }
+
+    std::string Pending;
     std::map<int, bool> Saved;
+    int SavedRow = 0;
 };
 
-TEST(TerminalDriverTest, TheExitPutsBackEveryPrivateModeAsItWasBefore) {
-    TPtyChild Child(OpenAndEcho, {});
-    ASSERT_EQ(Child.NextReport(), "ready");
-    ASSERT_TRUE(Child.SawOnScreen(StartModes));
-    Child.Type("q");
-    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
-    const std::string Exit = Child.ScreenSinceLastMatch();
-    // The modes that the start changes; the alternate screen is always left.
-    TPrivateModes Changed;
-    Changed.Run(StartModes);
-    Changed.On.erase(1049);
-    ASSERT_TRUE(Changed.On.count(1036)) << "meta sends escape";
-    for (const auto& [Mode, Unused] : Changed.On) {
-        for (bool Before : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "mode " << Mode << (Before ? " on" : " off"));
-            TPrivateModes Terminal;
-            Terminal.On[Mode] = Before;
-            Terminal.Run(StartModes + Exit);
-            EXPECT_EQ(Terminal.On[Mode], Before);
-            EXPECT_FALSE(Terminal.On[1049]);
-            // Without XTSAVE and XTRESTORE the mode ends at its default.
-            TPrivateModes Older;
-            Older.KnowsSaving = false;
-            Older.On[Mode] = Before;
-            Older.Run(StartModes + Exit);
-            EXPECT_EQ(Older.On[Mode], Mode == 7 || Mode == 25);
+// Each model runs the driver from a state of its own and has it back after the exit: every
+// mode, the cursor style, the modifyOtherKeys level and the cursor row.
+TEST(TerminalDriverTest, TheExitPutsBackWhatTheTerminalHadBefore) {
+    const std::vector<int> AllModes{1049, 25, 7, 1000, 1002, 1006, 2004, 1036};
+    using TState = TModelTerminal::TState;
+    // Every mode of the list, those in On set.
+    const auto With = [&AllModes](std::vector<int> On, int Style, int OtherKeys) {
+        TState State{{}, Style, OtherKeys, 10};
+        for (int Mode : AllModes) {
+            State.Modes[Mode] = std::find(On.begin(), On.end(), Mode) != On.end();
         }
+        return State;
+    };
+    // As a user may have them: Alt sends ESC, a steady block, modifyOtherKeys 1, SGR mouse.
+    const TState Custom = With({1036, 7, 25, 1006}, 2, 1);
+    const TState Defaults = With({7, 25}, 0, 0);
+    const struct {
+        TModelTerminal::TKind Kind;
+        TState Before;
+    } Cases[] = {
+        {{"xterm", true, true, true, true, false, AllModes}, Custom},
+        {{"VTE", true, false, false, false, false, AllModes}, With({1036, 7, 25}, 0, 0)},
+        {{"st", false, false, false, false, true, {1049, 25, 7, 1000, 1002, 1006, 2004}}, Defaults},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Kind.Name);
+        TModelTerminal Terminal(Case.Kind, Case.Before);
+        TPtyChild Child(ShowOnKeyF, {});
+        ASSERT_EQ(Child.NextReport(), "ready");
+        while (!Terminal.AskedForAttributes) {
+            const std::string Sent = Child.ReadSent();
+            ASSERT_FALSE(Sent.empty()) << "no device attributes query";
+            Child.Type(Terminal.Take(Sent));
+        }
+        EXPECT_FALSE(Terminal.State == Case.Before) << "the start changes the state";
+        Child.Type("f");
+        ASSERT_EQ(Child.NextReport(), "shown");
+        Child.Type("q");
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+        Terminal.Take(Child.ReadSent());
+        EXPECT_EQ(Terminal.State.Modes, Case.Before.Modes);
+        EXPECT_EQ(Terminal.State.CursorStyle, Case.Before.CursorStyle);
+        EXPECT_EQ(Terminal.State.OtherKeys, Case.Before.OtherKeys);
+        EXPECT_EQ(Terminal.State.Row, Case.Before.Row);
     }
-    // The screen is cleared, in the default colours, before the alternate screen is left.
-    const size_t Clear = Exit.find("\x1b[0m\x1b[H\x1b[2J");
-    ASSERT_NE(Clear, std::string::npos);
-    EXPECT_LT(Clear, Exit.find("\x1b[?1049l"));
 }
 
+// Every way out: the child dies or exits with the given status. Standard output is the terminal
+// too, so the console keeps its two lines until the terminal has been restored.
 TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
     struct TCase {
         std::string Name;

@@ -1,9 +1,12 @@
 // Grapheme clusters and widths: boundaries, columns, the screen form and the safe cuts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <picklist/platform/text/cp437.h>
 #include <picklist/platform/text/graphemes.h>
 
 namespace tui {
@@ -58,6 +61,17 @@ TEST(Graphemes, ClustersAndTheirWidths) {
         // Drawn on a blank, so that nothing attaches to the character before: the blank's
         // column counts.
         {"a skin tone after an invalid byte", "\xFF" + SkinTone, {1, 4}, {1, 2}},
+        // A prepended mark joins what follows, ASCII included.
+        {"a prepended mark before ASCII", "\u0D4Eab", {4, 1}, {2, 1}},
+        {"a variation selector after a letter adds no column", "a\uFE0Fb", {4, 1}, {1, 1}},
+        {"emoji presentation of a narrow emoji", "\u2764\uFE0Fa", {6, 1}, {2, 1}},
+        {"a keycap", "1\uFE0F\u20E3", {7}, {2}},
+        // Wide in glibc and the terminals, narrow in utf8proc: wide here.
+        {"circled numbers on black squares", "\u3248x", {3, 1}, {2, 1}},
+        {"hexagram symbols", "\u4DC0x", {3, 1}, {2, 1}},
+        {"an emoji of Unicode 15", "\U0001FAE8", {4}, {2}},
+        {"an unassigned code point", "\u0378", {2}, {1}},
+        {"two regional indicators joined", "🇯\u200D🇯", {7, 4}, {1, 1}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -76,14 +90,72 @@ TEST(Graphemes, ClustersAndTheirWidths) {
     }
 }
 
-TEST(Graphemes, SequencesOfSeveralVisiblePartsAreComplex) {
-    EXPECT_TRUE(NextGrapheme(ThumbsUp + SkinTone).Complex);
-    EXPECT_TRUE(NextGrapheme(Family).Complex);
-    EXPECT_TRUE(NextGrapheme(FlagJp).Complex);
-    EXPECT_TRUE(NextGrapheme(SkinTone).Complex) << "a blank and the skin tone";
-    EXPECT_FALSE(NextGrapheme("日").Complex);
-    EXPECT_FALSE(NextGrapheme(Acute).Complex) << "a blank and an invisible mark";
-    EXPECT_FALSE(NextGrapheme("e" + Acute).Complex);
+// Complex: terminals disagree about its width. The reach is the most columns one may take, the
+// stand-in what shows where that would run past the screen's edge.
+TEST(Graphemes, WhatTerminalsDisagreeAboutIsComplex) {
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool Complex;
+        int Reach;
+        std::string StandIn;
+    } Cases[] = {
+        {"emoji with a skin tone", ThumbsUp + SkinTone, true, 4, "\uFFFD"},
+        {"a family", Family, true, 6, "\uFFFD"},
+        {"a flag", FlagJp, true, 4, "\uFFFD"},
+        {"a blank and a skin tone", SkinTone, true, 3, " "},
+        {"emoji presentation", "\u2764\uFE0F", true, 2, "\uFFFD"},
+        {"a wide emoji", Grinning, true, 2, "\uFFFD"},
+        {"hexagram", "\u4DC0", true, 2, "\uFFFD"},
+        {"CJK extension H", "\U00031350", true, 2, "\uFFFD"},
+        {"a prepended mark and its letter", "\u0D4Ea", true, 2, "\uFFFD"},
+        {"CJK", "日", false, 2, "\uFFFD"},
+        {"a blank and an invisible mark", Acute, false, 1, " "},
+        {"a letter and an accent", "e" + Acute, false, 1, "e"},
+        {"a narrow emoji in text style", "\u2764", false, 2, "\uFFFD"},
+        {"a letter and a variation selector", "a\uFE0F", false, 1, "a"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(NextGrapheme(C.Text).Complex, C.Complex);
+        const std::string Shown = DisplayText(C.Text);
+        EXPECT_EQ(TerminalReach(Shown), C.Reach);
+        EXPECT_EQ(NarrowStandIn(Shown), C.StandIn);
+    }
+}
+
+// Each line of Unicode's own test data of cluster boundaries: "÷ 0020 × 0308 ÷ # comment".
+// One choice differs, and its lines are left out: a carriage return and a line feed are two
+// clusters, each a control shown as a symbol of its own.
+TEST(Graphemes, UnicodeBreakTestData) {
+    const char* Path = "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt";
+    std::ifstream File(Path);
+    ASSERT_TRUE(File) << Path << " is missing; it comes with the Debian package unicode-data";
+    int Lines = 0;
+    for (std::string Line; std::getline(File, Line);) {
+        Line = Line.substr(0, Line.find('#'));
+        if (Line.empty() || Line.find("000D \u00D7 000A") != std::string::npos) continue;
+        std::istringstream Fields(Line);
+        std::string Text;
+        std::vector<size_t> Lengths;
+        for (std::string Field; Fields >> Field;) {
+            if (Field == "\u00F7") {
+                if (!Text.empty()) Lengths.push_back(0);
+            } else if (Field != "\u00D7") {
+                const size_t Before = Text.size();
+                AppendUtf8(Text, char32_t(std::stoul(Field, nullptr, 16)));
+                Lengths.back() += Text.size() - Before;
+            }
+            if (Lengths.empty()) Lengths.push_back(0);
+        }
+        Lengths.pop_back();  // the break at the end
+        std::vector<size_t> Found;
+        ForEachGrapheme(
+            Text, [&Found](std::string_view, const TGrapheme& G) { Found.push_back(G.Length); });
+        EXPECT_EQ(Found, Lengths) << Line;
+        ++Lines;
+    }
+    EXPECT_GT(Lines, 500);
 }
 
 TEST(Graphemes, DisplayTextIsValidUtf8WithoutControls) {
@@ -105,6 +177,9 @@ TEST(Graphemes, DisplayTextIsValidUtf8WithoutControls) {
         // Nothing written after a cluster may join it.
         {"a lone regional indicator", FlagJp + "\xF0\x9F\x87\xAB" + ZeroWidthSpace + "x",
          FlagJp + "\xEF\xBF\xBDx"},
+        {"a regional indicator before a joiner", "🇯\u200D🇯", "\uFFFD\uFFFD"},
+        {"a variation selector after a letter is left out", "a\uFE0F", "a"},
+        {"an unassigned code point as U+FFFD", "\u0378", "\uFFFD"},
         {"a lone leading jamo", "\xE1\x84\x80" + ZeroWidthSpace + "\xEA\xB0\x80",
          "\xEF\xBF\xBD\xEA\xB0\x80"},
         {"a vowel jamo after a syllable", "\xEA\xB0\x80" + ZeroWidthSpace + "\xE1\x85\xA1",

@@ -1,5 +1,5 @@
-// The global allocation functions, which keep a count of the bytes they hand out, and the
-// reading of that count.
+// The global allocation functions of a program that links tui::heap_count, which keep a count
+// of the bytes they hand out, and the reading of that count.
 //
 // Each block comes from the C library's malloc family and counts as malloc_usable_size says,
 // at allocation and at release alike, so the count returns exactly to where it was once
@@ -7,8 +7,9 @@
 // the functions stay the sanitizer's own (it checks that news and deletes match) and its
 // count of allocated bytes is read instead.
 #include <cstddef>
+#include <cstdint>
 
-#include <picklist/platform/system/internal/heap_count.h>
+#include <picklist/heap_count/heap_count.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TUI_SANITIZED_HEAP 1
@@ -68,9 +69,11 @@ void Release(void* P) noexcept {
     std::free(P);
 }
 
-// Alignment beyond malloc's; aligned_alloc wants a size that is a multiple of it.
+// Alignment beyond malloc's; aligned_alloc wants a size that is a multiple of it, and a size
+// that cannot be rounded up to one is more than any heap holds.
 void* TryAllocate(size_t Size, size_t Align) {
     if (Align <= alignof(std::max_align_t)) return std::malloc(Size);
+    if (Size > SIZE_MAX - (Align - 1)) return nullptr;
     return std::aligned_alloc(Align, (Size + Align - 1) / Align * Align);
 }
 
@@ -103,75 +106,69 @@ int64_t HeapBytesHeld() {
 
 }  // namespace tui
 
-// Weak, so that a program with allocation functions of its own keeps them (its figure then
-// stays at the allowance) instead of failing to link.
-#define TUI_REPLACEABLE __attribute__((weak))
-
 using tui::Allocate;
 using tui::AllocateOrNull;
 using tui::Release;
 
-TUI_REPLACEABLE void* operator new(size_t Size) {
+void* operator new(size_t Size) {
     return Allocate(Size);
 }
-TUI_REPLACEABLE void* operator new[](size_t Size) {
+void* operator new[](size_t Size) {
     return Allocate(Size);
 }
-TUI_REPLACEABLE void* operator new(size_t Size, const std::nothrow_t&) noexcept {
+void* operator new(size_t Size, const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size);
 }
-TUI_REPLACEABLE void* operator new[](size_t Size, const std::nothrow_t&) noexcept {
+void* operator new[](size_t Size, const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size);
 }
-TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align) {
+void* operator new(size_t Size, std::align_val_t Align) {
     return Allocate(Size, size_t(Align));
 }
-TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align) {
+void* operator new[](size_t Size, std::align_val_t Align) {
     return Allocate(Size, size_t(Align));
 }
-TUI_REPLACEABLE void* operator new(size_t Size, std::align_val_t Align,
-                                   const std::nothrow_t&) noexcept {
+void* operator new(size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size, size_t(Align));
 }
-TUI_REPLACEABLE void* operator new[](size_t Size, std::align_val_t Align,
-                                     const std::nothrow_t&) noexcept {
+void* operator new[](size_t Size, std::align_val_t Align, const std::nothrow_t&) noexcept {
     return AllocateOrNull(Size, size_t(Align));
 }
 
-TUI_REPLACEABLE void operator delete(void* P) noexcept {
+void operator delete(void* P) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete[](void* P) noexcept {
+void operator delete[](void* P) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete(void* P, size_t) noexcept {
+void operator delete(void* P, size_t) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete[](void* P, size_t) noexcept {
+void operator delete[](void* P, size_t) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete(void* P, const std::nothrow_t&) noexcept {
+void operator delete(void* P, const std::nothrow_t&) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete[](void* P, const std::nothrow_t&) noexcept {
+void operator delete[](void* P, const std::nothrow_t&) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete(void* P, std::align_val_t) noexcept {
+void operator delete(void* P, std::align_val_t) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t) noexcept {
+void operator delete[](void* P, std::align_val_t) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete(void* P, size_t, std::align_val_t) noexcept {
+void operator delete(void* P, size_t, std::align_val_t) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete[](void* P, size_t, std::align_val_t) noexcept {
+void operator delete[](void* P, size_t, std::align_val_t) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept {
+void operator delete(void* P, std::align_val_t, const std::nothrow_t&) noexcept {
     Release(P);
 }
-TUI_REPLACEABLE void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept {
+void operator delete[](void* P, std::align_val_t, const std::nothrow_t&) noexcept {
     Release(P);
 }
 

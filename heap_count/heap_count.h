@@ -1,4 +1,5 @@
-// The program's own count of the heap bytes it holds, kept by its allocation functions.
+// The program's own count of the heap bytes it holds, kept by the counting allocation functions
+// that a program gets by linking tui::heap_count.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 namespace tui {
 
 // The bytes of every block allocated with new and not yet released, each as large as the C
-// library made it (its rounding included). Reading it costs one load. Under the address
+// library made it (its rounding included). Reading it costs a few loads. Under the address
 // sanitizer, whose allocator serves every block, it is that allocator's count of the bytes
 // allocated and not yet freed.
 TUI_API int64_t HeapBytesHeld();

@@ -1,0 +1,55 @@
+// The terminal state that the driver changes: the questions that find it out at the start, the
+// answers, and the bytes that set it and put it back.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <picklist/platform/export.h>
+#include <picklist/platform/terminal/internal/input_decoder.h>
+
+namespace tui {
+
+// The start asks the terminal for the state of each private mode that the program changes
+// (DECRQM), for the cursor style (DECRQSS) and for the level of modifyOtherKeys (XTQMODKEYS),
+// all before it changes anything. The exit puts back what was reported; a mode that the
+// terminal did not report on goes to its documented default, one that it reported as unknown
+// to it is left alone. Nothing is sent that a terminal could take for something else (no
+// XTSAVE or XTRESTORE, which some take for a cursor save and a scroll region that homes the
+// cursor). The answers are kept in atomics: the exit sequence is made in signal handlers too.
+class TUI_API TTerminalModes {
+public:
+    TTerminalModes() { Forget(); }
+
+    // The questions, each answered before the device attributes that the driver asks for
+    // after its own modes.
+    static std::string_view Queries();
+    // Alternate screen, hidden cursor, no autowrap.
+    static std::string_view ScreenModes();
+    // Press/release and drag reports in SGR form, and off again.
+    static std::string_view MouseOn();
+    static std::string_view MouseOff();
+    // Bracketed paste, Alt as an ESC prefix, modified keys reported (modifyOtherKeys 2).
+    static std::string_view KeyModes();
+
+    // Takes the answers that the decoder has seen so far.
+    void Take(const TInputDecoder& Decoder);
+    // Forgets every answer (a new terminal).
+    void Forget();
+
+    static constexpr size_t ExitCapacity = 320;
+    // Writes into Buffer (ExitCapacity bytes) what sets everything back: the keyboard flags
+    // popped when PopKeyboard, the screen cleared in the default colours before the alternate
+    // screen is left. Returns the bytes. Async-signal-safe.
+    size_t Exit(char* Buffer, bool PopKeyboard) const;
+
+private:
+    static constexpr int Unknown = -1;
+    std::atomic<int8_t> States[8];  // per mode of the table, as reported (DECRPM)
+    std::atomic<int8_t> CursorStyle{Unknown};
+    std::atomic<int8_t> OtherKeys{Unknown};
+};
+
+}  // namespace tui

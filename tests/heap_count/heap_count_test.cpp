@@ -1,0 +1,164 @@
+// Tests of the counting allocation functions: every form counts and gives back what it
+// counted, from any thread, and sizes beyond any heap throw.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <thread>
+
+#include <picklist/heap_count/heap_count.h>
+#include <picklist/platform/system/os_services.h>
+
+#include "tests/support/sanitizers.h"
+
+namespace tui {
+namespace {
+
+// What a block held costs the count, and whether releasing it gives that back.
+struct THeldCost {
+    int64_t Held;      // the count while the block is held, less the count before
+    int64_t Returned;  // the count after the release, less the count before
+};
+
+// Where a held block escapes to, so that the compiler cannot leave its allocation out.
+const void* volatile Escaped = nullptr;
+
+template <class THold, class TRelease>
+THeldCost CostOf(THold Hold, TRelease Release) {
+    const int64_t Before = HeapBytesHeld();
+    auto Block = Hold();
+    Escaped = Block;
+    const int64_t WhileHeld = HeapBytesHeld();
+    Release(Block);
+    Escaped = nullptr;
+    return {WhileHeld - Before, HeapBytesHeld() - Before};
+}
+
+struct alignas(256) TAligned {
+    char Bytes[256];
+};
+
+TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
+    // Small and mid-sized blocks come from the allocator's free lists, the large one is a
+    // mapping of its own.
+    for (size_t Size : {size_t(1), size_t(24), size_t(4000), size_t(8) << 20}) {
+        SCOPED_TRACE(Size);
+        const THeldCost Array =
+            CostOf([Size] { return new char[Size]; }, [](char* P) { delete[] P; });
+        EXPECT_GE(Array.Held, int64_t(Size));
+        EXPECT_EQ(Array.Returned, 0);
+        const THeldCost Sized = CostOf([Size] { return ::operator new(Size); },
+                                       [Size](void* P) { ::operator delete(P, Size); });
+        EXPECT_GE(Sized.Held, int64_t(Size));
+        EXPECT_EQ(Sized.Returned, 0);
+    }
+    struct TCase {
+        const char* Form;
+        THeldCost Cost;
+        int64_t Least;
+    };
+    const std::align_val_t Align{alignof(TAligned)};
+    const TCase Cases[] = {
+        {"single", CostOf([] { return new int(7); }, [](int* P) { delete P; }), sizeof(int)},
+        {"aligned", CostOf([] { return new TAligned; }, [](TAligned* P) { delete P; }), 256},
+        {"aligned array", CostOf([] { return new TAligned[3]; }, [](TAligned* P) { delete[] P; }),
+         768},
+        {"nothrow", CostOf([] { return new (std::nothrow) int(7); }, [](int* P) { delete P; }),
+         sizeof(int)},
+        {"nothrow array",
+         CostOf([] { return new (std::nothrow) char[100]; }, [](char* P) { delete[] P; }), 100},
+        {"aligned nothrow",
+         CostOf([Align] { return ::operator new(300, Align, std::nothrow); },
+                [Align](void* P) { ::operator delete(P, Align, std::nothrow); }),
+         300},
+        {"aligned sized",
+         CostOf([Align] { return ::operator new[](300, Align); },
+                [Align](void* P) { ::operator delete[](P, 300, Align); }),
+         300},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Form);
+        EXPECT_GE(C.Cost.Held, C.Least);
+        EXPECT_EQ(C.Cost.Returned, 0);
+    }
+}
+
+TEST(HeapCountTest, AlignedBlocksAreAligned) {
+    for (size_t Align : {size_t(32), size_t(256), size_t(4096)}) {
+        SCOPED_TRACE(Align);
+        void* P = ::operator new(Align + 1, std::align_val_t(Align));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(P) % Align, 0u);
+        ::operator delete(P, std::align_val_t(Align));
+    }
+}
+
+TEST(HeapCountTest, BlocksOfOtherThreadsCount) {
+    // The thread runs from before the first reading to after the last, so that only the
+    // block falls between them; it allocates and the main thread releases.
+    std::atomic<int> Step = 0;
+    auto AwaitStep = [&Step](int N) {
+        while (Step.load() != N) std::this_thread::yield();
+    };
+    std::string* Block = nullptr;
+    std::thread Other([&] {
+        AwaitStep(1);
+        Block = new std::string(1000, 'x');
+        Step = 2;
+        AwaitStep(3);
+    });
+    const THeldCost Cost = CostOf(
+        [&] {
+            Step = 1;
+            AwaitStep(2);
+            return Block;
+        },
+        [](std::string* P) { delete P; });
+    Step = 3;
+    Other.join();
+    EXPECT_GE(Cost.Held, 1000);
+    EXPECT_EQ(Cost.Returned, 0);
+}
+
+TEST(HeapCountTest, SizesBeyondAnyHeapThrowOrGiveNull) {
+#if defined(TUI_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's allocator serves these and reports them itself";
+#endif
+    // Near SIZE_MAX, where rounding up to the alignment wraps round to a small size.
+    for (size_t Size : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2 + 1}) {
+        SCOPED_TRACE(Size);
+        for (size_t Align : {size_t(1), size_t(64), size_t(4096)}) {
+            SCOPED_TRACE(Align);
+            if (Align == 1) {
+                EXPECT_THROW(Escaped = ::operator new(Size), std::bad_alloc);
+                EXPECT_THROW(Escaped = ::operator new[](Size), std::bad_alloc);
+                EXPECT_EQ(::operator new(Size, std::nothrow), nullptr);
+                EXPECT_EQ(::operator new[](Size, std::nothrow), nullptr);
+                continue;
+            }
+            const std::align_val_t A{Align};
+            EXPECT_THROW(Escaped = ::operator new(Size, A), std::bad_alloc);
+            EXPECT_THROW(Escaped = ::operator new[](Size, A), std::bad_alloc);
+            EXPECT_EQ(::operator new(Size, A, std::nothrow), nullptr);
+            EXPECT_EQ(::operator new[](Size, A, std::nothrow), nullptr);
+        }
+    }
+    volatile size_t Count = SIZE_MAX / 8;
+    EXPECT_THROW(Escaped = new TAligned[Count], std::bad_alloc);
+}
+
+// The free-memory figure of the services follows the count when the count is linked.
+TEST(HeapCountTest, IsTheHeldPartOfTheFreeHeapFigure) {
+    const int64_t Free = Os().FreeHeap();
+    EXPECT_GT(Free, 0);
+    EXPECT_LT(Free, MaxHeapAllowance);
+    auto* Block = new char[100000];
+    Escaped = Block;
+    EXPECT_LE(Os().FreeHeap(), Free - 100000);
+    delete[] Block;
+    EXPECT_EQ(Os().FreeHeap(), Free);
+}
+
+}  // namespace
+}  // namespace tui
