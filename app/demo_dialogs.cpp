@@ -15,6 +15,7 @@
 #include <picklist/picklist/pick_dialog.h>
 #include <picklist/picklist/pick_list_box.h>
 #include <picklist/platform/system/internal/console_output.h>
+#include <picklist/platform/system/worker_pool.h>
 
 #include "app/data_sources.h"
 
@@ -30,6 +31,13 @@ using TDialogPtr = std::unique_ptr<TDialog>;
 
 constexpr char DialogTitle[] = "Test";
 constexpr int InputMaxLen = 79;
+
+// The worker that releases the lists of closed dialogs; it ends, once they are released, when
+// the program does.
+TWorkerPool& Releases() {
+    static TWorkerPool Pool(1);
+    return Pool;
+}
 
 // A centred, empty test dialog; null when it cannot be made.
 TDialogPtr NewTestDialog(const TRect& Bounds) {
@@ -149,8 +157,11 @@ void RunTest2() {
     ListBox->SetData(&Rec);
     if (!Rec.List) return;  // the listing was stopped
     InsertCloseButtons(*D);
-    if (!RunAccepted(*D)) return;
-    WriteLines(ListLines(*ListBox));
+    if (RunAccepted(*D)) WriteLines(ListLines(*ListBox));
+    // The dialog has left the desktop and the results are out: the items go on a worker, so
+    // that the main screen comes back at once however many there are.
+    std::shared_ptr<TCollection> Items(std::exchange(ListBox->List, nullptr));
+    Releases().Post([Items]() mutable { Items.reset(); });
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <picklist/platform/system/worker_pool.h>
 
 namespace tui {
 
@@ -61,6 +64,48 @@ inline std::vector<std::string> ReferenceListing() {
         }
     }
     ::closedir(Dir);
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+// The floor of a listing on Threads threads: readdir on the caller, one fstatat per entry on
+// a worker pool of Threads - 1 threads (a batch of names a job), then a sort of the names of
+// the regular files. One thread does it all alone.
+inline std::vector<std::string> ParallelFloorListing(unsigned Threads) {
+    constexpr size_t Batch = 1024;
+    std::deque<std::vector<std::string>> Batches;  // stays in place while workers use it
+    DIR* Dir = ::opendir(".");
+    if (Dir == nullptr) return {};
+    const int Fd = ::dirfd(Dir);
+    std::vector<std::string> Names;
+    {
+        TWorkerPool Pool(std::max(Threads, 2u) - 1);
+        auto Describe = [Fd](std::vector<std::string>& Some) {
+            std::erase_if(Some, [Fd](const std::string& Name) {
+                struct stat Info {};
+                return ::fstatat(Fd, Name.c_str(), &Info, 0) != 0 || !S_ISREG(Info.st_mode);
+            });
+        };
+        std::vector<std::string> Next;
+        for (bool More = true; More;) {
+            const dirent* Entry = ::readdir(Dir);
+            More = Entry != nullptr;
+            if (More && Entry->d_name[0] != '.') Next.emplace_back(Entry->d_name);
+            if (Next.size() < Batch && More) continue;
+            Batches.push_back(std::move(Next));
+            Next = {};
+            if (Threads > 1) {
+                Pool.Post([&Describe, &Some = Batches.back()] { Describe(Some); });
+            } else {
+                Describe(Batches.back());
+            }
+        }
+        Pool.Wait();
+    }
+    ::closedir(Dir);
+    for (std::vector<std::string>& Some : Batches) {
+        for (std::string& Name : Some) Names.push_back(std::move(Name));
+    }
     std::sort(Names.begin(), Names.end());
     return Names;
 }

@@ -3,6 +3,7 @@
 # 100 thousand and 1 million lines, each run on a tmux terminal of 100 x 30: the time from the
 # start to the first full frame, the peak memory, and the bytes written per Down key. Prints
 # the figures and the ratios against the targets from this one run. Not run in CI.
+# LINES=random (default: paths) gives lines of random printable characters instead of paths.
 # Usage: bench/picklist_vs_peers.sh <picklist program> [sizes...]   (default 10000 100000 1000000)
 set -euo pipefail
 
@@ -23,8 +24,20 @@ t start-server \; set -s exit-empty off \; set -s escape-time 10 \; set -g remai
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# make_list N FILE: N source-file-like paths, the same on every run.
+# make_list N FILE: N source-file-like paths (with LINES=random: lines of 8 to 71 random
+# printable characters), the same on every run.
 make_list() {
+    if [ "${LINES:-paths}" = random ]; then
+        awk -v n="$1" 'BEGIN {
+            srand(1)
+            for (i = 0; i < n; i++) {
+                line = ""; len = 8 + int(rand() * 64)
+                for (j = 0; j < len; j++) line = line sprintf("%c", 33 + int(rand() * 94))
+                print line
+            }
+        }' >"$2"
+        return
+    fi
     awk -v n="$1" 'BEGIN {
         srand(1); split("alpha beta gamma delta src lib test main util core view list", w)
         for (i = 0; i < n; i++)
@@ -119,7 +132,7 @@ for n in "${SIZES[@]}"; do
     sort_ms=$(($(now_ms) - start))
     report sort "$sort_ms"
 
-    run_tool picklist "$first_sorted" "$(printf '%q --multi < %q' "$PICKLIST" "$list")"
+    run_tool picklist "${first_sorted:0:20}" "$(printf '%q --multi < %q' "$PICKLIST" "$list")"
     pl_frame=$FRAME_MS pl_peak=$PEAK_KB pl_down=$DOWN_BYTES
     report picklist "${pl_frame:-timeout}" "$pl_peak" "$pl_down"
 
@@ -154,8 +167,10 @@ for n in "${SIZES[@]}"; do
 
     # The targets are set for a million lines; smaller lists show the ratios alone.
     echo "ratios:"
+    # At 10 million lines only the first frame against fzf has a target.
     limits=(1.5 1.0 1.2 120)
-    [ "$n" = 1000000 ] || limits=(- - - -)
+    [ "$n" = 10000000 ] && limits=(- 1.0 - -)
+    [ "$n" = 1000000 ] || [ "$n" = 10000000 ] || limits=(- - - -)
     verdict "first frame, picklist / sort" "$(ratio "$pl_frame" "$sort_ms")" "${limits[0]}"
     verdict "first frame, picklist / fzf" "$(ratio "$pl_frame" "$fzf_frame")" "${limits[1]}"
     verdict "peak memory, picklist / fzf" "$(ratio "$pl_peak" "$fzf_peak")" "${limits[2]}"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <memory>
 #include <span>
 #include <string>
@@ -83,7 +84,8 @@ int FilterWidth(int Count, bool Multi) {
     return 3 + FilterField + 2 + Digits * 2 + 1 + (Multi ? 10 + Digits : 0);
 }
 
-// A pick dialog that Ctrl+C ends as an interrupt; the raw terminal delivers it as a key.
+// A pick dialog that Ctrl+C ends as an interrupt and Ctrl+Z suspends; the raw terminal
+// delivers them as keys.
 class TCommandDialog : public TPickDialog {
 public:
     using TPickDialog::TPickDialog;
@@ -91,6 +93,13 @@ public:
     void HandleEvent(TEvent& Event) override {
         if (Event.What == evKeyDown && Event.KeyCode == kbCtrlC) {
             EndModal(cmInterrupt);
+            ClearEvent(Event);
+            return;
+        }
+        if (Event.What == evKeyDown && Event.KeyCode == kbCtrlZ) {
+            // The terminal driver restores the terminal on the stop and takes it back on
+            // SIGCONT, with the screen drawn again.
+            std::raise(SIGTSTP);
             ClearEvent(Event);
             return;
         }

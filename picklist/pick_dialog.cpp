@@ -5,6 +5,7 @@
 
 #include <picklist/framework/dialogs/button.h>
 #include <picklist/framework/dialogs/static_text.h>
+#include <picklist/framework/program/program.h>
 #include <picklist/picklist/pick_commands.h>
 #include <picklist/picklist/pick_dialog.h>
 #include <picklist/picklist/strutil.h>
@@ -19,6 +20,8 @@ constexpr int MaxTextWidth = 80;
 constexpr char DoubleLine = '\xCD';
 
 constexpr int ButtonWidth = 10;
+constexpr int HelpWaitMs = 5;
+constexpr int PartialFrameMs = 50;
 constexpr int ButtonGap = 4;
 
 struct TEditButton {
@@ -69,6 +72,7 @@ TPickDialog::TPickDialog(const TRect& Bounds, std::string_view ATitle, std::stri
 }
 
 void TPickDialog::HandleEvent(TEvent& Event) {
+    if (FilterLine) ListBox->PollFilter();
     if (FilterLine && Event.What == evKeyDown && FilterKey(Event)) {
         ClearEvent(Event);
     } else {
@@ -156,6 +160,16 @@ bool TPickDialog::FilterKey(const TEvent& Event) {
 
 void TPickDialog::ApplyFilter() {
     ListBox->SetFilter(TItemFilter(FilterLine->Text(), Fuzzy));
+    TDriver* Driver = ScreenDriver();
+    uint64_t Shown = Driver ? Driver->NowMs() : 0;
+    while (Driver && ListBox->PollFilter() && !Driver->InputPending()) {
+        ListBox->HelpFilter(HelpWaitMs);
+        if (Driver->NowMs() - Shown >= PartialFrameMs) {
+            UpdateStatus();
+            if (Application) Application->Flush();
+            Shown = Driver->NowMs();
+        }
+    }
     UpdateStatus();
 }
 

@@ -70,7 +70,8 @@ private:
     bool AcceptsSelection(const TEvent& Event) const;
     // One key while filtering; true when it was the filter's.
     bool FilterKey(const TEvent& Event);
-    // Narrows the list by the filter line's text.
+    // Narrows the list by the filter line's text and waits for the matching to end, showing
+    // what has come about every PartialFrameMs, unless input comes first.
     void ApplyFilter();
     // The header texts and their separator, from row Y.
     void InsertHeader(std::string_view AHeader, uint16_t NumCols, int Y);

@@ -1,25 +1,49 @@
 // TPickItem, one entry of a pick list, and TPickCollection, pick items sorted by Text.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iomanip>
+#include <new>
 
 #include <picklist/picklist/pick_item.h>
+#include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 
 namespace {
 
+// Whether P points into the block that Item heads.
+bool InBlock(const TPickItem& Item, const void* P) {
+    const auto* Tail = reinterpret_cast<const char*>(&Item + 1);
+    const auto* At = static_cast<const char*>(P);
+    return std::less_equal<>()(Tail, At) && std::less<>()(At, Tail + Item.Tail);
+}
+
+void DisposeOwnStr(TPickItem& Item, PString& S) {
+    if (!InBlock(Item, S)) DisposeStr(S);
+    S = nullptr;
+}
+
 void DisposeData(TPickItem& Item) {
-    delete[] static_cast<uint8_t*>(Item.Data);
+    if (!InBlock(Item, Item.Data)) delete[] static_cast<uint8_t*>(Item.Data);
     Item.Data = nullptr;
     Item.DataSize = 0;
 }
 
 // Releases the strings and the payload of Item, leaving the record.
 void DisposeFields(TPickItem& Item) {
-    DisposeStr(Item.Text);
-    DisposeStr(Item.Value);
+    DisposeOwnStr(Item, Item.Text);
+    DisposeOwnStr(Item, Item.Value);
     DisposeData(Item);
+}
+
+// Places a copy of S (at most MaxStrLen bytes, whole characters) at Into; returns the end.
+char* PutStr(PString& Slot, char* Into, std::string_view S) {
+    if (S.empty()) return Into;
+    Into[0] = static_cast<char>(S.size());
+    std::memcpy(Into + 1, S.data(), S.size());
+    Slot = Into;
+    return Into + 1 + S.size();
 }
 
 // Gives Item, which holds no payload, its own copy of Size bytes at Data.
@@ -52,18 +76,32 @@ void PrintStr(std::ostream& Os, const char* P) {
 
 PPickItem NewPickItem(std::string_view AText, std::string_view AValue,
                       std::span<const uint8_t> AData) {
-    auto* Item = new TPickItem{};
-    Item->Text = NewStr(AText);
-    Item->Value = NewStr(AValue);
-    CopyData(*Item, AData.data(),
-             static_cast<uint16_t>(std::min<size_t>(AData.size(), UINT16_MAX)));
+    const std::string_view Text = AText.substr(0, FitBytes(AText, MaxStrLen));
+    const std::string_view Value = AValue.substr(0, FitBytes(AValue, MaxStrLen));
+    const auto Size = static_cast<uint16_t>(std::min<size_t>(AData.size(), UINT16_MAX));
+    const size_t Tail =
+        (Text.empty() ? 0 : 1 + Text.size()) + (Value.empty() ? 0 : 1 + Value.size()) + Size;
+    auto* Item = new (::operator new(sizeof(TPickItem) + Tail)) TPickItem{};
+    Item->Tail = uint32_t(Tail);
+    char* Free = PutStr(Item->Text, reinterpret_cast<char*>(Item + 1), Text);
+    Free = PutStr(Item->Value, Free, Value);
+    if (Size > 0) {
+        std::memcpy(Free, AData.data(), Size);
+        Item->Data = Free;
+        Item->DataSize = Size;
+    }
     return Item;
 }
 
 void DisposePickItem(PPickItem Item) {
     if (!Item) return;
+    const size_t Tail = Item->Tail;
     DisposeFields(*Item);
-    delete Item;
+    if (Tail == 0) {
+        delete Item;
+    } else {
+        ::operator delete(Item, sizeof(TPickItem) + Tail);
+    }
 }
 
 void CopyPickItem(TPickItem& Dest, const TPickItem& Source) {

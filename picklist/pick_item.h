@@ -16,16 +16,23 @@ namespace tui {
 
 // A plain heap record, allocated zero-filled (new TPickItem{}) and released with
 // DisposePickItem. It owns its two strings and its payload block (new uint8_t[DataSize]).
+// NewPickItem makes the record and the three in one block: a field that points into the
+// block is released with it. To replace such a field, point it at a new block without
+// releasing the old bytes; DisposePickItem frees the new one.
 struct TUI_API TPickItem {
     PString Text;   // never null in a list; first field, so an item is a key (see Compare)
     PString Value;  // null when empty
     void* Data;     // null exactly when DataSize is 0
     uint16_t DataSize;
     uint8_t Selected;  // the check mark: non-zero is marked
+    // The bytes of the block after the record (in what was padding): 0 for a record alone.
+    uint32_t Tail;
 };
+static_assert(sizeof(TPickItem) == 3 * sizeof(void*) + 8, "TPickItem keeps its size");
 using PPickItem = TPickItem*;
 
-// A new item owning copies of the strings (cut to 255) and of the payload (cut to 65535 bytes).
+// A new item owning copies of the strings (cut to 255) and of the payload (cut to 65535
+// bytes), all in one block of exactly the size they need.
 TUI_API PPickItem NewPickItem(std::string_view AText, std::string_view AValue = {},
                               std::span<const uint8_t> AData = {});
 // Releases the strings, the payload and the record. Accepts null.

@@ -64,6 +64,8 @@ void TPickListBox::GetData(void* Rec) {
 }
 
 void TPickListBox::HandleEvent(TEvent& Event) {
+    PollFilter();
+    const int Before = Focused;
     if (List && List->Count > 0) {
         if (MultiSelect) {
             HandleMultiSelect(Event);
@@ -75,6 +77,8 @@ void TPickListBox::HandleEvent(TEvent& Event) {
             TSortedListBox::HandleEvent(Event);
         }
     }
+    // A move while matching goes on: the results to come keep the new focus.
+    if (Pending && Range > 0 && Focused != Before) Anchor = ListIndex(Focused);
     ReportFocus();
 }
 
@@ -116,10 +120,10 @@ void* TPickListBox::GetKey(std::string& S) {
 
 std::string TPickListBox::SearchPrefix() {
     if (!List || List->Count == 0) return {};
-    size_t Blanks = MaxStrLen;
-    for (int I = 0; I < List->Count && Blanks > 0; ++I) {
-        const std::string_view Text = StrView(ItemAt(I)->Text);
-        Blanks = std::min({Blanks, Text.size(), Text.find_first_not_of(' ')});
+    if (!BlanksKnown || BlanksChanges != List->Changes) {
+        Blanks = SharedBlanks();
+        BlanksChanges = List->Changes;
+        BlanksKnown = true;
     }
     return std::string(Blanks, ' ');
 }
@@ -143,8 +147,11 @@ void TPickListBox::HighlightText(TDrawBuffer& B, int Item, int X, int Indent, in
 }
 
 void TPickListBox::NewList(PCollection AList) {
+    if (Run) Run->Cancel();
+    Pending = false;
     Narrowed = false;
     Shown.clear();
+    BlanksKnown = false;
     TSortedListBox::NewList(AList);
     Marked = 0;
     if (!List) return;
@@ -154,7 +161,8 @@ void TPickListBox::NewList(PCollection AList) {
 }
 
 void TPickListBox::SetFilter(TItemFilter AFilter) {
-    const int Index = Range > 0 ? ListIndex(Focused) : HiddenFocus;
+    // While matching the focus is provisional: the item it is after is the Anchor.
+    const int Index = Pending ? Anchor : Range > 0 ? ListIndex(Focused) : HiddenFocus;
     ItemFilter = std::move(AFilter);
     if (List) Narrow(Index);
 }
@@ -172,8 +180,45 @@ void TPickListBox::ToggleFocused() {
     DrawView();
 }
 
+bool TPickListBox::PollFilter() {
+    if (!Pending) return false;
+    std::vector<int32_t> Came;
+    Pending = !Run->Take(Came);
+    if (Came.empty() && Pending) return true;
+    if (Fresh) {
+        Shown.clear();
+        Narrowed = true;
+        TopItem = 0;
+        Fresh = false;
+    }
+    Shown.insert(Shown.end(), Came.begin(), Came.end());
+    SetRange(int(Shown.size()));
+    if (Range == 0 && !Pending) HiddenFocus = Anchor;
+    FocusListItem(Anchor);
+    return Pending;
+}
+
+void TPickListBox::HelpFilter(int Ms) {
+    if (Pending) Run->Help(Ms);
+}
+
+void TPickListBox::StartRun(int Index) {
+    if (!Pool) Pool = std::make_unique<TWorkerPool>();
+    if (!Run) Run = std::make_unique<TFilterRun>(*Pool);
+    Run->Start(*List, ItemFilter, FilterSkip);
+    Anchor = Index;
+    Pending = Fresh = true;
+}
+
 void TPickListBox::Narrow(int Index) {
-    Narrowed = !ItemFilter.KeepsAll();
+    const bool Narrowing = !ItemFilter.KeepsAll();
+    if (Narrowing && size_t(List->Count) > TFilterRun::ChunkItems) {
+        StartRun(Index);
+        return;
+    }
+    if (Run) Run->Cancel();
+    Pending = false;
+    Narrowed = Narrowing;
     Shown.clear();
     if (Narrowed) {
         for (int I = 0; I < List->Count; ++I) {
@@ -275,6 +320,15 @@ int TPickListBox::FindForward(std::string_view Text, int From) const {
         if (StartsWithNoCase(StrView(ItemAt(I)->Text), Text)) return I;
     }
     return -1;
+}
+
+size_t TPickListBox::SharedBlanks() const {
+    size_t Shared = MaxStrLen;
+    for (int I = 0; I < List->Count && Shared > 0; ++I) {
+        const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
+        Shared = std::min({Shared, Text.size(), Text.find_first_not_of(' ')});
+    }
+    return Shared;
 }
 
 void TPickListBox::ReportFocus() {

@@ -1,5 +1,6 @@
 // The test kit: the fallback driver and the screen installer.
-#include <picklist/platform/system/internal/fatal.h>
+#include <stdexcept>
+
 #include <picklist/platform/terminal/key_text.h>
 #include <picklist/platform/text/cp437.h>
 #include <picklist/testkit/test_app.h>
@@ -19,7 +20,8 @@ bool TTestDriver::Poll(TInputRecord& Out, int TimeoutMs) {
         Out.Key = {FallbackKey, 0, TKeyText::OfKeyCode(FallbackKey)};
         return true;
     }
-    if (++EmptyPolls > 1000000) FatalError("test input used up: the loop under test never ends");
+    if (++EmptyPolls > 1000000)
+        throw std::runtime_error("test input used up: the loop under test never ends");
     return false;
 }
 

@@ -18,7 +18,8 @@
 namespace tui::test {
 
 // A headless driver that, once its scripted input is used up, hands out a fallback key
-// (so that a modal loop under test always ends) and stops a test that would hang.
+// (so that a modal loop under test always ends) and ends a test that would hang with
+// std::runtime_error.
 class TUI_API TTestDriver : public THeadlessDriver {
 public:
     using THeadlessDriver::THeadlessDriver;

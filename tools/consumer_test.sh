@@ -9,6 +9,7 @@
 #   - the allocation functions: a program with its own operator new and delete runs a dialog
 #     on the headless screen, and (static) no toolkit library defines any: they are the opt-in
 #     tui::heap_count's alone;
+#   - a program constructed without a terminal catches the exception and prints its reason;
 # for the shared libraries also
 #   - the soname and its links, the programs' RUNPATH and the tree still working when moved;
 #   - the exports: only classes marked TUI_API, no inline function;
@@ -97,6 +98,15 @@ consume() {
             fail "libpicklist_heap_count.a defines no operator new"
     fi
     echo "ok: the program's own operator new and delete served the toolkit"
+
+    echo "== consumer ($kind): a program without a terminal"
+    g++ -std=c++20 "${flags[@]}" tests/consumer/no_terminal.cpp "${libs[@]}" \
+        -Wl,-rpath,"$prefix/lib" -o "$work/no-terminal-$kind"
+    setsid -w "$work/no-terminal-$kind" </dev/null >"$work/no-terminal.out" ||
+        fail "the program without a terminal: $(cat "$work/no-terminal.out")"
+    grep -q '^no terminal: cannot open the terminal' "$work/no-terminal.out" ||
+        fail "the program without a terminal printed: $(cat "$work/no-terminal.out")"
+    echo "ok: $(cat "$work/no-terminal.out")"
 }
 
 # Prints the library file that the dynamic loader gives <program> for <soname>.
@@ -196,12 +206,12 @@ target_link_libraries(colour-picker PRIVATE tui::toolkit)
 CMAKE
 without_warnings cmake -S "$work/sub" -B "$work/sub/build" "$(generator)"
 without_warnings cmake --build "$work/sub/build" --parallel "$JOBS"
-# Without a terminal the program stops with the reason, through FatalError.
-if "$work/sub/build/colour-picker" </dev/null >"$work/run.out" 2>"$work/run.err"; then
+# Without a terminal the program stops with the reason: the application's exception.
+if setsid -w "$work/sub/build/colour-picker" </dev/null >"$work/run.out" 2>"$work/run.err"; then
     fail "colour-picker ran without a terminal"
 fi
-grep -q "colour-picker: " "$work/run.err" || fail "no reason given: $(cat "$work/run.err")"
-echo "ok: without a terminal: $(cat "$work/run.err")"
+grep -q "cannot open the terminal" "$work/run.err" || fail "no reason given: $(cat "$work/run.err")"
+echo "ok: without a terminal: $(tr '\n' ' ' <"$work/run.err")"
 
 echo "== consumer: the Debian package, from the shared build"
 (cd build-consumer-shared && cpack -G DEB >/dev/null)

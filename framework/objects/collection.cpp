@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <stdexcept>
 
 #include <picklist/framework/objects/collection.h>
-#include <picklist/platform/system/internal/fatal.h>
 
 namespace tui {
 
@@ -12,7 +12,7 @@ namespace {
 
 // Index must lie in 0 .. Last.
 void CheckIndex(int Index, int Last) {
-    if (Index < 0 || Index > Last) FatalError("collection index out of range");
+    if (Index < 0 || Index > Last) throw std::out_of_range("collection index out of range");
 }
 
 }  // namespace
@@ -63,11 +63,13 @@ void TCollection::AtInsert(int Index, void* Item) {
     std::memmove(&Items[Index + 1], &Items[Index], sizeof(void*) * (Count - Index));
     Items[Index] = Item;
     ++Count;
+    ++Changes;
 }
 
 void TCollection::AtDelete(int Index) {
     CheckIndex(Index, Count - 1);
     --Count;
+    ++Changes;
     std::memmove(&Items[Index], &Items[Index + 1], sizeof(void*) * (Count - Index));
 }
 
@@ -89,10 +91,12 @@ void TCollection::Free(void* Item) {
 void TCollection::FreeAll() {
     for (int I = 0; I < Count; ++I) FreeItem(Items[I]);
     Count = 0;
+    ++Changes;
 }
 
 void TCollection::DeleteAll() {
     Count = 0;
+    ++Changes;
 }
 
 void TCollection::Load(TStream& S) {
@@ -122,7 +126,7 @@ void TCollection::Store(TStream& S) {
 }
 
 void TCollection::Grow() {
-    if (Limit == INT_MAX) FatalError("collection overflow");
+    if (Limit == INT_MAX) throw std::overflow_error("collection overflow");
     long long Step = std::max({Delta, Count / 2, 1});
     SetLimit(static_cast<int>(std::min<long long>(Limit + Step, INT_MAX)));
 }

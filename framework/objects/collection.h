@@ -1,6 +1,7 @@
 // TCollection, a growable array of untyped items, and TSortedCollection, kept in key order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <picklist/framework/objects/stream.h>
@@ -14,8 +15,9 @@ using PCollection = TCollection*;
 using PSortedCollection = TSortedCollection*;
 
 // Items are untyped pointers at indices 0 .. Count - 1. The collection owns its items: the
-// ones it frees go through FreeItem. An index outside the items stops the program through
-// FatalError("collection index out of range").
+// ones it frees go through FreeItem. An index outside the items throws std::out_of_range
+// ("collection index out of range"), and growing beyond INT_MAX items std::overflow_error;
+// either leaves the collection as it was.
 //
 // A class that overrides FreeItem calls FreeAll() in its destructor: a base destructor
 // cannot reach the override.
@@ -81,6 +83,9 @@ public:
     int Count = 0;
     int Limit = 0;
     int Delta = 0;
+    // Goes up with every insertion and deletion, so that what is known of the items can be
+    // kept until they change. AtPut leaves it (threads may fill distinct indices at once).
+    uint64_t Changes = 0;
 
 protected:
     std::unique_ptr<void*[]> Items;

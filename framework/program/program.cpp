@@ -1,11 +1,11 @@
 // TProgram and TApplication: the event source, idle work, the screen and its cursor.
 #include <algorithm>
+#include <stdexcept>
 
 #include <picklist/framework/menus/menu_view.h>
 #include <picklist/framework/menus/status_line.h>
 #include <picklist/framework/program/desktop.h>
 #include <picklist/framework/program/program.h>
-#include <picklist/platform/system/internal/fatal.h>
 
 namespace tui {
 
@@ -19,7 +19,7 @@ namespace {
 TDriver* TheDriver = nullptr;
 
 TDriver& RequireDriver() {
-    if (!TheDriver) FatalError("no screen driver installed");
+    if (!TheDriver) throw std::runtime_error("no screen driver installed");
     return *TheDriver;
 }
 

@@ -11,7 +11,7 @@ namespace tui {
 // When no screen driver is installed, opens the terminal driver and installs it; on
 // destruction uninstalls it and restores the terminal. A driver installed before (a headless
 // one in tests, or one the program opened itself) is used and left alone. Without a usable
-// terminal it stops the program through FatalError with the reason.
+// terminal it throws std::runtime_error with the reason.
 class TUI_API TTerminalSession {
 public:
     TTerminalSession();

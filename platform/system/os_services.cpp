@@ -61,8 +61,16 @@ int64_t TOsServices::FreeHeap() {
     return Allowance - (HeapBytesHeld ? HeapBytesHeld() : AnonymousResidentBytes());
 }
 
-TListingResult TOsServices::ListFiles(const TFileBatchSink& Take) {
-    return ListDirectoryFiles(MachineListingPlan(), Take);
+TListingResult TOsServices::ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) {
+    return ListDirectoryFiles(MachineListingPlan(), Take, Work);
+}
+
+bool TOsServices::HandOn(std::span<const TFileEntry> Batch, const TFileBatchSink& Take,
+                         const TFileBatchWork& Work) {
+    if (!Work) return Take(Batch);
+    std::vector<TFileEntry> Copy(Batch.begin(), Batch.end());
+    Work(Copy);
+    return Take(Copy);
 }
 
 std::vector<TFileEntry> TOsServices::ListDirectory() {

@@ -31,10 +31,15 @@ public:
     // count, one small read of /proc without it.
     virtual int64_t FreeHeap();
     // Hands the ordinary, non-hidden files of the current directory (links count as their
-    // target) to Take in directory order: the real listing with MachineListingPlan().
-    virtual TListingResult ListFiles(const TFileBatchSink& Take);
+    // target) to Take in directory order, each batch first through Work (when given): the
+    // real listing with MachineListingPlan(), Work on its threads.
+    virtual TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work);
+    TListingResult ListFiles(const TFileBatchSink& Take) { return ListFiles(Take, {}); }
     // The same files all at once; none when the directory cannot be read.
     std::vector<TFileEntry> ListDirectory();
+    // Hands a copy of Batch through Work (when given) to Take; for services of other listings.
+    static bool HandOn(std::span<const TFileEntry> Batch, const TFileBatchSink& Take,
+                       const TFileBatchWork& Work);
     // Drive C is the root file system; each further letter one more mounted block device.
     virtual bool DriveValid(char Letter);
 };

@@ -273,8 +273,8 @@ TEST_F(FileListTest, AnUnreadableDirectoryGivesAnEmptyListThatSaysWhy) {
 // The directory holds what Files says.
 class TFakeListing : public TOsServices {
 public:
-    TListingResult ListFiles(const TFileBatchSink& Take) override {
-        return FinishedOrStopped(Take(Files));
+    TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
+        return FinishedOrStopped(HandOn(Files, Take, Work));
     }
     std::vector<TFileEntry> Files;
 };
@@ -290,10 +290,10 @@ TEST(FileListFromServicesTest, EntriesWithTheDirectoryBitAreSkipped) {
 // Files in batches of two, with a pause (an empty batch) before each.
 class TBatchedListing : public TFakeListing {
 public:
-    TListingResult ListFiles(const TFileBatchSink& Take) override {
+    TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
         for (size_t I = 0; I < Files.size(); I += 2) {
             const size_t Count = std::min<size_t>(2, Files.size() - I);
-            if (!Take({}) || !Take(std::span(Files).subspan(I, Count)))
+            if (!Take({}) || !HandOn(std::span(Files).subspan(I, Count), Take, Work))
                 return FinishedOrStopped(false);
         }
         return FinishedOrStopped(true);

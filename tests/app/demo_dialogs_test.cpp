@@ -42,12 +42,13 @@ const std::vector<TFileEntry> SevenFiles = {
 // is slow: batches of SlowBatch files, BeforeBatch called with each one's number first.
 class TFakeOs : public TOsServices {
 public:
-    TListingResult ListFiles(const TFileBatchSink& Take) override {
+    TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
         if (Error != 0) return {TListingStatus::Unreadable, Error};
-        if (!BeforeBatch) return FinishedOrStopped(Take(Files));
+        if (!BeforeBatch) return FinishedOrStopped(HandOn(Files, Take, Work));
         for (size_t I = 0; I < Files.size(); I += SlowBatch) {
             BeforeBatch(int(I / SlowBatch));
-            if (!Take(std::span(Files).subspan(I, std::min(SlowBatch, Files.size() - I)))) {
+            if (!HandOn(std::span(Files).subspan(I, std::min(SlowBatch, Files.size() - I)), Take,
+                        Work)) {
                 return FinishedOrStopped(false);
             }
         }

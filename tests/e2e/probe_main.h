@@ -6,7 +6,8 @@
 
 #include <picklist/framework/program/desktop.h>
 #include <picklist/framework/program/program.h>
-#include <picklist/platform/system/internal/fatal.h>
+
+#include "programs/fatal.h"
 
 namespace tui::probe {
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include <picklist/framework/objects/collection.h>
@@ -167,7 +168,7 @@ TEST(CollectionTest, SetLimitSetsTheCapacityExactly) {
     EXPECT_EQ(Values(C), (std::vector<int>{1, 2, 3}));
 }
 
-TEST(CollectionDeathTest, AnIndexOutsideTheItemsStopsTheProgram) {
+TEST(CollectionTest, AnIndexOutsideTheItemsThrowsAndLeavesTheItems) {
     struct TCase {
         const char* Name;
         std::function<void(TCollection&)> Call;
@@ -186,13 +187,16 @@ TEST(CollectionDeathTest, AnIndexOutsideTheItemsStopsTheProgram) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        EXPECT_EXIT(
-            {
-                TIntCollection C;
-                InsertAll(C, {1, 2});
-                Case.Call(C);
-            },
-            testing::ExitedWithCode(2), "collection index out of range");
+        TIntCollection C;
+        InsertAll(C, {1, 2});
+        try {
+            Case.Call(C);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::out_of_range& E) {
+            EXPECT_STREQ(E.what(), "collection index out of range");
+        }
+        EXPECT_EQ(C.Count, 2);
+        EXPECT_EQ(*static_cast<int*>(C.At(1)), 2);
     }
 }
 

@@ -188,24 +188,41 @@ TEST(PickCollectionTest, GetItemOnAHostileStreamGivesAnItemSafeToFree) {
     }
 }
 
+// NewPickItem makes one block, whatever the item holds; a field pointed at a block of its own
+// afterwards is released with the item, and so is a record made field by field.
 TEST(PickCollectionTest, FreeItemReleasesWhatTheItemHolds) {
     struct TCase {
         const char* Value;
         TBytes Data;
-        long Blocks;  // the record and the blocks that exist
-    } Cases[] = {{"", {}, 2}, {"V", {}, 3}, {"", {7, 8}, 3}, {"V", {7}, 4}};
+        bool NewText;  // Text replaced by a NewStr of its own
+    } Cases[] = {{"", {}, false},
+                 {"V", {}, false},
+                 {"", {7, 8}, false},
+                 {"V", {7}, false},
+                 {"V", {7}, true}};
     TPickCollection C(10, 5);
     for (const TCase& Case : Cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "value " << Case.Value << ", " << Case.Data.size() << " payload bytes");
+        SCOPED_TRACE(testing::Message() << "value " << Case.Value << ", " << Case.Data.size()
+                                        << " payload bytes, new text " << Case.NewText);
         long Before = LiveBlocks();
         PPickItem Item = NewPickItem("T", Case.Value, Case.Data);
-        long Created = LiveBlocks() - Before;
+        EXPECT_EQ(LiveBlocks() - Before, 1);
+        EXPECT_EQ(StrView(Item->Text), "T");
+        EXPECT_EQ(StrView(Item->Value), Case.Value);
+        EXPECT_EQ(Payload(*Item), Case.Data);
+        if (Case.NewText) Item->Text = NewStr("longer text");
         C.FreeItem(Item);
-        long Left = LiveBlocks() - Before;
-        EXPECT_EQ(Created, Case.Blocks);
-        EXPECT_EQ(Left, 0);
+        EXPECT_EQ(LiveBlocks(), Before);
     }
+    long Before = LiveBlocks();
+    auto* Alone = new TPickItem{};
+    Alone->Text = NewStr("T");
+    Alone->Value = NewStr("V");
+    CopyPickItem(*Alone, *std::unique_ptr<TPickItem, decltype(&DisposePickItem)>(
+                             NewPickItem("A", "B", TBytes{1, 2}), DisposePickItem));
+    EXPECT_EQ(LiveBlocks() - Before, 4);
+    C.FreeItem(Alone);
+    EXPECT_EQ(LiveBlocks(), Before);
 }
 
 TEST(PickCollectionTest, DestructionFreesEveryItemInIndexOrder) {

@@ -494,6 +494,27 @@ TEST_F(PickListBoxTest, TypeAheadWithoutASharedBlankSearchesFromTheFirstCharacte
     }
 }
 
+// The shared blanks are known once per state of the list: a change of the items, or another
+// list, is seen at the next letter.
+TEST_F(PickListBoxTest, TypeAheadFollowsTheBlanksAsTheListChanges) {
+    Show({" ALPHA", " BETA"}, false);
+    auto Typed = [this](char C) {
+        Press(test::CharKey(C));
+        const int Found = Box->Focused;
+        Press(kbBack);
+        return StrView(ItemOf(Box->List, Found)->Text);
+    };
+    EXPECT_EQ(Typed('b'), " BETA");
+    Box->List->Insert(NewPickItem("GAMMA"));
+    Box->SetRange(Box->List->Count);
+    EXPECT_EQ(Typed('g'), "GAMMA") << "no blank is shared any more";
+    Box->List->AtFree(2);  // GAMMA, after the blanks
+    Box->SetRange(Box->List->Count);
+    EXPECT_EQ(Typed('b'), " BETA") << "the blank is shared again";
+    Show({"  ONE", "  TWO"}, false);
+    EXPECT_EQ(Typed('t'), "  TWO") << "another list";
+}
+
 TEST_F(PickListBoxTest, TypeAheadOfAnyScript) {
     struct TCase {
         const char* Typed;

@@ -108,8 +108,7 @@ private:
 
 // The console on standard output: the scoped override if one is installed, else the program's
 // own. The program's own outlives every exit handler registered once main has begun, so its
-// kept lines are written after the terminal has been restored on exit (from main or through
-// FatalError).
+// kept lines are written after the terminal has been restored on exit.
 TUI_API TConsoleOutput& Console();
 
 // Console().Finish(), in the shape of a restore hook: the terminal driver's after-restore hook,

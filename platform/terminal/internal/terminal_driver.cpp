@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <iterator>
+#include <stdexcept>
 #include <string_view>
+#include <system_error>
 
-#include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/terminal/internal/terminal_driver.h>
 #include <picklist/platform/terminal/internal/terminal_modes.h>
 #include <picklist/platform/terminal/key_codes.h>
@@ -40,6 +42,8 @@ constexpr std::string_view KeyboardPush = "\x1b[>29u";
 // terminal's state, where the program ends sooner than they come.
 constexpr uint64_t AnswerWaitMs = 300;
 constexpr uint64_t EscapeTimeoutMs = 50;
+// Without a SIGWINCH handler the size is read at least this often.
+constexpr int SizeCheckMs = 100;
 constexpr size_t ReadChunk = 4096;
 constexpr char LinuxShiftStateRequest = 6;
 constexpr uint8_t ScanSpace = 0x39;
@@ -56,6 +60,7 @@ struct TOwner {
     std::atomic<bool> NoMouse{false};  // mouse reporting turned off for the terminal's sake
     std::atomic<bool> Resized{false};  // SIGWINCH came
     std::atomic<bool> Resumed{false};  // SIGCONT came
+    std::atomic<bool> Ended{false};    // restored for good: a resume no longer re-enters
     TTerminalModes Modes;              // what the terminal reported before the start
 };
 TOwner Owner;
@@ -89,7 +94,7 @@ void LeaveModes() {
 // ahead meanwhile.
 void ReenterModes() {
     int Fd = Owner.Tty;
-    if (Fd < 0 || Owner.InModes.exchange(true)) return;
+    if (Fd < 0 || Owner.Ended || Owner.InModes.exchange(true)) return;
     int SavedErrno = errno;
     SetTermios(Fd, Owner.Raw, TCSADRAIN);
     WriteModes(Fd);
@@ -106,55 +111,93 @@ void WakeLoop() {
 
 // Async-signal-safe: the restore of a way out that does not come back.
 void LeaveForGood() {
+    Owner.Ended = true;
     LeaveModes();
     if (TRestoreHook Hook = AfterRestore) Hook();
 }
 
-void OnFatalSignal(int Signal) {
-    LeaveForGood();
-    ::raise(Signal);  // the handler was reset to the default action on entry
-}
-
-void OnStop(int) {
-    LeaveModes();
-    ::raise(SIGSTOP);
-}
-
-void OnContinue(int) {
-    ReenterModes();
-    Owner.Resumed = true;
-    WakeLoop();
-}
-
-void OnResize(int) {
-    Owner.Resized = true;
-    WakeLoop();
-}
-
 struct TSignalUse {
     int Signal;
-    void (*Handler)(int);
-    int Flags;
+    void (*Handler)(int, siginfo_t*, void*);
 };
 
-// Termination and crash signals restore and then take their default action once more, on
-// their own stack so that a stack overflow is caught too.
-constexpr int EndFlags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+void OnFatalSignal(int Signal, siginfo_t* Info, void* Context);
+void OnStop(int Signal, siginfo_t* Info, void* Context);
+void OnContinue(int Signal, siginfo_t* Info, void* Context);
+void OnResize(int Signal, siginfo_t* Info, void* Context);
+
+// The termination and crash signals restore the terminal and hand on; stop, continue and
+// resize do their part and hand on.
 constexpr TSignalUse SignalUses[] = {
-    {SIGINT, OnFatalSignal, EndFlags},  {SIGTERM, OnFatalSignal, EndFlags},
-    {SIGHUP, OnFatalSignal, EndFlags},  {SIGQUIT, OnFatalSignal, EndFlags},
-    {SIGABRT, OnFatalSignal, EndFlags}, {SIGSEGV, OnFatalSignal, EndFlags},
-    {SIGBUS, OnFatalSignal, EndFlags},  {SIGFPE, OnFatalSignal, EndFlags},
-    {SIGILL, OnFatalSignal, EndFlags},  {SIGPIPE, OnFatalSignal, EndFlags},
-    {SIGTSTP, OnStop, SA_RESTART},      {SIGCONT, OnContinue, SA_RESTART},
-    {SIGWINCH, OnResize, SA_RESTART},
+    {SIGINT, OnFatalSignal},  {SIGTERM, OnFatalSignal}, {SIGHUP, OnFatalSignal},
+    {SIGQUIT, OnFatalSignal}, {SIGABRT, OnFatalSignal}, {SIGSEGV, OnFatalSignal},
+    {SIGBUS, OnFatalSignal},  {SIGFPE, OnFatalSignal},  {SIGILL, OnFatalSignal},
+    {SIGPIPE, OnFatalSignal}, {SIGTSTP, OnStop},        {SIGCONT, OnContinue},
+    {SIGWINCH, OnResize},
 };
 
-// What was in force before Start, put back by Shutdown.
+// What was in force before Start, handed on to by the handlers and put back by Shutdown.
+// Written before the handlers are installed, read by them.
 struct sigaction PreviousActions[std::size(SignalUses)];
 stack_t PreviousAltStack;
 alignas(16) char AltStack[64 * 1024];
+std::terminate_handler PreviousTerminate = nullptr;
 
+const struct sigaction& PreviousAction(int Signal) {
+    size_t Slot = 0;
+    while (SignalUses[Slot].Signal != Signal) ++Slot;
+    return PreviousActions[Slot];
+}
+
+// Async-signal-safe: calls the handler that was installed before for Signal, if it was a
+// function; false for the default action.
+bool HandOn(int Signal, siginfo_t* Info, void* Context) {
+    const struct sigaction& Previous = PreviousAction(Signal);
+    if (Previous.sa_flags & SA_SIGINFO) {
+        Previous.sa_sigaction(Signal, Info, Context);
+        return true;
+    }
+    if (Previous.sa_handler == SIG_DFL || Previous.sa_handler == SIG_IGN) return false;
+    Previous.sa_handler(Signal);
+    return true;
+}
+
+// Termination and crash signals: the restore, then the handler from before, or else the
+// default action once more (the handler runs with the signal unblocked, so it comes at once).
+void OnFatalSignal(int Signal, siginfo_t* Info, void* Context) {
+    LeaveForGood();
+    if (HandOn(Signal, Info, Context)) return;
+    ::signal(Signal, SIG_DFL);
+    ::raise(Signal);
+}
+
+void OnStop(int Signal, siginfo_t* Info, void* Context) {
+    LeaveModes();
+    if (!HandOn(Signal, Info, Context)) ::raise(SIGSTOP);
+}
+
+void OnContinue(int Signal, siginfo_t* Info, void* Context) {
+    ReenterModes();
+    Owner.Resumed = true;
+    WakeLoop();
+    HandOn(Signal, Info, Context);
+}
+
+void OnResize(int Signal, siginfo_t* Info, void* Context) {
+    Owner.Resized = true;
+    WakeLoop();
+    HandOn(Signal, Info, Context);
+}
+
+// An uncaught exception in any thread: the restore, then the handler from before, which ends
+// the program (the standard one prints the exception, now on the restored screen, and aborts).
+void OnTerminate() {
+    LeaveForGood();
+    PreviousTerminate();
+}
+
+// On their own stack, so that a stack overflow is caught too, and unblocked, so that the
+// default action raised again from inside comes at once.
 void InstallHandlers() {
     stack_t Stack{};
     Stack.ss_sp = AltStack;
@@ -163,19 +206,26 @@ void InstallHandlers() {
     for (size_t Slot = 0; Slot < std::size(SignalUses); ++Slot) {
         const TSignalUse& Use = SignalUses[Slot];
         struct sigaction Action {};
-        Action.sa_handler = Use.Handler;
-        Action.sa_flags = Use.Flags;
+        Action.sa_sigaction = Use.Handler;
+        Action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK | SA_RESTART;
         sigemptyset(&Action.sa_mask);
-        ::sigaction(Use.Signal, &Action, &PreviousActions[Slot]);
-        // A signal the program was started to ignore stays ignored.
-        if (PreviousActions[Slot].sa_handler == SIG_IGN)
-            ::sigaction(Use.Signal, &PreviousActions[Slot], nullptr);
+        ::sigaction(Use.Signal, nullptr, &PreviousActions[Slot]);
+        // A signal the program was started to ignore, or ignores, stays ignored.
+        if (PreviousActions[Slot].sa_handler != SIG_IGN) ::sigaction(Use.Signal, &Action, nullptr);
     }
+    PreviousTerminate = std::set_terminate(OnTerminate);
 }
 
+// Puts back what was there before, where the handler is still this driver's own: one that the
+// program installed meanwhile stays.
 void RestoreHandlers() {
-    for (size_t Slot = 0; Slot < std::size(SignalUses); ++Slot)
-        ::sigaction(SignalUses[Slot].Signal, &PreviousActions[Slot], nullptr);
+    if (std::get_terminate() == OnTerminate) std::set_terminate(PreviousTerminate);
+    for (size_t Slot = 0; Slot < std::size(SignalUses); ++Slot) {
+        struct sigaction Current {};
+        ::sigaction(SignalUses[Slot].Signal, nullptr, &Current);
+        if ((Current.sa_flags & SA_SIGINFO) && Current.sa_sigaction == SignalUses[Slot].Handler)
+            ::sigaction(SignalUses[Slot].Signal, &PreviousActions[Slot], nullptr);
+    }
     ::sigaltstack(&PreviousAltStack, nullptr);
 }
 
@@ -264,7 +314,11 @@ void SetAfterRestoreHook(TRestoreHook Hook) {
     AfterRestore = Hook;
 }
 
-std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error) {
+void RestoreTerminal() {
+    LeaveForGood();
+}
+
+std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error, TOptions Options) {
     if (Owner.Tty >= 0) {
         Error = "the terminal is already in use";
         return nullptr;
@@ -284,20 +338,21 @@ std::unique_ptr<TTerminalDriver> TTerminalDriver::Open(std::string& Error) {
     bool Console = IsLinuxConsole(Tty.Get());
     std::unique_ptr<TTerminalDriver> Driver(
         new TTerminalDriver(std::move(Tty), TFileDescriptor(Pipe[0]), TFileDescriptor(Pipe[1]),
-                            Facts.Cols, Facts.Rows, Console));
+                            Facts.Cols, Facts.Rows, Console, Options));
     Driver->Start(Facts.Saved);
     return Driver;
 }
 
 TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead,
                                  TFileDescriptor AWakeWrite, int ACols, int ARows,
-                                 bool ALinuxConsole)
+                                 bool ALinuxConsole, TOptions AOptions)
     : Tty(std::move(ATty)),
       WakeRead(std::move(AWakeRead)),
       WakeWrite(std::move(AWakeWrite)),
       Cols(ACols),
       RowCount(ARows),
       LinuxConsole(ALinuxConsole),
+      Options(AOptions),
       Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), ErasesInBackground())) {}
 
 TTerminalDriver::~TTerminalDriver() {
@@ -306,7 +361,9 @@ TTerminalDriver::~TTerminalDriver() {
 
 void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY,
                             bool CursorVisible, bool Insert) {
-    if (!Active || Cells.size() != size_t(Cols) * size_t(RowCount)) return;
+    // Once a signal has restored the terminal for good and its handler from before let the
+    // program go on, nothing more is drawn on it.
+    if (!Active || !Owner.InModes || Cells.size() != size_t(Cols) * size_t(RowCount)) return;
     if (FullRepaint) {
         Shown.clear();
         Writer.Invalidate();
@@ -359,8 +416,7 @@ void TTerminalDriver::Shutdown() {
     // The handlers stay until the terminal is back and the after-restore work is done, so a
     // signal meanwhile still restores, and loses nothing.
     LeaveForGood();
-    RestoreHandlers();
-    SetRestoreHook(nullptr);
+    if (Options.Handlers) RestoreHandlers();
     Owner.Wake = -1;
     Owner.Tty = -1;
     Owner.Pushed = false;
@@ -377,10 +433,10 @@ void TTerminalDriver::Start(const termios& Saved) {
     Owner.Wake = WakeWrite.Get();
     Owner.Resized = false;
     Owner.Resumed = false;
+    Owner.Ended = false;
     Owner.Modes.Forget();
     StartMs = NowMs();
-    InstallHandlers();
-    SetRestoreHook(LeaveForGood);
+    if (Options.Handlers) InstallHandlers();
     [[maybe_unused]] static const bool AtExit = std::atexit(LeaveModes) == 0;
     Active = true;
     Owner.InModes = true;
@@ -402,13 +458,16 @@ bool TTerminalDriver::TakeQueued(TInputRecord& Out) {
 
 // Sleeps in poll until input, a signal or the timeout (-1: none), then takes what came.
 void TTerminalDriver::Wait(int TimeoutMs) {
+    if (!Options.Handlers && (TimeoutMs < 0 || TimeoutMs > SizeCheckMs)) TimeoutMs = SizeCheckMs;
     pollfd Watched[2] = {{Tty.Get(), POLLIN, 0}, {WakeRead.Get(), POLLIN, 0}};
     int Ready = ::poll(Watched, 2, TimeoutMs);
     if (Ready < 0) {
-        if (errno != EINTR) FatalError(WithReason("cannot wait for the terminal", errno));
+        if (errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "cannot wait for the terminal");
         return;  // the handler's flags are taken when the pipe wakes the next wait
     }
-    if (Watched[1].revents != 0) DrainWakeups();
+    if (!Options.Handlers && UpdateSize()) Owner.Resized = true;
+    if (Watched[1].revents != 0 || Owner.Resized) DrainWakeups();
     if (Watched[0].revents != 0) ReadInput();
 }
 
@@ -434,7 +493,7 @@ void TTerminalDriver::ReadInput() {
     char Bytes[ReadChunk];
     ssize_t Count = ::read(Tty.Get(), Bytes, sizeof(Bytes));
     if (Count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (Count <= 0) FatalError("the terminal has gone away");
+    if (Count <= 0) throw std::runtime_error("the terminal has gone away");
     LastInputMs = NowMs();
     Decoder.Feed(std::string_view(Bytes, size_t(Count)), Decoded);
     Owner.Modes.Take(Decoder);

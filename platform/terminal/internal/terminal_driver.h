@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <picklist/platform/export.h>
-#include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
 #include <picklist/platform/terminal/driver.h>
 #include <picklist/platform/terminal/internal/input_decoder.h>
@@ -19,18 +18,35 @@
 
 namespace tui {
 
-// Runs after the restore by Shutdown (and the destructor), FatalError and the handler of a
-// termination or crash signal (so it must be async-signal-safe); not after the restore from
-// exit. Stays set from one driver to the next; null removes it.
+using TRestoreHook = void (*)();
+
+// Runs after the restore by Shutdown (and the destructor), RestoreTerminal, std::terminate and
+// the handler of a termination or crash signal (so it must be async-signal-safe); not after
+// the restore from exit. Stays set from one driver to the next; null removes it.
 TUI_API void SetAfterRestoreHook(TRestoreHook Hook);
 
+// Async-signal-safe: puts the terminal that a driver owns back as it was, once, and runs the
+// after-restore hook; for a program's own way out (its fatal error) before it writes to it.
+TUI_API void RestoreTerminal();
+
 // Only one can own the terminal at a time. The terminal is restored by Shutdown, the
-// destructor, exit, FatalError and the termination signals, whichever comes first.
+// destructor, exit, std::terminate (an uncaught exception in any thread) and the termination
+// and crash signals, whichever comes first, and only once. The handlers of std::terminate and
+// of the signals hand on to the ones that were installed before them.
 class TUI_API TTerminalDriver : public TDriver {
 public:
+    struct TOptions {
+        // The handlers of the signals (termination, crash, stop, continue, resize) and of
+        // std::terminate. Without them the program keeps its own dispositions, a resize is
+        // found when the size is read at each wake of Poll (at least ten times a second), and the
+        // terminal is restored only by Shutdown, the destructor and exit.
+        bool Handlers = true;
+    };
+
     // Takes over /dev/tty. Without a usable terminal (none, not a terminal, TERM unset or
     // "dumb", size unknown) returns null with one line in Error and leaves the terminal alone.
-    static std::unique_ptr<TTerminalDriver> Open(std::string& Error);
+    static std::unique_ptr<TTerminalDriver> Open(std::string& Error, TOptions Options);
+    static std::unique_ptr<TTerminalDriver> Open(std::string& Error) { return Open(Error, {}); }
     ~TTerminalDriver() override;
     TTerminalDriver(const TTerminalDriver&) = delete;
     TTerminalDriver& operator=(const TTerminalDriver&) = delete;
@@ -44,12 +60,14 @@ public:
     // Returns a Resize record after the terminal changed size and a Redraw record after a
     // resume; either way the next frame is sent in full.
     bool Poll(TInputRecord& Out, int TimeoutMs) override;
+    // Records queued, or bytes or a signal waiting on the terminal.
+    bool InputPending() override { return Active && (!Queued.empty() || InputWaiting()); }
     uint64_t NowMs() override;
     void Shutdown() override;
 
 private:
     TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead, TFileDescriptor AWakeWrite,
-                    int ACols, int ARows, bool ALinuxConsole);
+                    int ACols, int ARows, bool ALinuxConsole, TOptions AOptions);
 
     void Start(const termios& Saved);
     bool TakeQueued(TInputRecord& Out);
@@ -71,7 +89,8 @@ private:
     TFileDescriptor WakeWrite;
     int Cols;
     int RowCount;
-    bool LinuxConsole;         // no bright backgrounds; the shift state comes from the kernel
+    bool LinuxConsole;  // no bright backgrounds; the shift state comes from the kernel
+    TOptions Options;
     bool Active = false;       // from Start until Shutdown
     bool FullRepaint = true;   // the next frame goes out whole
     uint64_t LastInputMs = 0;  // when the last byte came, to time out a held sequence

@@ -4,8 +4,6 @@
 #include <sched.h>
 
 #include <atomic>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -98,19 +96,20 @@ TEST(WorkerPool, HandsAWorkersExceptionToTheCaller) {
     TWorkerPool Pool(3);
     const std::thread::id Caller = std::this_thread::get_id();
     std::atomic<int> Done = 0;
-    std::set<std::thread::id> Throwers;
-    std::mutex ThrowersLock;
+    std::atomic<bool> Thrown = false;
+    std::thread::id Thrower;
     for (int I = 0; I < 20; ++I) {
         Pool.Post([&, I] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (I == 7) {
-                std::lock_guard Guard(ThrowersLock);
-                Throwers.insert(std::this_thread::get_id());
+                Thrower = std::this_thread::get_id();
+                Thrown = true;
                 throw std::runtime_error("job 7");
             }
             ++Done;
         });
     }
+    while (!Thrown) std::this_thread::yield();  // so that a worker, not Wait, runs it
     try {
         Pool.Wait();
         ADD_FAILURE() << "Wait did not rethrow";
@@ -118,14 +117,17 @@ TEST(WorkerPool, HandsAWorkersExceptionToTheCaller) {
         EXPECT_STREQ(Error.what(), "job 7");
     }
     EXPECT_EQ(Done, 19) << "the other jobs ran";
-    EXPECT_FALSE(Throwers.count(Caller)) << "thrown on a worker";
+    EXPECT_NE(Thrower, Caller) << "thrown on a worker";
     EXPECT_NO_THROW(Pool.Wait()) << "handed back once";
 
     std::atomic<int> Ran = 0;
     EXPECT_THROW(Pool.ForEach(10000, 0,
-                              [&Ran](size_t I) {
+                              [&](size_t I) {
                                   ++Ran;
                                   if (I == 100) throw std::out_of_range("index 100");
+                                  // The later ones give the exception time to be seen.
+                                  if (I > 100)
+                                      std::this_thread::sleep_for(std::chrono::microseconds(50));
                               }),
                  std::out_of_range);
     EXPECT_LT(Ran, 10000) << "no index starts after the exception";

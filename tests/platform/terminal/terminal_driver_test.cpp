@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -26,10 +28,11 @@
 #include <vector>
 
 #include <picklist/platform/system/internal/console_output.h>
-#include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
 #include <picklist/platform/terminal/internal/terminal_driver.h>
 #include <picklist/platform/terminal/key_codes.h>
+
+#include "programs/fatal.h"
 
 namespace tui {
 namespace {
@@ -607,6 +610,137 @@ TEST(TerminalDriverTest, StreamedLinesAreNotWrittenAgainOnASignal) {
     EXPECT_TRUE(KilledBy(Child.Wait(), SIGTERM));
     EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes);
     EXPECT_EQ(Child.NextReport(), "");  // the end of the pipe, no line again
+}
+
+// Where the program's own signal handlers in a child report to.
+int HandlerReportFd = -1;
+std::atomic<uint64_t> HandledSignals{0};  // bit N: signal N came
+
+bool Handled(int Signal) {
+    return (HandledSignals & (uint64_t(1) << Signal)) != 0;
+}
+
+// A program's handler: reports whether the terminal (standard error) was restored by then.
+void ProgramHandler(int Signal, siginfo_t* Info, void*) {
+    termios Now{};
+    ::tcgetattr(STDERR_FILENO, &Now);
+    char Line[64];
+    const int Length = std::snprintf(Line, sizeof(Line), "handler %s %s\n", ::sigabbrev_np(Signal),
+                                     (Now.c_lflag & ICANON) != 0 ? "restored" : "raw");
+    WriteAll(HandlerReportFd, {Line, size_t(Length)});
+    HandledSignals |= uint64_t(1) << Info->si_signo;
+}
+
+void InstallProgramHandler(int Signal) {
+    struct sigaction Action {};
+    Action.sa_sigaction = ProgramHandler;
+    Action.sa_flags = SA_SIGINFO;
+    ::sigaction(Signal, &Action, nullptr);
+}
+
+// The handlers that were there before the driver get the signals after it, and a program that
+// goes on after a termination signal sees nothing more drawn.
+TEST(TerminalDriverTest, HandsSignalsOnToTheProgramsHandlersAfterTheRestore) {
+    for (int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::sigabbrev_np(Signal));
+        TPtyChild Child(
+            [Signal](int ReportFd) {
+                HandlerReportFd = ReportFd;
+                InstallProgramHandler(Signal);
+                InstallProgramHandler(SIGWINCH);
+                std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+                TInputRecord Record;
+                while (!Handled(Signal)) Driver->Poll(Record, 100);
+                Driver->Flush(std::vector<TScreenCell>(80 * 25), 0, 0, true, false);
+                Report(ReportFd, "went on");
+            },
+            {});
+        ASSERT_EQ(Child.NextReport(), "ready");
+        ASSERT_TRUE(Child.SawOnScreen(StartModes));
+        Child.Resize(100, 30);
+        EXPECT_EQ(Child.NextReport(), "handler WINCH raw");
+        Child.Signal(Signal);
+        EXPECT_EQ(Child.NextReport(),
+                  std::string("handler ") + ::sigabbrev_np(Signal) + " restored");
+        EXPECT_EQ(Child.NextReport(), "went on");
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes);  // once, and no frame after it
+        EXPECT_TRUE(Child.ModesAsAtStart());
+    }
+}
+
+// Without the program's fatal handlers: the standard terminate handler writes its message on
+// the restored screen and aborts; the abort restores nothing a second time.
+TEST(TerminalDriverTest, AnUncaughtExceptionInAnyThreadRestoresOnceBeforeItsMessage) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+            TInputRecord Record;
+            while (!Driver->Poll(Record, 1000)) {
+            }
+            std::thread([] { throw std::runtime_error("thrown by a worker"); }).join();
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    Child.Type("x");
+    EXPECT_TRUE(KilledBy(Child.Wait(), SIGABRT));
+    const std::string After = Child.ScreenSinceLastMatch();
+    EXPECT_EQ(After.rfind(ExitModes, 0), 0u) << After;
+    EXPECT_NE(After.find("thrown by a worker", ExitModes.size()), std::string::npos) << After;
+    EXPECT_EQ(After.find(ExitModes, 1), std::string::npos) << "restored twice";
+    EXPECT_TRUE(Child.ModesAsAtStart());
+}
+
+// A program that asks for no handlers keeps every disposition it had; a resize is still found.
+TEST(TerminalDriverTest, WithoutHandlersLeavesTheDispositionsAndStillSeesAResize) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            const std::terminate_handler Terminate = std::get_terminate();
+            std::string Error;
+            std::unique_ptr<TTerminalDriver> Driver =
+                TTerminalDriver::Open(Error, {.Handlers = false});
+            ChildDriver = Driver.get();
+            bool Untouched = std::get_terminate() == Terminate;
+            for (int Signal : {SIGINT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV}) {
+                struct sigaction Current {};
+                ::sigaction(Signal, nullptr, &Current);
+                Untouched = Untouched && Current.sa_handler == SIG_DFL;
+            }
+            Report(ReportFd, Untouched ? "untouched" : "changed");
+            EchoInput(*Driver, ReportFd);
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "untouched");
+    Child.Resize(120, 40);
+    EXPECT_EQ(Child.NextReport(), "resize 120 40");
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    EXPECT_TRUE(Child.ModesAsAtStart());
+}
+
+// The shutdown puts back what was there before, but not over a handler that the program
+// installed while the driver ran.
+TEST(TerminalDriverTest, ShutdownKeepsAHandlerInstalledMeanwhile) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            InstallProgramHandler(SIGTERM);
+            std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
+            InstallProgramHandler(SIGINT);
+            Driver->Shutdown();
+            struct sigaction Term {
+            }, Int{};
+            ::sigaction(SIGTERM, nullptr, &Term);
+            ::sigaction(SIGINT, nullptr, &Int);
+            Report(ReportFd,
+                   Term.sa_sigaction == ProgramHandler && Int.sa_sigaction == ProgramHandler
+                       ? "kept"
+                       : "lost");
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "ready");
+    EXPECT_EQ(Child.NextReport(), "kept");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
 
 TEST(TerminalDriverTest, DecodesInputAndTimesOutALoneEscape) {

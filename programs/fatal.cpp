@@ -1,16 +1,15 @@
 // The way out on a fatal error: restore the terminal, one line on standard error, non-zero exit.
+#include "programs/fatal.h"
+
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <exception>
+#include <cstdio>
 #include <new>
-#include <string>
-#include <string_view>
-#include <utility>
 
-#include <picklist/platform/system/internal/fatal.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
+#include <picklist/platform/terminal/internal/terminal_driver.h>
 
 namespace tui {
 
@@ -18,8 +17,9 @@ namespace {
 
 constexpr int FatalExitCode = 2;
 
-TRestoreHook RestoreHook = nullptr;
-bool Exiting = false;
+// Set by the first thread that takes the way out: atomic, since several threads may run out of
+// memory at once.
+std::atomic<bool> Ending{false};
 
 // Writes "<program>: <Message>\n" in one write, with control characters shown as blanks so it
 // stays one line. Builds the line on the stack: it also runs when the heap is exhausted.
@@ -45,32 +45,35 @@ void WriteFatalLine(std::string_view Message) {
 }
 
 [[noreturn]] void UncaughtException() {
-    std::string Reason = "terminated";
     if (std::exception_ptr Current = std::current_exception()) {
         try {
             std::rethrow_exception(Current);
+        } catch (const std::bad_alloc& E) {
+            FatalError(FatalReason(E));
         } catch (const std::exception& E) {
-            Reason = std::string("uncaught exception: ") + E.what();
+            FatalError(std::string("uncaught exception: ") + E.what());
         } catch (...) {
-            Reason = "uncaught exception";
+            FatalError("uncaught exception");
         }
     }
-    FatalError(Reason);
+    FatalError("terminated");
 }
 
 }  // namespace
 
-void SetRestoreHook(TRestoreHook Hook) {
-    RestoreHook = Hook;
+void FatalError(std::string_view Message) {
+    if (Ending.exchange(true)) {
+        for (;;) ::pause();  // the first thread's _exit ends this one too
+    }
+    RestoreTerminal();
+    WriteFatalLine(Message);
+    std::fflush(stdout);
+    ::_exit(FatalExitCode);
 }
 
-void FatalError(std::string_view Message) {
-    if (TRestoreHook Hook = std::exchange(RestoreHook, nullptr)) Hook();
-    WriteFatalLine(Message);
-    // A fatal error raised while exit runs (from a destructor or an exit handler) must not
-    // start exit a second time.
-    if (std::exchange(Exiting, true)) ::_exit(FatalExitCode);
-    std::exit(FatalExitCode);
+std::string FatalReason(const std::exception& E) {
+    if (dynamic_cast<const std::bad_alloc*>(&E)) return "out of memory";
+    return E.what();
 }
 
 void InstallFatalHandlers() {
