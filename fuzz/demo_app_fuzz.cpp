@@ -186,8 +186,8 @@ public:
         Files.push_back({"NOTES.TXT", 33});
         Files.push_back({"SUBDIR", 16});
     }
-    TListingResult ListFiles(const TFileBatchSink& Take) override {
-        return FinishedOrStopped(Take(Files));
+    TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
+        return FinishedOrStopped(HandOn(Files, Take, Work));
     }
 
 private:
