@@ -132,12 +132,10 @@ private:
     }};
 };
 
-// Picking edits nothing: the Delete button that every pick dialog has stays out of sight, and
-// so do the others when there is no room for them.
-void HideButtons(TPickDialog& Dialog, bool Shown) {
-    Dialog.ForEach([Shown](PView V) {
-        auto* Button = dynamic_cast<TButton*>(V);
-        if (Button && (Button->Command == cmDeleteItem || !Shown)) Button->Hide();
+// The buttons stay out of sight when there is no room for them.
+void HideButtons(TPickDialog& Dialog) {
+    Dialog.ForEach([](PView V) {
+        if (dynamic_cast<TButton*>(V)) V->Hide();
     });
 }
 
@@ -237,10 +235,11 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options) {
     TDialogResult Result;
     Result.Dialog = std::make_unique<TCommandDialog>(
         Layout.Bounds, Options.Title, Layout.Footer ? Options.Footer : "",
-        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns), Layout.Buttons ? 1 : 0,
+        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns),
+        Layout.Buttons ? pbNoDelete : 0,  // picking edits nothing: no Delete button
         TPickFilterOptions{Options.Filter, Options.Fuzzy});
     TPickDialog& Dialog = *Result.Dialog;
-    HideButtons(Dialog, Layout.Buttons);
+    if (!Layout.Buttons) HideButtons(Dialog);
     if (Layout.Footer && !Layout.Buttons) LiftFooter(Dialog);
     Dialog.HelpCtx = Options.Filter ? (Options.Multi ? hcFilterMulti : hcFilterSingle)
                                     : (Options.Multi ? hcMulti : hcSingle);

@@ -22,7 +22,7 @@ std::string_view ShownText(std::string_view Text, std::string& Scratch) {
     if (IsPrintableAscii(Text) && Text.find('\\') == std::string_view::npos) return Text;
     Scratch = EscapedText(Text, TEscapePolicy::Escapes);
     if (Scratch == Text) return Text;
-    Scratch.resize(FitEscapedBytes(Scratch, MaxStrLen));
+    Scratch.resize(FitEscapedBytes(Scratch, MaxStrLen - 1));  // after the list's blank
     return Scratch;
 }
 

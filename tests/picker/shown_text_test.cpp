@@ -46,14 +46,16 @@ TEST(ShownText, PlainTextIsNotCopied) {
     EXPECT_EQ(ShownText(Text, Scratch).data(), Text.data());
 }
 
-TEST(ShownText, EscapedTextStopsBeforeAPieceBeyond255Bytes) {
+// With the list's blank before it, an item keeps at most 255 bytes.
+TEST(ShownText, EscapedTextStopsBeforeAPieceBeyond254Bytes) {
     std::string Scratch;
-    // 254 plain bytes, then an escape that would need 4 more.
-    const std::string Text = std::string(254, 'a') + "\x01" + "tail";
-    EXPECT_EQ(ShownText(Text, Scratch), std::string(254, 'a'));
+    // 252 plain bytes, then an escape that would need 4 more.
+    const std::string Text = std::string(252, 'a') + "\x01" + "tail";
+    EXPECT_EQ(ShownText(Text, Scratch), std::string(252, 'a'));
     // 63 escapes fill 252 bytes; the 64th would make 256.
     EXPECT_EQ(ShownText(std::string(100, '\x02'), Scratch).size(), 252u);
     EXPECT_EQ(ShownText(std::string(200, '\\'), Scratch), std::string(254, '\\'));
+    EXPECT_EQ(ShownText(std::string(200, '\\') + "x", Scratch), std::string(254, '\\'));
 }
 
 TEST(ShownText, CutsFallBetweenCharactersAndWidthsCountColumns) {
