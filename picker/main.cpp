@@ -2,12 +2,14 @@
 // the Values taken on standard output, and an exit status for each way out.
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <picklist/framework/program/program.h>
@@ -56,7 +58,18 @@ bool ReadItems(const TPickOptions& Options, TPickListBuilder& Builder) {
     std::_Exit(ExitInterrupted);
 }
 
-// Writes what was taken and closes standard output, so that a reader goes on at once.
+// Writes the Values of Chosen and closes standard output, so that a reader goes on at once. A
+// reader that is gone ends the program by SIGPIPE, as it ends any filter in a pipeline.
+int WriteChosen(const TPickList& Items, std::span<const TPickItem* const> Chosen,
+                const TPickOptions& Options) {
+    std::signal(SIGPIPE, SIG_DFL);
+    const std::string Out = FormOutput(Items, Chosen, Options.Print0);
+    if (!WriteAll(STDOUT_FILENO, Out) || ::close(STDOUT_FILENO) != 0) {
+        return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+    }
+    return ExitTaken;
+}
+
 int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptions& Options) {
     switch (Result.Outcome) {
         case TOutcome::Interrupted:
@@ -66,26 +79,27 @@ int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptio
         case TOutcome::Taken:
             break;
     }
-    const std::string Out = FormOutput(Items, Result.Chosen, Options.Print0);
-    if (!WriteAll(STDOUT_FILENO, Out) || ::close(STDOUT_FILENO) != 0) {
-        return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
-    }
-    return ExitTaken;
+    return WriteChosen(Items, Result.Chosen, Options);
 }
 
-// Runs the dialog on the terminal and restores the terminal before the result goes out.
-int Pick(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver) {
+// Runs the dialog on the terminal, restores the terminal, writes the result and ends the
+// process at once: the output is out and flushed, and releasing millions of items one by one
+// would take longer than all that came before; the system takes the memory back whole.
+[[noreturn]] void PickAndEnd(TPickList& Items, const TPickOptions& Options,
+                             TTerminalDriver& Driver) {
     TPickApp App({.Driver = &Driver});
     App.InitViews();
     App.DrawView();
     const TDialogResult Result = RunPickDialog(Items, Options);
     Driver.Shutdown();
-    return Finish(Result, Items, Options);
+    std::_Exit(Finish(Result, Items, Options));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::array<bool, 3> Closed = HoldStandardDescriptors();
+    if (Closed[STDOUT_FILENO]) return Complain("standard output is closed");
     TPickOptions Options;
     std::string Error;
     if (!ParseOptions({argv + 1, size_t(argc - 1)}, Options, Error)) {
@@ -103,19 +117,26 @@ int main(int argc, char** argv) {
     const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected,
                            Options.Order};
     TPickListBuilder Builder(Rules);
+    if (Options.Items.empty() && Closed[STDIN_FILENO]) {
+        return Complain("standard input is closed");
+    }
     if (!ReadItems(Options, Builder)) {
         return Complain(std::string("cannot read standard input: ") + std::strerror(errno));
     }
     TPickList Items = Builder.Finish();
     if (Items.List->Count == 0) {
-        std::fputs("picklist: no items to pick from\n", stderr);
+        if (!Options.Exit0) std::fputs("picklist: no items to pick from\n", stderr);
         return ExitCancelled;
+    }
+    if (Options.Select1 && Items.List->Count == 1) {
+        const TPickItem* Only = static_cast<const TPickItem*>(Items.List->At(0));
+        return WriteChosen(Items, {&Only, 1}, Options);
     }
 
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
     if (!Driver) return Complain("no terminal: " + Error);
     try {
-        return Pick(Items, Options, *Driver);
+        PickAndEnd(Items, Options, *Driver);
     } catch (const std::exception& E) {  // the terminal gone, ...
         FatalError(FatalReason(E));
     }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <picklist/framework/objects/collection.h>
 #include <picklist/framework/objects/strings.h>
@@ -73,5 +76,13 @@ public:
     // list box in place of "<empty>"; empty for the usual text.
     std::string EmptyNote;
 };
+
+// A collection (in Bytes order, Duplicates set) of one item for each of Values: its Value the
+// value, its Text TextPrefix and the value (" " makes room for the check mark of a
+// multi-select list). Values whose Text would be empty are left out.
+TUI_API std::unique_ptr<TPickCollection> MakePickList(
+    std::initializer_list<std::string_view> Values, std::string_view TextPrefix = {});
+TUI_API std::unique_ptr<TPickCollection> MakePickList(const std::vector<std::string>& Values,
+                                                      std::string_view TextPrefix = {});
 
 }  // namespace tui

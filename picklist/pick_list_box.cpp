@@ -59,6 +59,8 @@ void TPickListBox::GetData(void* Rec) {
 }
 
 void TPickListBox::HandleEvent(TEvent& Event) {
+    PollFilter();
+    const int Before = Focused;
     if (List && List->Count > 0) {
         if (MultiSelect) {
             HandleMultiSelect(Event);
@@ -70,6 +72,8 @@ void TPickListBox::HandleEvent(TEvent& Event) {
             TSortedListBox::HandleEvent(Event);
         }
     }
+    // A move while matching goes on: the results to come keep the new focus.
+    if (Pending && Range > 0 && Focused != Before) Anchor = ListIndex(Focused);
     ReportFocus();
 }
 
@@ -135,6 +139,8 @@ void TPickListBox::HighlightText(TDrawBuffer& B, int Item, int X, int Indent, in
 }
 
 void TPickListBox::NewList(PCollection AList) {
+    if (Run) Run->Cancel();
+    Pending = false;
     Narrowed = false;
     Shown.clear();
     BlanksKnown = false;
@@ -147,7 +153,8 @@ void TPickListBox::NewList(PCollection AList) {
 }
 
 void TPickListBox::SetFilter(TItemFilter AFilter) {
-    const int Index = Range > 0 ? ListIndex(Focused) : HiddenFocus;
+    // While matching the focus is provisional: the item it is after is the Anchor.
+    const int Index = Pending ? Anchor : Range > 0 ? ListIndex(Focused) : HiddenFocus;
     ItemFilter = std::move(AFilter);
     if (List) Narrow(Index);
 }
@@ -165,8 +172,45 @@ void TPickListBox::ToggleFocused() {
     DrawView();
 }
 
+bool TPickListBox::PollFilter() {
+    if (!Pending) return false;
+    std::vector<int32_t> Came;
+    Pending = !Run->Take(Came);
+    if (Came.empty() && Pending) return true;
+    if (Fresh) {
+        Shown.clear();
+        Narrowed = true;
+        TopItem = 0;
+        Fresh = false;
+    }
+    Shown.insert(Shown.end(), Came.begin(), Came.end());
+    SetRange(int(Shown.size()));
+    if (Range == 0 && !Pending) HiddenFocus = Anchor;
+    FocusListItem(Anchor);
+    return Pending;
+}
+
+void TPickListBox::HelpFilter(int Ms) {
+    if (Pending) Run->Help(Ms);
+}
+
+void TPickListBox::StartRun(int Index) {
+    if (!Pool) Pool = std::make_unique<TWorkerPool>();
+    if (!Run) Run = std::make_unique<TFilterRun>(*Pool);
+    Run->Start(*List, ItemFilter, FilterSkip);
+    Anchor = Index;
+    Pending = Fresh = true;
+}
+
 void TPickListBox::Narrow(int Index) {
-    Narrowed = !ItemFilter.KeepsAll();
+    const bool Narrowing = !ItemFilter.KeepsAll();
+    if (Narrowing && size_t(List->Count) > TFilterRun::ChunkItems) {
+        StartRun(Index);
+        return;
+    }
+    if (Run) Run->Cancel();
+    Pending = false;
+    Narrowed = Narrowing;
     Shown.clear();
     if (Narrowed) {
         for (int I = 0; I < List->Count; ++I) {
