@@ -2,13 +2,18 @@
 // the Values taken on standard output, and an exit status for each way out.
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <picklist/framework/program/program.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
@@ -19,7 +24,6 @@
 #include "picker/options.h"
 #include "picker/pick_list.h"
 #include "picker/pick_screen.h"
-#include "picker/progress_line.h"
 #include "programs/fatal.h"
 
 namespace {
@@ -29,24 +33,58 @@ using namespace tui::picker;
 
 enum : int { ExitTaken = 0, ExitCancelled = 1, ExitError = 2, ExitInterrupted = 130 };
 
+constexpr const char* NoItems = "picklist: no items to pick from\n";
+// How long standard input may take to end before the dialog shows while it is still read.
+constexpr auto FirstFrameWait = std::chrono::milliseconds(50);
+
+// Standard input read on a thread of its own into a builder, while the dialog runs.
+class TStdinReader {
+public:
+    TStdinReader(TPickListBuilder& Builder, char Separator)
+        : Thread([this, &Builder, Separator] {
+              Ok = ReadBlocks(
+                  STDIN_FILENO, Separator, [] {},
+                  [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
+              Error = errno;
+              std::lock_guard Hold(Lock);
+              Ended = true;
+              EndedChanged.notify_all();
+          }) {}
+    // The reading goes on in the background until the process ends: a pipe's writer need not
+    // stop for a pick that is already made.
+    ~TStdinReader() {
+        if (Ended) {
+            Thread.join();
+        } else {
+            Thread.detach();
+        }
+    }
+    TStdinReader(const TStdinReader&) = delete;
+    TStdinReader& operator=(const TStdinReader&) = delete;
+
+    // Whether the input ended within Wait.
+    bool WaitForEnd(std::chrono::milliseconds Wait) {
+        std::unique_lock Hold(Lock);
+        return EndedChanged.wait_for(Hold, Wait, [this] { return Ended.load(); });
+    }
+
+    std::atomic<bool> Ended = false;
+    bool Ok = true;  // once Ended
+    int Error = 0;
+
+private:
+    std::mutex Lock;
+    std::condition_variable EndedChanged;
+    std::thread Thread;  // last: it starts once the rest is made
+};
+
 int Complain(const std::string& Message) {
     std::fprintf(stderr, "picklist: %s\n", Message.c_str());
     return ExitError;
 }
 
-bool ReadItems(const TPickOptions& Options, TPickListBuilder& Builder) {
-    if (!Options.Items.empty()) {
-        // One block of NUL-ended items: an argument cannot hold a NUL.
-        std::string Items;
-        for (const std::string& Item : Options.Items) Items.append(Item).push_back('\0');
-        Builder.Add(BlockOf(Items), '\0');
-        return true;
-    }
-    TProgressLine Progress;
-    const char Separator = Options.Read0 ? '\0' : '\n';
-    return ReadBlocks(
-        STDIN_FILENO, Separator, [&] { Progress.Tick(Builder.Count()); },
-        [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
+int ReadFailed(int Error) {
+    return Complain(std::string("cannot read standard input: ") + std::strerror(Error));
 }
 
 // Ends the program as SIGINT would have, so that a calling shell sees the interrupt.
@@ -63,6 +101,9 @@ int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptio
             EndAsInterrupted();
         case TOutcome::Cancelled:
             return ExitCancelled;
+        case TOutcome::Empty:
+            std::fputs(NoItems, stderr);
+            return ExitCancelled;
         case TOutcome::Taken:
             break;
     }
@@ -74,19 +115,40 @@ int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptio
 }
 
 // Runs the dialog on the terminal and restores the terminal before the result goes out.
-int Pick(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver) {
+int Pick(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver,
+         const TReading* Reading = nullptr) {
     SetScreenDriver(&Driver);
     int Status;
     {
         TPickApp App;
         App.InitViews();
         App.DrawView();
-        const TDialogResult Result = RunPickDialog(Items, Options);
+        const TDialogResult Result = RunPickDialog(Items, Options, Reading);
         Driver.Shutdown();
         Status = Finish(Result, Items, Options);
     }
     SetScreenDriver(nullptr);
     return Status;
+}
+
+// The items of the arguments, one block of NUL-ended items (an argument cannot hold a NUL).
+int PickArguments(const TPickOptions& Options, TPickListBuilder& Builder) {
+    std::string Block;
+    for (const std::string& Item : Options.Items) Block.append(Item).push_back('\0');
+    Builder.Add(BlockOf(Block), '\0');
+    TPickList Items = Builder.Finish();
+    if (Items.List->Count == 0) {
+        std::fputs(NoItems, stderr);
+        return ExitCancelled;
+    }
+    std::string Error;
+    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    if (!Driver) return Complain("no terminal: " + Error);
+    try {
+        return Pick(Items, Options, *Driver);
+    } catch (const std::exception& E) {  // the terminal gone, ...
+        FatalError(FatalReason(E));
+    }
 }
 
 }  // namespace
@@ -109,17 +171,35 @@ int main(int argc, char** argv) {
     const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected,
                            Options.Order};
     TPickListBuilder Builder(Rules);
-    if (!ReadItems(Options, Builder)) {
-        return Complain(std::string("cannot read standard input: ") + std::strerror(errno));
-    }
-    TPickList Items = Builder.Finish();
-    if (Items.List->Count == 0) {
-        std::fputs("picklist: no items to pick from\n", stderr);
-        return ExitCancelled;
-    }
+    if (!Options.Items.empty()) return PickArguments(Options, Builder);
 
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
     if (!Driver) return Complain("no terminal: " + Error);
+    // The terminal is ready: the dialog comes once the input has ended or the wait is over,
+    // whichever is first.
+    TStdinReader Reader(Builder, Options.Read0 ? '\0' : '\n');
+    if (!Reader.WaitForEnd(FirstFrameWait)) {
+        TPickList Items;
+        Items.List = std::make_unique<TPickCollection>(16, 16);
+        Items.List->Order = Rules.Order;
+        const TReading Reading{Builder, Reader.Ended};
+        try {
+            const int Status = Pick(Items, Options, *Driver, &Reading);
+            // A pick made before the input ended leaves the reader blocked: end at once.
+            if (!Reader.Ended) std::_Exit(Status);
+            if (!Reader.Ok && Status == ExitCancelled) return ReadFailed(Reader.Error);
+            return Status;
+        } catch (const std::exception& E) {
+            FatalError(FatalReason(E));
+        }
+    }
+    if (!Reader.Ok) return ReadFailed(Reader.Error);
+    TPickList Items = Builder.Finish();
+    if (Items.List->Count == 0) {
+        Driver->Shutdown();
+        std::fputs(NoItems, stderr);
+        return ExitCancelled;
+    }
     try {
         return Pick(Items, Options, *Driver);
     } catch (const std::exception& E) {  // the terminal gone, ...

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <picklist/framework/objects/collection.h>
 #include <picklist/framework/objects/strings.h>
@@ -67,6 +68,11 @@ public:
     int Compare(void* Key1, void* Key2) override;
     // In Input order: the first item whose key compares equal to Key, else Count.
     bool Search(void* Key, int& Index) override;
+
+    // Takes over Items (in input order), sorts them and merges them in: each goes after the
+    // items already there that compare equal (in Input order: after all of them). Returns the
+    // new index of the item that was at Index (-1 for -1).
+    int MergeItems(std::vector<PPickItem> NewItems, int Index);
 
     TTextOrder Order = TTextOrder::Bytes;
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick
