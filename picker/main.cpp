@@ -151,6 +151,22 @@ int PickArguments(const TPickOptions& Options, TPickListBuilder& Builder) {
     }
 }
 
+// No terminal: the input is still read to its end, so that its own faults (a read error, no
+// items, too many) are the ones reported.
+int WithoutTerminal(const TPickOptions& Options, TPickListBuilder& Builder,
+                    const std::string& Error) {
+    const char Separator = Options.Read0 ? '\0' : '\n';
+    const bool Ok = ReadBlocks(
+        STDIN_FILENO, Separator, [] {},
+        [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
+    if (!Ok) return ReadFailed(errno);
+    if (Builder.Finish().List->Count == 0) {
+        std::fputs(NoItems, stderr);
+        return ExitCancelled;
+    }
+    return Complain("no terminal: " + Error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,7 +190,7 @@ int main(int argc, char** argv) {
     if (!Options.Items.empty()) return PickArguments(Options, Builder);
 
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
-    if (!Driver) return Complain("no terminal: " + Error);
+    if (!Driver) return WithoutTerminal(Options, Builder, Error);
     // The terminal is ready: the dialog comes once the input has ended or the wait is over,
     // whichever is first.
     TStdinReader Reader(Builder, Options.Read0 ? '\0' : '\n');
