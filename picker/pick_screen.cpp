@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include <picklist/framework/dialogs/button.h>
 #include <picklist/framework/dialogs/static_text.h>
@@ -28,13 +28,13 @@ constexpr uint16_t cmMarkItem = 1101;
 constexpr uint16_t cmMarkAll = 1102;
 constexpr uint16_t cmMarkNone = 1103;
 constexpr uint16_t cmMarkMove = 1104;
-constexpr uint16_t cmEscKey = 1105;  // Esc: the filter's clearing before the cancel
+constexpr uint16_t cmEscKey = 1105;   // Esc: the filter's clearing before the cancel
 constexpr uint16_t cmNoItems = 1106;  // the input ended without an item
 // A list still being read is laid out for this many items of at least this width.
 constexpr int StreamingCount = 1 << 20;
 constexpr int StreamingWidth = 30;
 constexpr std::string_view ReadingMark = " (reading)";
-constexpr uint16_t hcSingle = 1;     // the dialog's help context, for the hints
+constexpr uint16_t hcSingle = 1;  // the dialog's help context, for the hints
 constexpr uint16_t hcMulti = 2;
 constexpr uint16_t hcFilterSingle = 3;
 constexpr uint16_t hcFilterMulti = 4;
@@ -264,8 +264,7 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
     const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
                              WidthOf(Options.Footer),
                              Options.Filter ? FilterWidth(Count, Options.Multi) : 0};
-    const TLayout Layout =
-        LayoutFor(Desktop->Size, Count, Longest, Options.Columns, Texts);
+    const TLayout Layout = LayoutFor(Desktop->Size, Count, Longest, Options.Columns, Texts);
     auto Dialog = std::make_unique<TCommandDialog>(
         Layout.Bounds, Options.Title, Layout.Footer ? Options.Footer : "",
         Layout.Header ? Options.Header : "", uint16_t(Layout.Columns), Layout.Buttons ? 1 : 0,

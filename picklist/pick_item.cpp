@@ -1,11 +1,11 @@
 // TPickItem, one entry of a pick list, and TPickCollection, pick items sorted by Text.
 #include <algorithm>
 #include <climits>
-#include <stdexcept>
 #include <cstring>
 #include <functional>
 #include <iomanip>
 #include <new>
+#include <stdexcept>
 
 #include <picklist/picklist/pick_item.h>
 #include <picklist/platform/text/graphemes.h>
@@ -186,8 +186,8 @@ int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
     size_t Old = 0, New = 0, Out = 0;
     int Moved = -1;
     while (Old < size_t(Count) || New < NewItems.size()) {
-        const bool TakeNew = New < NewItems.size() &&
-                             (Old == size_t(Count) || Before(NewItems[New], Items[Old]));
+        const bool TakeNew =
+            New < NewItems.size() && (Old == size_t(Count) || Before(NewItems[New], Items[Old]));
         if (TakeNew) {
             Merged[Out++] = NewItems[New++];
         } else {

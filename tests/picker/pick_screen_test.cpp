@@ -268,8 +268,7 @@ TEST_F(PickRun, ItemsReadWhileTheDialogRunsKeepTheFocusAndTheMarks) {
         std::vector<std::string> Chosen;
     };
     const std::vector<TCase> Cases = {
-        {false, kbDown, {"x"}},
-        {true, kbTab, {"m"}},  // marks m and moves to x
+        {false, kbDown, {"x"}}, {true, kbTab, {"m"}},  // marks m and moves to x
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Multi);
