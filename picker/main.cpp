@@ -2,6 +2,7 @@
 // the Values taken on standard output, and an exit status for each way out.
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -24,6 +26,7 @@
 #include "picker/options.h"
 #include "picker/pick_list.h"
 #include "picker/pick_screen.h"
+#include "picker/progress_line.h"
 #include "programs/fatal.h"
 
 namespace {
@@ -37,30 +40,24 @@ constexpr const char* NoItems = "picklist: no items to pick from\n";
 // How long standard input may take to end before the dialog shows while it is still read.
 constexpr auto FirstFrameWait = std::chrono::milliseconds(50);
 
-// Standard input read on a thread of its own into a builder, while the dialog runs.
+// Standard input read on a thread of its own into a builder, while the dialog runs. The
+// process ends with _Exit, so the thread may still be reading then.
 class TStdinReader {
 public:
     TStdinReader(TPickListBuilder& Builder, char Separator)
         : Thread([this, &Builder, Separator] {
-              Ok = ReadBlocks(
+              const bool Read = ReadBlocks(
                   STDIN_FILENO, Separator, [] {},
                   [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
-              Error = errno;
+              const int ReadError = errno;
               std::lock_guard Hold(Lock);
+              Ok = Read;
+              Error = ReadError;
               Ended = true;
               EndedChanged.notify_all();
-          }) {}
-    // The reading goes on in the background until the process ends: a pipe's writer need not
-    // stop for a pick that is already made.
-    ~TStdinReader() {
-        if (Ended) {
-            Thread.join();
-        } else {
-            Thread.detach();
-        }
+          }) {
+        Thread.detach();
     }
-    TStdinReader(const TStdinReader&) = delete;
-    TStdinReader& operator=(const TStdinReader&) = delete;
 
     // Whether the input ended within Wait.
     bool WaitForEnd(std::chrono::milliseconds Wait) {
@@ -83,8 +80,19 @@ int Complain(const std::string& Message) {
     return ExitError;
 }
 
-int ReadFailed(int Error) {
-    return Complain(std::string("cannot read standard input: ") + std::strerror(Error));
+bool ReadItems(const TPickOptions& Options, TPickListBuilder& Builder) {
+    if (!Options.Items.empty()) {
+        // One block of NUL-ended items: an argument cannot hold a NUL.
+        std::string Items;
+        for (const std::string& Item : Options.Items) Items.append(Item).push_back('\0');
+        Builder.Add(BlockOf(Items), '\0');
+        return true;
+    }
+    TProgressLine Progress;
+    const char Separator = Options.Read0 ? '\0' : '\n';
+    return ReadBlocks(
+        STDIN_FILENO, Separator, [&] { Progress.Tick(Builder.Count()); },
+        [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
 }
 
 // Ends the program as SIGINT would have, so that a calling shell sees the interrupt.
@@ -94,7 +102,18 @@ int ReadFailed(int Error) {
     std::_Exit(ExitInterrupted);
 }
 
-// Writes what was taken and closes standard output, so that a reader goes on at once.
+// Writes the Values of Chosen and closes standard output, so that a reader goes on at once. A
+// reader that is gone ends the program by SIGPIPE, as it ends any filter in a pipeline.
+int WriteChosen(const TPickList& Items, std::span<const TPickItem* const> Chosen,
+                const TPickOptions& Options) {
+    std::signal(SIGPIPE, SIG_DFL);
+    const std::string Out = FormOutput(Items, Chosen, Options.Print0);
+    if (!WriteAll(STDOUT_FILENO, Out) || ::close(STDOUT_FILENO) != 0) {
+        return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+    }
+    return ExitTaken;
+}
+
 int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptions& Options) {
     switch (Result.Outcome) {
         case TOutcome::Interrupted:
@@ -102,74 +121,90 @@ int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptio
         case TOutcome::Cancelled:
             return ExitCancelled;
         case TOutcome::Empty:
-            std::fputs(NoItems, stderr);
+            if (!Options.Exit0) std::fputs(NoItems, stderr);
             return ExitCancelled;
         case TOutcome::Taken:
             break;
     }
-    const std::string Out = FormOutput(Items, Result.Chosen, Options.Print0);
-    if (!WriteAll(STDOUT_FILENO, Out) || ::close(STDOUT_FILENO) != 0) {
-        return Complain(std::string("cannot write standard output: ") + std::strerror(errno));
-    }
-    return ExitTaken;
+    return WriteChosen(Items, Result.Chosen, Options);
 }
 
-// Runs the dialog on the terminal and restores the terminal before the result goes out.
-int Pick(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver,
-         const TReading* Reading = nullptr) {
+// Runs the dialog on the terminal, restores the terminal, writes the result and ends the
+// process at once: the output is out and flushed, and releasing millions of items one by one
+// would take longer than all that came before; the system takes the memory back whole.
+// With Reading the input is still read: its lines join the list as they come.
+[[noreturn]] void PickAndEnd(TPickList& Items, const TPickOptions& Options,
+                             TTerminalDriver& Driver, const TReading* Reading = nullptr) {
     SetScreenDriver(&Driver);
-    int Status;
-    {
-        TPickApp App;
-        App.InitViews();
-        App.DrawView();
-        const TDialogResult Result = RunPickDialog(Items, Options, Reading);
-        Driver.Shutdown();
-        Status = Finish(Result, Items, Options);
-    }
-    SetScreenDriver(nullptr);
-    return Status;
+    TPickApp App;
+    App.InitViews();
+    App.DrawView();
+    const TDialogResult Result = RunPickDialog(Items, Options, Reading);
+    Driver.Shutdown();
+    std::_Exit(Finish(Result, Items, Options));
 }
 
-// The items of the arguments, one block of NUL-ended items (an argument cannot hold a NUL).
-int PickArguments(const TPickOptions& Options, TPickListBuilder& Builder) {
-    std::string Block;
-    for (const std::string& Item : Options.Items) Block.append(Item).push_back('\0');
-    Builder.Add(BlockOf(Block), '\0');
+// Reads all the items first, then shows them on a terminal of their own unless Show is false
+// (ExitError then means that they were read well).
+int ReadThenPick(const TPickOptions& Options, TPickListBuilder& Builder, bool Show = true) {
+    if (!ReadItems(Options, Builder)) {
+        return Complain(std::string("cannot read standard input: ") + std::strerror(errno));
+    }
     TPickList Items = Builder.Finish();
     if (Items.List->Count == 0) {
-        std::fputs(NoItems, stderr);
+        if (!Options.Exit0) std::fputs(NoItems, stderr);
         return ExitCancelled;
     }
+    if (Options.Select1 && Items.List->Count == 1) {
+        const TPickItem* Only = static_cast<const TPickItem*>(Items.List->At(0));
+        return WriteChosen(Items, {&Only, 1}, Options);
+    }
+    if (!Show) return ExitError;
     std::string Error;
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
     if (!Driver) return Complain("no terminal: " + Error);
     try {
-        return Pick(Items, Options, *Driver);
+        PickAndEnd(Items, Options, *Driver);
     } catch (const std::exception& E) {  // the terminal gone, ...
         FatalError(FatalReason(E));
     }
 }
 
-// No terminal: the input is still read to its end, so that its own faults (a read error, no
-// items, too many) are the ones reported.
-int WithoutTerminal(const TPickOptions& Options, TPickListBuilder& Builder,
-                    const std::string& Error) {
-    const char Separator = Options.Read0 ? '\0' : '\n';
-    const bool Ok = ReadBlocks(
-        STDIN_FILENO, Separator, [] {},
-        [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
-    if (!Ok) return ReadFailed(errno);
-    if (Builder.Finish().List->Count == 0) {
-        std::fputs(NoItems, stderr);
-        return ExitCancelled;
+// Standard input shown as it is read: the dialog comes once the terminal is ready and the
+// input has ended or FirstFrameWait is over, whichever is first.
+int PickWhileReading(const TPickOptions& Options, TPickListBuilder& Builder,
+                     TTerminalDriver& Driver) {
+    TStdinReader Reader(Builder, Options.Read0 ? '\0' : '\n');
+    try {
+        if (!Reader.WaitForEnd(FirstFrameWait)) {
+            TPickList Items;
+            Items.List = std::make_unique<TPickCollection>(16, 16);
+            Items.List->Order = Options.Order;
+            const TReading Reading{Builder, Reader.Ended};
+            PickAndEnd(Items, Options, Driver, &Reading);
+        }
+        if (!Reader.Ok) {
+            Driver.Shutdown();
+            return Complain(std::string("cannot read standard input: ") +
+                            std::strerror(Reader.Error));
+        }
+        TPickList Items = Builder.Finish();
+        if (Items.List->Count == 0) {
+            Driver.Shutdown();
+            std::fputs(NoItems, stderr);
+            return ExitCancelled;
+        }
+        PickAndEnd(Items, Options, Driver);
+    } catch (const std::exception& E) {  // the terminal gone, ...
+        FatalError(FatalReason(E));
     }
-    return Complain("no terminal: " + Error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::array<bool, 3> Closed = HoldStandardDescriptors();
+    if (Closed[STDOUT_FILENO]) return Complain("standard output is closed");
     TPickOptions Options;
     std::string Error;
     if (!ParseOptions({argv + 1, size_t(argc - 1)}, Options, Error)) {
@@ -187,38 +222,18 @@ int main(int argc, char** argv) {
     const TItemRules Rules{Options.Delimiter, Options.Multi, Options.SelectAll, Options.Selected,
                            Options.Order};
     TPickListBuilder Builder(Rules);
-    if (!Options.Items.empty()) return PickArguments(Options, Builder);
-
+    if (Options.Items.empty() && Closed[STDIN_FILENO]) {
+        return Complain("standard input is closed");
+    }
+    // Arguments, and options that need every item before the dialog, read all first; so does
+    // a run without a terminal, whose input faults come first.
+    if (!Options.Items.empty() || Options.Select1 || Options.Exit0) {
+        return ReadThenPick(Options, Builder);
+    }
     std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
-    if (!Driver) return WithoutTerminal(Options, Builder, Error);
-    // The terminal is ready: the dialog comes once the input has ended or the wait is over,
-    // whichever is first.
-    TStdinReader Reader(Builder, Options.Read0 ? '\0' : '\n');
-    if (!Reader.WaitForEnd(FirstFrameWait)) {
-        TPickList Items;
-        Items.List = std::make_unique<TPickCollection>(16, 16);
-        Items.List->Order = Rules.Order;
-        const TReading Reading{Builder, Reader.Ended};
-        try {
-            const int Status = Pick(Items, Options, *Driver, &Reading);
-            // A pick made before the input ended leaves the reader blocked: end at once.
-            if (!Reader.Ended) std::_Exit(Status);
-            if (!Reader.Ok && Status == ExitCancelled) return ReadFailed(Reader.Error);
-            return Status;
-        } catch (const std::exception& E) {
-            FatalError(FatalReason(E));
-        }
+    if (!Driver) {
+        const int Status = ReadThenPick(Options, Builder, false);
+        return Status == ExitCancelled ? Status : Complain("no terminal: " + Error);
     }
-    if (!Reader.Ok) return ReadFailed(Reader.Error);
-    TPickList Items = Builder.Finish();
-    if (Items.List->Count == 0) {
-        Driver->Shutdown();
-        std::fputs(NoItems, stderr);
-        return ExitCancelled;
-    }
-    try {
-        return Pick(Items, Options, *Driver);
-    } catch (const std::exception& E) {  // the terminal gone, ...
-        FatalError(FatalReason(E));
-    }
+    return PickWhileReading(Options, Builder, *Driver);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <memory>
 #include <span>
 #include <string>
@@ -89,7 +90,8 @@ int FilterWidth(int Count, bool Multi) {
     return 3 + FilterField + 2 + Digits * 2 + 1 + (Multi ? 10 + Digits : 0);
 }
 
-// A pick dialog that Ctrl+C ends as an interrupt; the raw terminal delivers it as a key.
+// A pick dialog that Ctrl+C ends as an interrupt and Ctrl+Z suspends; the raw terminal
+// delivers them as keys.
 class TCommandDialog : public TPickDialog {
 public:
     using TPickDialog::TPickDialog;
@@ -98,6 +100,13 @@ public:
         if (Reading) TakeRead();
         if (Event.What == evKeyDown && Event.KeyCode == kbCtrlC) {
             EndModal(cmInterrupt);
+            ClearEvent(Event);
+            return;
+        }
+        if (Event.What == evKeyDown && Event.KeyCode == kbCtrlZ) {
+            // The terminal driver restores the terminal on the stop and takes it back on
+            // SIGCONT, with the screen drawn again.
+            std::raise(SIGTSTP);
             ClearEvent(Event);
             return;
         }
@@ -161,12 +170,10 @@ private:
     TPickList* Items = nullptr;
 };
 
-// Picking edits nothing: the Delete button that every pick dialog has stays out of sight, and
-// so do the others when there is no room for them.
-void HideButtons(TPickDialog& Dialog, bool Shown) {
-    Dialog.ForEach([Shown](PView V) {
-        auto* Button = dynamic_cast<TButton*>(V);
-        if (Button && (Button->Command == cmDeleteItem || !Shown)) Button->Hide();
+// The buttons stay out of sight when there is no room for them.
+void HideButtons(TPickDialog& Dialog) {
+    Dialog.ForEach([](PView V) {
+        if (dynamic_cast<TButton*>(V)) V->Hide();
     });
 }
 
@@ -267,9 +274,10 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
     const TLayout Layout = LayoutFor(Desktop->Size, Count, Longest, Options.Columns, Texts);
     auto Dialog = std::make_unique<TCommandDialog>(
         Layout.Bounds, Options.Title, Layout.Footer ? Options.Footer : "",
-        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns), Layout.Buttons ? 1 : 0,
+        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns),
+        Layout.Buttons ? pbNoDelete : 0,  // picking edits nothing: no Delete button
         TPickFilterOptions{Options.Filter, Options.Fuzzy});
-    HideButtons(*Dialog, Layout.Buttons);
+    if (!Layout.Buttons) HideButtons(*Dialog);
     if (Layout.Footer && !Layout.Buttons) LiftFooter(*Dialog);
     Dialog->HelpCtx = Options.Filter ? (Options.Multi ? hcFilterMulti : hcFilterSingle)
                                      : (Options.Multi ? hcMulti : hcSingle);

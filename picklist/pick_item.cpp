@@ -4,8 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <iomanip>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include <picklist/picklist/pick_item.h>
 #include <picklist/platform/text/graphemes.h>
@@ -74,7 +76,29 @@ void PrintStr(std::ostream& Os, const char* P) {
     Os << '"';
 }
 
+template <class TValues>
+std::unique_ptr<TPickCollection> MakeList(const TValues& Values, std::string_view TextPrefix) {
+    auto List = std::make_unique<TPickCollection>(std::max<int>(int(Values.size()), 1), 16);
+    List->Duplicates = true;
+    std::string Text;
+    for (std::string_view Value : Values) {
+        Text.assign(TextPrefix).append(Value);
+        if (!Text.empty()) List->Insert(NewPickItem(Text, Value));
+    }
+    return List;
+}
+
 }  // namespace
+
+std::unique_ptr<TPickCollection> MakePickList(std::initializer_list<std::string_view> Values,
+                                              std::string_view TextPrefix) {
+    return MakeList(Values, TextPrefix);
+}
+
+std::unique_ptr<TPickCollection> MakePickList(const std::vector<std::string>& Values,
+                                              std::string_view TextPrefix) {
+    return MakeList(Values, TextPrefix);
+}
 
 PPickItem NewPickItem(std::string_view AText, std::string_view AValue,
                       std::span<const uint8_t> AData) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -79,5 +81,13 @@ public:
     // list box in place of "<empty>"; empty for the usual text.
     std::string EmptyNote;
 };
+
+// A collection (in Bytes order, Duplicates set) of one item for each of Values: its Value the
+// value, its Text TextPrefix and the value (" " makes room for the check mark of a
+// multi-select list). Values whose Text would be empty are left out.
+TUI_API std::unique_ptr<TPickCollection> MakePickList(
+    std::initializer_list<std::string_view> Values, std::string_view TextPrefix = {});
+TUI_API std::unique_ptr<TPickCollection> MakePickList(const std::vector<std::string>& Values,
+                                                      std::string_view TextPrefix = {});
 
 }  // namespace tui

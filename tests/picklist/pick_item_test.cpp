@@ -261,5 +261,38 @@ TEST(PickCollectionTest, StoreAndLoadKeepTheItems) {
     }
 }
 
+// Each item as "Text=Value", in index order.
+std::vector<std::string> TextsAndValues(const TPickCollection& List) {
+    std::vector<std::string> Out;
+    List.ForEach([&Out](void* P) {
+        const auto& Item = *static_cast<PPickItem>(P);
+        Out.push_back(std::string(StrView(Item.Text)) + "=" + std::string(StrView(Item.Value)));
+    });
+    return Out;
+}
+
+TEST(MakePickListTest, OneSortedItemPerValueWithThePrefixedText) {
+    const struct {
+        std::vector<std::string> Values;
+        std::string_view Prefix;
+        std::vector<std::string> Items;
+    } Cases[] = {
+        {{"Red", "Green", "Blue"}, "", {"Blue=Blue", "Green=Green", "Red=Red"}},
+        {{"Mars", "Earth"}, " ", {" Earth=Earth", " Mars=Mars"}},
+        // Equal values are all kept; an empty Text is left out, an empty Value is not.
+        {{"b", "a", "b", ""}, "", {"a=a", "b=b", "b=b"}},
+        {{"", "x"}, "- ", {"- =", "- x=x"}},
+        {{}, "", {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message()
+                     << C.Values.size() << " values, prefix '" << C.Prefix << "'");
+        const auto List = MakePickList(C.Values, C.Prefix);
+        EXPECT_EQ(TextsAndValues(*List), C.Items);
+    }
+    EXPECT_EQ(TextsAndValues(*MakePickList({"Two", "One"})),
+              (std::vector<std::string>{"One=One", "Two=Two"}));
+}
+
 }  // namespace
 }  // namespace tui
