@@ -133,8 +133,8 @@ int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptio
 // process at once: the output is out and flushed, and releasing millions of items one by one
 // would take longer than all that came before; the system takes the memory back whole.
 // With Reading the input is still read: its lines join the list as they come.
-[[noreturn]] void PickAndEnd(TPickList& Items, const TPickOptions& Options,
-                             TTerminalDriver& Driver, const TReading* Reading = nullptr) {
+[[noreturn]] void PickAndEnd(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver,
+                             const TReading* Reading = nullptr) {
     SetScreenDriver(&Driver);
     TPickApp App;
     App.InitViews();
