@@ -135,8 +135,7 @@ int Finish(const TDialogResult& Result, const TPickList& Items, const TPickOptio
 // With Reading the input is still read: its lines join the list as they come.
 [[noreturn]] void PickAndEnd(TPickList& Items, const TPickOptions& Options, TTerminalDriver& Driver,
                              const TReading* Reading = nullptr) {
-    SetScreenDriver(&Driver);
-    TPickApp App;
+    TPickApp App({.Driver = &Driver});
     App.InitViews();
     App.DrawView();
     const TDialogResult Result = RunPickDialog(Items, Options, Reading);

@@ -19,6 +19,8 @@ namespace tui::picker {
 // hints of the pick dialog, single or multi-select as the dialog's help context says.
 class TPickApp : public TApplication {
 public:
+    using TApplication::TApplication;
+
     void InitDesktop() override;
     void InitStatusLine() override;
 };

@@ -35,11 +35,6 @@ std::string MarkText(std::string_view Text) {
     return Marked;
 }
 
-// The key of the last GetKey: a length-prefixed copy of the search text and the slot that
-// points at it (null for an empty text), shared by all pick list boxes.
-char KeyText[1 + MaxStrLen];
-PString KeySlot = nullptr;
-
 }  // namespace
 
 TPickListBox::TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus,
@@ -111,10 +106,7 @@ bool TPickListBox::IsSelected(int Item) {
 
 void* TPickListBox::GetKey(std::string& S) {
     S = UpperStr(S);
-    KeyText[0] = static_cast<char>(S.size());
-    // A length-prefixed string, not a null-terminated one.
-    std::memcpy(KeyText + 1, S.data(), S.size());  // NOLINT(bugprone-not-null-terminated-result)
-    KeySlot = S.empty() ? nullptr : KeyText;
+    KeySlot = S.empty() ? nullptr : KeyOf(S);
     return &KeySlot;
 }
 

@@ -73,8 +73,9 @@ public:
     std::string EmptyText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
-    // Upper-cases S (a..z) in place and returns the address of the single key slot, a
-    // PString pointing at a copy of S; valid until the next GetKey of any pick list box.
+    // Upper-cases S (a..z) in place and returns the address of this list box's key slot, a
+    // PString pointing at a copy of S (its first MaxStrLen bytes; null for an empty S); valid
+    // until its next GetKey.
     void* GetKey(std::string& S) override;
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
     // one), so that a typed letter is looked for after them. Found once for each state of the
@@ -172,6 +173,7 @@ private:
     size_t Blanks = 0;
     uint64_t BlanksChanges = 0;
     bool BlanksKnown = false;
+    PString KeySlot = nullptr;  // what GetKey returns the address of
 };
 using PPickListBox = TPickListBox*;
 
