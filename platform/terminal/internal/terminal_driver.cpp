@@ -466,7 +466,11 @@ void TTerminalDriver::Start(const termios& Saved) {
         // needed; the cursor is saved at the start of the line after it, for the exit.
         const int Height = BandHeight();
         Start.append("\r").append(size_t(Height), '\n');
-        Start.append("\x1b[").append(std::to_string(Height)).append("A\x1b" "7");
+        Start.append("\x1b[")
+            .append(std::to_string(Height))
+            .append(
+                "A\x1b"
+                "7");
         SetBandRegion();
     }
     for (std::string_view Part :
@@ -593,8 +597,7 @@ bool TTerminalDriver::UpdateSize() {
 }
 
 int TTerminalDriver::BandHeight() const {
-    const int Wanted =
-        Options.BandPercent ? RowCount * Options.BandRows / 100 : Options.BandRows;
+    const int Wanted = Options.BandPercent ? RowCount * Options.BandRows / 100 : Options.BandRows;
     return std::clamp(Wanted, 1, std::max(RowCount, 1));
 }
 
@@ -602,8 +605,7 @@ void TTerminalDriver::SetBandRegion() {
     const std::string Region = "\x1b[" + std::to_string(RowCount - BandHeight() + 1) + ";" +
                                std::to_string(RowCount) + "r\x1b[?6h";
     Owner.BandRegionLength = 0;
-    std::copy_n(Region.data(), std::min(Region.size(), sizeof(Owner.BandRegion)),
-                Owner.BandRegion);
+    std::copy_n(Region.data(), std::min(Region.size(), sizeof(Owner.BandRegion)), Owner.BandRegion);
     Owner.BandRegionLength = std::min(Region.size(), sizeof(Owner.BandRegion));
 }
 

@@ -123,7 +123,9 @@ size_t TTerminalModes::Exit(char* Buffer, bool PopKeyboard) const {
     Out.AddNumber(CursorStyle >= 0 ? int(CursorStyle) : 0);
     Out.Add(" q\x1b[0m");
     // The band's top is the home of origin mode; below it is only the band.
-    Out.Add(Band ? "\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b" "8" : "\x1b[H\x1b[2J");
+    Out.Add(Band ? "\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
+                   "8"
+                 : "\x1b[H\x1b[2J");
     for (size_t I = FirstAfterClear; I < std::size(Modes); ++I) {
         if (Band && Modes[I].Number == 1049) continue;
         // The alternate screen is always left, unless it was on before.

@@ -1003,7 +1003,9 @@ TEST(TerminalDriverTest, ABandOwnsTheBottomRowsAndLeavesTheRestAlone) {
         },
         {});
     ASSERT_EQ(Child.NextReport(), "rows 10");  // 40 % of 25
-    ASSERT_TRUE(Child.SawOnScreen("\r\n\n\n\n\n\n\n\n\n\n\x1b[10A\x1b" "7"));
+    ASSERT_TRUE(
+        Child.SawOnScreen("\r\n\n\n\n\n\n\n\n\n\n\x1b[10A\x1b"
+                          "7"));
     ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l\x1b[16;25r\x1b[?6h"));
     Child.Resize(80, 20);
     ASSERT_EQ(Child.NextReport(), "rows 8");
@@ -1011,7 +1013,10 @@ TEST(TerminalDriverTest, ABandOwnsTheBottomRowsAndLeavesTheRestAlone) {
     ASSERT_EQ(Child.NextReport(), "closed");
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
     const std::string Exit = Child.ScreenSinceLastMatch();
-    EXPECT_NE(Exit.find("\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b" "8"), std::string::npos) << Exit;
+    EXPECT_NE(Exit.find("\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
+                        "8"),
+              std::string::npos)
+        << Exit;
     EXPECT_EQ(Exit.find("2J"), std::string::npos) << "the screen above the band is kept";
     EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
     EXPECT_TRUE(Child.ModesAsAtStart());
