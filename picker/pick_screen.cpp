@@ -35,6 +35,7 @@ constexpr uint16_t cmNoItems = 1106;  // the input ended without an item
 constexpr int StreamingCount = 1 << 20;
 constexpr int StreamingWidth = 30;
 constexpr std::string_view ReadingMark = " (reading)";
+constexpr int ReadingWakeMs = 20;  // how soon lines read join the list
 constexpr uint16_t hcSingle = 1;  // the dialog's help context, for the hints
 constexpr uint16_t hcMulti = 2;
 constexpr uint16_t hcFilterSingle = 3;
@@ -137,6 +138,7 @@ private:
         }
         if (!Ended || !Input->Builder.AllTaken()) {
             Reading = Input;
+            if (Application) Application->WakeWithin(ReadingWakeMs);
             return;
         }
         Title.resize(Title.size() - ReadingMark.size());
