@@ -48,7 +48,8 @@ wait_for() {
     done
 }
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Nanoseconds on a processor of every thread of the process so far.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 
 # run_filter NAME COMMAND LIST N: starts COMMAND, waits for the whole list (the counter N/N),
 # types QUERY a key at a time, each waited for until its count shows. Sets KEYS_MS (the times,
@@ -71,11 +72,10 @@ run_filter() {
     done
     PEAK_KB=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
     sleep 1
-    before=$(cpu_ticks "$pid")
+    before=$(cpu_ns "$pid")
     sleep "$IDLE_S"
-    after=$(cpu_ticks "$pid")
-    IDLE_PCT=$(awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$IDLE_S" \
-        'BEGIN { printf "%.3f", 100 * d / hz / s }')
+    after=$(cpu_ns "$pid")
+    IDLE_PCT=$(awk -v d=$((after - before)) -v s="$IDLE_S" 'BEGIN { printf "%.3f", d / s / 1e7 }')
     t kill-session -t "$name"
 }
 
@@ -127,8 +127,10 @@ for n in "${SIZES[@]}"; do
     echo "ratios:"
     verdict "keystroke to settled frame, picklist / fzf" "$(ratio "$pl_total" "$fzf_total")" 1.0
     verdict "peak memory, picklist / fzf" "$(ratio "$pl_peak" "$fzf_peak")" 1.0
+    idle_verdict=MISSED
+    if [ -n "$pl_idle" ] && awk -v r="$pl_idle" 'BEGIN { exit !(r < 0.1) }'; then idle_verdict=met; fi
     printf '  %-44s %6s  target < 0.1: %s\n' "idle CPU of picklist, % of a core" "${pl_idle:--}" \
-        "$(awk -v r="${pl_idle:-100}" 'BEGIN { print (r < 0.1) ? "met" : "MISSED" }')"
+        "$idle_verdict"
 done
 
 list="$WORK/list-${SIZES[0]}.txt"
