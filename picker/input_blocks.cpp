@@ -90,6 +90,7 @@ bool ReadBlocks(int Fd, char Separator, const std::function<void()>& Tick,
                 const std::function<void(TBlock)>& OnBlock) {
     TFilling Filling(Separator, OnBlock);
     uint64_t LastMs = NowMs();
+    uint64_t LastPauseMs = 0;  // when a pause last sent a block
     auto Ticked = [&] {
         if (Tick) Tick();
         Filling.SendWholeItems();
@@ -101,9 +102,9 @@ bool ReadBlocks(int Fd, char Separator, const std::function<void()>& Tick,
         if (Ready == 0) {
             // The input pauses: what came goes out now, not after the pause (unless a block
             // went out just now: a fast writer pauses all the time, between small reads).
-            if (NowMs() - LastMs >= PauseSendMs) {
+            if (NowMs() - LastPauseMs >= PauseSendMs) {
                 Filling.SendWholeItems();
-                LastMs = NowMs();
+                LastPauseMs = NowMs();
             }
             Ready = ::poll(&P, 1, ReadTickMs);
         }
