@@ -147,18 +147,17 @@ TEST(ItemFilterTest, NarrowsWhenTypingOnlyTakesTextsAway) {
         bool Fuzzy;
         bool Narrows;
     } Cases[] = {
-        {"", "a", false, true},          {"a", "ab", false, true},
-        {"ab", "ab c", false, true},     {"ab", "abC", false, true},
-        {"ab", "ab$", false, true},      {"ab$", "ab$c", false, false},
-        {"ab$", "ab$ c", false, true},   {"!a", "!ab", false, false},
-        {"!a", "!a b", false, true},     {"a", "a !b", false, true},
-        {"ab", "a", false, false},       {"ab", "ax", false, false},
-        {"ab", "abc", true, true},       {"x !y", "x !yz", false, false},
+        {"", "a", false, true},        {"a", "ab", false, true},
+        {"ab", "ab c", false, true},   {"ab", "abC", false, true},
+        {"ab", "ab$", false, true},    {"ab$", "ab$c", false, false},
+        {"ab$", "ab$ c", false, true}, {"!a", "!ab", false, false},
+        {"!a", "!a b", false, true},   {"a", "a !b", false, true},
+        {"ab", "a", false, false},     {"ab", "ax", false, false},
+        {"ab", "abc", true, true},     {"x !y", "x !yz", false, false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << '"' << C.Before << "\" then \"" << C.After << '"');
-        EXPECT_EQ(TItemFilter(C.After, C.Fuzzy).Narrows(TItemFilter(C.Before, C.Fuzzy)),
-                  C.Narrows);
+        EXPECT_EQ(TItemFilter(C.After, C.Fuzzy).Narrows(TItemFilter(C.Before, C.Fuzzy)), C.Narrows);
     }
     EXPECT_FALSE(TItemFilter("ab", true).Narrows(TItemFilter("a", false)));
     // Where it narrows, every text kept is kept by the one before.
