@@ -1,10 +1,12 @@
 // TPickItem, one entry of a pick list, and TPickCollection, pick items sorted by Text.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <iomanip>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include <picklist/picklist/pick_item.h>
@@ -194,6 +196,34 @@ void TPickCollection::Insert(void* Item) {
 int TPickCollection::Compare(void* Key1, void* Key2) {
     return CompareTexts(StrView(*static_cast<PString*>(Key1)),
                         StrView(*static_cast<PString*>(Key2)), Order);
+}
+
+int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
+    const auto Before = [this](const void* A, const void* B) {
+        return Order != TTextOrder::Input &&
+               Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
+    };
+    std::stable_sort(NewItems.begin(), NewItems.end(), Before);
+    const size_t Total = size_t(Count) + NewItems.size();
+    if (Total > size_t(INT_MAX)) throw std::overflow_error("collection too large");
+    auto Merged = std::make_unique<void*[]>(std::max<size_t>(Total, 1));
+    size_t Old = 0, New = 0, Out = 0;
+    int Moved = -1;
+    while (Old < size_t(Count) || New < NewItems.size()) {
+        const bool TakeNew =
+            New < NewItems.size() && (Old == size_t(Count) || Before(NewItems[New], Items[Old]));
+        if (TakeNew) {
+            Merged[Out++] = NewItems[New++];
+        } else {
+            if (int(Old) == Index) Moved = int(Out);
+            Merged[Out++] = Items[Old++];
+        }
+    }
+    Items = std::move(Merged);
+    Limit = int(std::max<size_t>(Total, 1));
+    Count = int(Total);
+    ++Changes;
+    return Moved;
 }
 
 bool TPickCollection::Search(void* Key, int& Index) {

@@ -71,6 +71,11 @@ public:
     // In Input order: the first item whose key compares equal to Key, else Count.
     bool Search(void* Key, int& Index) override;
 
+    // Takes over Items (in input order), sorts them and merges them in: each goes after the
+    // items already there that compare equal (in Input order: after all of them). Returns the
+    // new index of the item that was at Index (-1 for -1).
+    int MergeItems(std::vector<PPickItem> NewItems, int Index);
+
     TTextOrder Order = TTextOrder::Bytes;
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick
     // list box in place of "<empty>"; empty for the usual text.

@@ -145,16 +145,32 @@ void TPickListBox::NewList(PCollection AList) {
     Shown.clear();
     BlanksKnown = false;
     TSortedListBox::NewList(AList);
-    Marked = 0;
     if (!List) return;
-    List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
-    FilterSkip = SearchPrefix().size();
+    SurveyList();
     Narrow(0);
 }
 
+void TPickListBox::ChangeList(const std::function<int(int Focused)>& Change) {
+    if (!List) return;
+    if (Run) Run->Cancel();
+    Pending = false;
+    const int Index = Change(List->Count > 0 ? FocusedListIndex() : -1);
+    SurveyList();
+    Narrow(std::max(Index, 0));
+}
+
+int TPickListBox::FocusedListIndex() const {
+    return Pending ? Anchor : Range > 0 ? ListIndex(Focused) : HiddenFocus;
+}
+
+void TPickListBox::SurveyList() {
+    Marked = 0;
+    List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
+    FilterSkip = SearchPrefix().size();
+}
+
 void TPickListBox::SetFilter(TItemFilter AFilter) {
-    // While matching the focus is provisional: the item it is after is the Anchor.
-    const int Index = Pending ? Anchor : Range > 0 ? ListIndex(Focused) : HiddenFocus;
+    const int Index = FocusedListIndex();
     ItemFilter = std::move(AFilter);
     if (List) Narrow(Index);
 }

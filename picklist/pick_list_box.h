@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,11 @@ public:
     // A list of more than one chunk of TFilterRun is matched on worker threads: the items
     // shown so far stay until PollFilter takes the first results.
     void SetFilter(TItemFilter AFilter);
+    // Changes the list: Change gets the list index of the focused item (-1: none) and returns
+    // its index after the change (-1: gone). The items are then narrowed by the filter anew,
+    // the marks counted, the focus kept on the same item. The matching under way, which reads
+    // the list, ends first.
+    void ChangeList(const std::function<int(int Focused)>& Change);
     // Whether a filter's matching is still under way.
     bool FilterPending() const { return Pending; }
     // Shows the results of the matching that have come, and redraws when there were any;
@@ -130,6 +136,11 @@ private:
     // Focuses the shown item that is List's item Index, or the first after it (or the last).
     void FocusListItem(int Index);
     void SetMark(PPickItem P, bool AMarked);
+    // The list index of the focused item, or that of the item to focus while matching goes on
+    // or the filter shows none.
+    int FocusedListIndex() const;
+    // Counts the marked items and the blanks that begin every Text.
+    void SurveyList();
     // Narrow's matching on the worker pool, toward focusing Index.
     void StartRun(int Index);
     TTextOrder Order() const;
