@@ -77,9 +77,8 @@ bool IsUnassigned(const utf8proc_property_t& P) {
 bool IsDisputed(char32_t Ch, const utf8proc_property_t& P) {
     if (P.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) return P.charwidth > 1;
     // The first range that ends at Ch or after it, in the sorted table.
-    const TRange* Range =
-        std::lower_bound(std::begin(DisputedRanges), std::end(DisputedRanges), Ch,
-                         [](TRange R, char32_t Value) { return R.Last < Value; });
+    const TRange* Range = std::lower_bound(std::begin(DisputedRanges), std::end(DisputedRanges), Ch,
+                                           [](TRange R, char32_t Value) { return R.Last < Value; });
     return Range != std::end(DisputedRanges) && Ch >= Range->First;
 }
 
