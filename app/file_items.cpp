@@ -186,9 +186,11 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
         }
         // The old Text stays in the item's block; the new one is its own.
         for (int Index = 0;; ++Counter) {
-            const std::string Suffix = "~" + std::to_string(Counter);
-            const size_t Kept = FitNameBytes(Repeated, MaxStrLen - Suffix.size());
-            Item->Text = NewStr(Repeated.substr(0, Kept) + Suffix);
+            const std::string Suffix = std::to_string(Counter);
+            std::string Text =
+                Repeated.substr(0, FitNameBytes(Repeated, MaxStrLen - 1 - Suffix.size()));
+            Text.append(1, '~').append(Suffix);
+            Item->Text = NewStr(Text);
             if (!List.Search(Item, Index)) break;
             DisposeStr(Item->Text);
         }

@@ -98,7 +98,7 @@ TPickList TPickListBuilder::Finish() {
     }
     Batches.clear();
     ReleaseFreedPages();
-    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order), 0);
+    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order, Workers), 0);
     return Result;
 }
 
