@@ -163,6 +163,7 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
     std::vector<PPickItem> Repeats;  // Texts met before, in list order
     TMerge Merge(*this);
     std::string_view Last;
+    size_t Blanks = MaxStrLen;
     for (size_t Placed = 0; !Merge.Empty(); ++Placed) {
         if (Placed % Stride == 0 && !Going(Placed)) {
             for (PPickItem Item : Repeats) DisposePickItem(Item);
@@ -175,6 +176,7 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
         }
         List.Insert(Item);  // in order: one comparison with the last item
         Last = StrView(Item->Text);
+        Blanks = std::min(Blanks, LeadingBlanks(Last));
     }
     // Each repeated Text's counter goes on from where the one before stopped.
     std::string Repeated;
@@ -196,7 +198,9 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
         }
         ++Counter;
         List.Insert(Item);
+        Blanks = std::min(Blanks, LeadingBlanks(StrView(Item->Text)));
     }
+    List.NoteSharedBlanks(List.Count > 0 ? Blanks : 0);
     return true;
 }
 

@@ -66,6 +66,7 @@ private:
         std::vector<uint32_t> Named;   // indices in Items of the items a Selected Text named
         TLineStore Values;
         int LongestWidth = 0;
+        size_t Blanks = MaxStrLen;  // that every shown text of the block begins with
 
         TBatch() = default;
         TBatch(const TBatch&) = delete;

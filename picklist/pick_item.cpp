@@ -167,6 +167,27 @@ void TPickCollection::Insert(void* Item) {
     }
 }
 
+size_t TPickCollection::SharedBlanks() {
+    if (!BlanksKnown || BlanksChanges != Changes) {
+        size_t Shared = Count > 0 ? MaxStrLen : 0;
+        for (int I = 0; I < Count && Shared > 0; ++I) {
+            Shared = std::min(Shared, LeadingBlanks(StrView(static_cast<PPickItem>(At(I))->Text)));
+        }
+        NoteSharedBlanks(Shared);
+    }
+    return Blanks;
+}
+
+void TPickCollection::NoteSharedBlanks(size_t ABlanks) {
+    Blanks = ABlanks;
+    BlanksChanges = Changes;
+    BlanksKnown = true;
+}
+
+size_t LeadingBlanks(std::string_view Text) {
+    return std::min(Text.size(), Text.find_first_not_of(' '));
+}
+
 int TPickCollection::Compare(void* Key1, void* Key2) {
     return CompareTexts(StrView(*static_cast<PString*>(Key1)),
                         StrView(*static_cast<PString*>(Key2)), Order);

@@ -68,10 +68,25 @@ public:
     // In Input order: the first item whose key compares equal to Key, else Count.
     bool Search(void* Key, int& Index) override;
 
+    // The blanks that begin every item's Text (0 without items): what NoteSharedBlanks said
+    // while the items are as they were then (see Changes), else found by one pass over them
+    // and kept for as long.
+    size_t SharedBlanks();
+    // For a builder that saw every Text: the blanks that all of them begin with.
+    void NoteSharedBlanks(size_t Blanks);
+
     TTextOrder Order = TTextOrder::Bytes;
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick
     // list box in place of "<empty>"; empty for the usual text.
     std::string EmptyNote;
+
+private:
+    size_t Blanks = 0;
+    uint64_t BlanksChanges = 0;  // Changes when Blanks was known
+    bool BlanksKnown = false;
 };
+
+// The blanks that Text begins with.
+TUI_API size_t LeadingBlanks(std::string_view Text);
 
 }  // namespace tui

@@ -74,8 +74,8 @@ public:
     // PString pointing at a copy of S; valid until the next GetKey of any pick list box.
     void* GetKey(std::string& S) override;
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
-    // one), so that a typed letter is looked for after them. Found once for each state of the
-    // collection (see TCollection::Changes), so that a letter costs a search, not a pass.
+    // one), so that a typed letter is looked for after them: the collection's SharedBlanks,
+    // known once for each state of its items, so that a letter costs a search, not a pass.
     std::string SearchPrefix() override;
     // Recolours the characters of the item that the filter matched.
     void HighlightText(TDrawBuffer& B, int Item, int X, int Indent, int Width,
@@ -130,8 +130,6 @@ private:
     // Broadcasts cmItemFocused when the focus moved since the last report and an item is
     // focused.
     void ReportFocus();
-    // The blanks that begin every item's Text, by a pass over the items.
-    size_t SharedBlanks() const;
 
     TItemFilter ItemFilter;
     bool Narrowed = false;       // Shown is in force: the filter does not keep every item
@@ -139,10 +137,6 @@ private:
     int32_t Marked = 0;          // the items of List with their mark set
     size_t FilterSkip = 0;       // the bytes of SearchPrefix, which the filter does not see
     int32_t HiddenFocus = 0;     // the list index focused before the filter showed no item
-    // SearchPrefix's blanks, while List's Changes are still BlanksChanges.
-    size_t Blanks = 0;
-    uint64_t BlanksChanges = 0;
-    bool BlanksKnown = false;
 };
 using PPickListBox = TPickListBox*;
 
