@@ -95,12 +95,12 @@ PPickItem NewPickItem(std::string_view AText, std::string_view AValue,
 
 void DisposePickItem(PPickItem Item) {
     if (!Item) return;
-    const size_t Tail = Item->Tail;
+    const bool OneBlock = Item->Tail > 0;
     DisposeFields(*Item);
-    if (Tail == 0) {
-        delete Item;
+    if (OneBlock) {
+        ::operator delete(Item);  // as NewPickItem allocated it
     } else {
-        ::operator delete(Item, sizeof(TPickItem) + Tail);
+        delete Item;
     }
 }
 
