@@ -6,7 +6,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")" && pwd)
 source "$repo/tools/require.sh"
-require cmake g++ pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
+require cmake "$(build_tool)" g++ pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
 if [ "${1:-}" = "--jobs" ]; then JOBS=${2:-}; shift 2; fi
 JOBS=$(jobs)
 

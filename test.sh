@@ -12,6 +12,7 @@
 #   --consumer   install into a temporary prefix; build and run consumers of the installed
 #                package (CMake and pkg-config) and of the source tree; the Debian package
 #   --docs       the API reference with Doxygen, failing on any warning
+#   --warnings   Release and Debug builds under g++ and clang++, failing on any warning
 # --jobs N (or JOBS=N in the environment) limits the parallel build and test jobs; default:
 # every core.
 set -euo pipefail
@@ -20,6 +21,7 @@ source tools/require.sh
 
 leg=tests
 compiler=g++
+compiler_package=g++
 dir=build
 options=(-DTUI_BUILD_TESTS=ON -DTUI_BUILD_BENCH=ON -DTUI_BUILD_FUZZ=ON -DTUI_WERROR=ON)
 build_type=RelWithDebInfo
@@ -27,13 +29,14 @@ while [ $# -gt 0 ]; do
     case $1 in
     # The fuzz targets are left to fuzz/run.sh: under clang they would build everything with
     # libFuzzer's instrumentation and the sanitizers.
-    --clang) compiler=clang++ dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
+    --clang) compiler=clang++ compiler_package=clang dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
     --shared) dir=build-shared options+=(-DBUILD_SHARED_LIBS=ON) ;;
     --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
-    --format | --tidy | --consumer | --docs) leg=${1#--} ;;
+    --format | --tidy | --consumer | --docs | --warnings) leg=${1#--} ;;
     --jobs) [ $# -ge 2 ] || { echo "--jobs needs a number" >&2; exit 2; }; JOBS=$2; shift ;;
     --jobs=*) JOBS=${1#--jobs=} ;;
-    *) echo "usage: ./test.sh [--clang|--shared|--sanitize|--format|--tidy|--consumer|--docs] [--jobs N]" >&2
+    *) usage="usage: ./test.sh [--clang|--shared|--sanitize|--format|--tidy|--consumer|--docs"
+       echo "$usage|--warnings] [--jobs N]" >&2
        exit 2 ;;
     esac
     shift
@@ -45,13 +48,15 @@ case $leg in
 format) exec tools/format.sh --check ;;
 tidy) exec tools/tidy.sh ;;
 consumer) exec tools/consumer_test.sh ;;
+warnings) exec tools/warnings.sh ;;
 docs)
-    require cmake g++ doxygen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
+    require cmake "$(build_tool)" g++ doxygen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev
     cmake -S . -B build-docs "$(generator)" -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF >/dev/null
     exec cmake --build build-docs --target docs ;;
 esac
 
-require cmake "$compiler" tmux screen pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev \
+require cmake "$(build_tool)" "$compiler:$compiler_package" tmux screen pkg-config:pkgconf \
+    /usr/include/utf8proc.h:libutf8proc-dev \
     /usr/include/gtest/gtest.h:libgtest-dev \
     /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
     /usr/include/vterm.h:libvterm-dev /usr/share/unicode/auxiliary/GraphemeBreakTest.txt:unicode-data

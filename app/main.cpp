@@ -1,10 +1,12 @@
-// The entry point: the one option (--filter: Test2 has a filter line), the fatal-error path, the
-// console, then the one TDemoApp, which takes the terminal over while it exists; then whether the
-// results could be written.
+// The entry point: the standard descriptors, the one option (--filter: Test2 has a filter
+// line), the fatal-error path, the console, then the one TDemoApp, which takes the terminal over
+// while it exists; then whether the results could be written.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
+
+#include <picklist/platform/system/internal/file_descriptor.h>
 
 #include "app/console_screen.h"
 #include "app/demo_app.h"
@@ -12,6 +14,11 @@
 
 int main(int argc, char** argv) {
     using namespace tui;
+    // The results go to standard output: without it they would reach the terminal.
+    if (HoldStandardDescriptors()[1]) {
+        std::fputs("picklist-demo: standard output is closed\n", stderr);
+        return 2;
+    }
     const bool Filter = argc == 2 && std::strcmp(argv[1], "--filter") == 0;
     if (argc > 2 || (argc == 2 && !Filter)) {
         std::fputs("usage: picklist-demo [--filter]\n", stderr);
@@ -24,7 +31,7 @@ int main(int argc, char** argv) {
     // lines painted on the screen then go to it again, into its scrollback.
     static std::optional<TDemoApp> DemoApp;
     try {
-        DemoApp.emplace(Filter);
+        DemoApp.emplace(TApplicationOptions{}, Filter);
         DemoApp->Run();
         DemoApp.reset();
     } catch (const std::exception& E) {  // no terminal, a collection index error, ...

@@ -3,6 +3,11 @@
 # Warnings for every target of the project.
 function(tui_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
+  # GCC 12's -Wrestrict misfires on libstdc++'s own string code inlined at -O2 and above
+  # ("literal" + std::string: the memcpy of insert(0, ...) said to overlap by 2^63 bytes), so
+  # it is off for GCC 12 alone.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
   if(TUI_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,6 +1,6 @@
 // Fuzz target of the whole program: the demonstration application on a headless driver, fed
-// keys, mouse reports, resizes and clock steps from the input, in a folder of a few files so
-// that both test dialogs and the pick dialog have lists to show. Every frame is checked: it
+// keys, mouse reports, resizes and clock steps from the input, over a folder of a few files
+// so that both test dialogs and the pick dialog have lists to show. Every frame is checked: it
 // has the current size, the cursor (when shown) is on the screen, no cell holds a control byte
 // or a broken wide character, and after a resize every window starts its top line in view. At
 // the end any held button is released, and Alt+X (after an Esc for each dialog or menu still
@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +23,7 @@
 #include <picklist/framework/views/window.h>
 #include <picklist/platform/system/internal/console_output.h>
 #include <picklist/platform/system/internal/file_descriptor.h>
+#include <picklist/platform/system/os_services.h>
 #include <picklist/platform/terminal/headless_driver.h>
 #include <picklist/platform/terminal/key_codes.h>
 
@@ -168,31 +168,31 @@ private:
     int Y = 0;
 };
 
-// A folder of files for the lists: plain and long names, names that meet once cut, names
-// with control characters and with UTF-8; the process works in it from the first input on.
-void EnterFixtureFolder() {
-    static bool Entered = false;
-    if (Entered) return;
-    Entered = true;
-    std::string Folder = (std::filesystem::temp_directory_path() / "demo_app_fuzz_XXXXXX").string();
-    Check(::mkdtemp(Folder.data()) != nullptr, "cannot make the fixture folder");
-    const std::string Long(240, 'L');
-    for (const std::string& Name :
-         {std::string("README.TXT"), std::string("MAKEFILE"), std::string("NOTES.TXT"),
-          std::string("app.cpp"), std::string("app.h"), std::string("caf\xc3\xa9.txt"),
-          std::string("tab\tand\x1b[2J.txt"), std::string("\xff\xfe.bin"), Long + "_first.txt",
-          Long + "_second.txt", std::string(".hidden")}) {
-        const std::filesystem::path Path = std::filesystem::path(Folder) / Name;
-        if (FILE* File = std::fopen(Path.c_str(), "w")) std::fclose(File);
+// The files that the lists show, from memory, so that the process keeps its folder (the
+// fuzzer's relative corpus paths) and leaves nothing behind: plain and long names, names
+// that meet once cut, names with control characters and with UTF-8, a read-only file and a
+// directory entry.
+class TFixtureFiles : public TOsServices {
+public:
+    TFixtureFiles() {
+        const std::string Long(240, 'L');
+        for (const std::string& Name :
+             {std::string("README.TXT"), std::string("MAKEFILE"), std::string("app.cpp"),
+              std::string("app.h"), std::string("caf\xc3\xa9.txt"),
+              std::string("tab\tand\x1b[2J.txt"), std::string("\xff\xfe.bin"), Long + "_first.txt",
+              Long + "_second.txt"}) {
+            Files.push_back({Name});
+        }
+        Files.push_back({"NOTES.TXT", 33});
+        Files.push_back({"SUBDIR", 16});
     }
-    std::filesystem::create_directory(std::filesystem::path(Folder) / "SUBDIR");
-    std::filesystem::current_path(Folder);
-    static const std::string Removed = Folder;
-    std::atexit([] {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Removed, Ignored);
-    });
-}
+    TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
+        return FinishedOrStopped(HandOn(Files, Take, Work));
+    }
+
+private:
+    std::vector<TFileEntry> Files;
+};
 
 // The result lines written while the program ran.
 std::string Written(int Fd) {
@@ -206,18 +206,17 @@ std::string Written(int Fd) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     using namespace tui;
-    EnterFixtureFolder();
+    static TFixtureFiles Fixture;
+    static const TScopedOsServices UseFixture(Fixture);
     TFileDescriptor Lines(::memfd_create("demo_app_fuzz", MFD_CLOEXEC));
     Check(Lines.Valid(), "cannot make the file for the result lines");
     TConsoleOutput Out(Lines.Get(), TConsoleOutput::TMode::Stream);
     TScopedConsoleOutput UseOut(Out);
     TFuzzDriver Driver(Data, Size);
-    SetScreenDriver(&Driver);
     {
-        TDemoApp App;
+        TDemoApp App({.Driver = &Driver});
         App.Run();
     }
-    SetScreenDriver(nullptr);
     for (char Byte : Written(Lines.Get())) {
         const auto Code = static_cast<uint8_t>(Byte);
         Check(Code == '\n' || (Code >= 0x20 && Code != 0x7F), "a control byte in the results");

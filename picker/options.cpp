@@ -24,6 +24,8 @@ enum class TOpt {
     Selected,
     SelectAll,
     Print0,
+    Select1,
+    Exit0,
     NoFilter,
     Query,
     Fuzzy,
@@ -39,23 +41,16 @@ struct TOptionSpec {
     TOpt Id;
 };
 
-constexpr std::array<TOptionSpec, 17> Specs{{
-    {'0', "read0", false, TOpt::Read0},
-    {'d', "delimiter", true, TOpt::Delimiter},
-    {'t', "title", true, TOpt::Title},
-    {0, "header", true, TOpt::Header},
-    {0, "footer", true, TOpt::Footer},
-    {'c', "columns", true, TOpt::Columns},
-    {0, "sort", true, TOpt::Sort},
-    {'m', "multi", false, TOpt::Multi},
-    {'s', "selected", true, TOpt::Selected},
-    {'a', "select-all", false, TOpt::SelectAll},
-    {'z', "print0", false, TOpt::Print0},
-    {0, "no-filter", false, TOpt::NoFilter},
-    {'q', "query", true, TOpt::Query},
-    {0, "fuzzy", false, TOpt::Fuzzy},
-    {0, "height", true, TOpt::Height},
-    {'h', "help", false, TOpt::Help},
+constexpr std::array<TOptionSpec, 19> Specs{{
+    {'0', "read0", false, TOpt::Read0},      {'d', "delimiter", true, TOpt::Delimiter},
+    {'t', "title", true, TOpt::Title},       {0, "header", true, TOpt::Header},
+    {0, "footer", true, TOpt::Footer},       {'c', "columns", true, TOpt::Columns},
+    {0, "sort", true, TOpt::Sort},           {'m', "multi", false, TOpt::Multi},
+    {'s', "selected", true, TOpt::Selected}, {'a', "select-all", false, TOpt::SelectAll},
+    {'z', "print0", false, TOpt::Print0},    {0, "select-1", false, TOpt::Select1},
+    {0, "exit-0", false, TOpt::Exit0},       {0, "no-filter", false, TOpt::NoFilter},
+    {'q', "query", true, TOpt::Query},       {0, "fuzzy", false, TOpt::Fuzzy},
+    {0, "height", true, TOpt::Height},       {'h', "help", false, TOpt::Help},
     {'V', "version", false, TOpt::Version},
 }};
 
@@ -67,8 +62,9 @@ constexpr std::string_view Usage =
     "\n"
     "  -0, --read0            standard input items end with NUL, not with a newline\n"
     "  -d, --delimiter C      split each item at its first C into the Text shown and the\n"
-    "                         Value written (\\t stands for a tab); an item without C is\n"
-    "                         both; without this option both are the whole item\n"
+    "                         Value written (\\t stands for a tab); an item without C, or\n"
+    "                         with nothing before it, shows the whole item; without this\n"
+    "                         option both are the whole item\n"
     "  -t, --title TEXT       the title of the dialog (default: picklist)\n"
     "      --header TEXT      a header over each column\n"
     "      --footer TEXT      a line under the list\n"
@@ -90,6 +86,9 @@ constexpr std::string_view Usage =
     "                         between them\n"
     "      --height N[%]      draw the list in the bottom N rows (or N percent) of the\n"
     "                         terminal, under the earlier output, instead of the whole screen\n"
+    "      --select-1         take the only item without showing the dialog\n"
+    "      --exit-0           exit with status 1 at once when there are no items, without\n"
+    "                         the message\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
@@ -100,13 +99,15 @@ constexpr std::string_view Usage =
     "Shift+Tab mark and move, Ctrl+Space marks and Alt+Space clears the items shown;\n"
     "Enter writes the Values of the marked items, shown or not,\n"
     "in list order, or the focused item's Value when none is marked.\n"
-    "Esc, Cancel or the close icon cancels.\n"
+    "Esc, Cancel or the close icon cancels; Ctrl+Z suspends. Without a filter line Space\n"
+    "takes the focused item too, unless with --multi. The bottom line shows the keys.\n"
     "\n"
-    "Texts longer than 255 bytes are cut for the screen; invalid UTF-8 and control\n"
+    "Texts longer than 254 bytes are cut for the screen; invalid UTF-8 and control\n"
     "characters are shown as \\xNN. The Value written is always the original bytes.\n"
     "\n"
     "Exit status: 0 something was taken, 1 cancelled or no items, 2 an error (a bad option,\n"
-    "no terminal, unreadable input), 130 interrupted (SIGINT or Ctrl+C).\n";
+    "standard output closed, no terminal, unreadable input, unwritable output), 130\n"
+    "interrupted (SIGINT or Ctrl+C), 141 the reader of standard output was gone (SIGPIPE).\n";
 
 const TOptionSpec* FindLong(std::string_view Name) {
     auto It = std::find_if(Specs.begin(), Specs.end(),
@@ -270,6 +271,12 @@ private:
                 break;
             case TOpt::Print0:
                 Options.Print0 = true;
+                break;
+            case TOpt::Select1:
+                Options.Select1 = true;
+                break;
+            case TOpt::Exit0:
+                Options.Exit0 = true;
                 break;
             case TOpt::NoFilter:
                 Options.Filter = false;

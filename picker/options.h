@@ -28,9 +28,11 @@ struct TPickOptions {
     bool Multi = false;
     std::vector<std::string> Selected;  // Texts to mark (or, in single mode, to focus)
     bool SelectAll = false;
-    bool Print0 = false;  // results end with NUL instead of a newline
-    bool Filter = true;   // a filter line; --no-filter: the type-ahead search
-    std::string Query;    // the filter to start with
+    bool Print0 = false;   // results end with NUL instead of a newline
+    bool Select1 = false;  // one item: taken without the dialog
+    bool Exit0 = false;    // no items: exit 1 without the message
+    bool Filter = true;    // a filter line; --no-filter: the type-ahead search
+    std::string Query;     // the filter to start with
     bool Fuzzy = false;
     THeight Height;
     bool Help = false;

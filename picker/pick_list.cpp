@@ -43,9 +43,11 @@ TPickListBuilder::TPickListBuilder(const TItemRules& ARules)
       Workers(WorkerThreads()) {}
 
 void TPickListBuilder::Add(TBlock Block, char Separator) {
+    std::unique_lock Hold(BatchesLock);
     TBatch& Batch = Batches.emplace_back();
-    Batch.Input = std::move(Block);
     const auto Number = uint32_t(Batches.size() - 1);
+    Hold.unlock();
+    Batch.Input = std::move(Block);
     Workers.Post([this, &Batch, Number, Separator] { Make(Batch, Number, Separator); });
 }
 
@@ -59,6 +61,27 @@ void TPickListBuilder::Make(TBatch& Batch, uint32_t Number, char Separator) {
     }
     Batch.Input = {};
     Made += Batch.Items.size();
+    Batch.Ready = true;
+}
+
+std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
+    std::vector<PPickItem> Items;
+    for (;;) {
+        std::unique_lock Hold(BatchesLock);
+        if (Taken == Batches.size() || !Batches[Taken].Ready) break;
+        TBatch& Batch = Batches[Taken++];
+        Hold.unlock();
+        Items.insert(Items.end(), Batch.Items.begin(), Batch.Items.end());
+        std::vector<PPickItem>().swap(Batch.Items);
+        Into.Values.push_back(std::move(Batch.Values));
+        Into.LongestWidth = std::max(Into.LongestWidth, Batch.LongestWidth);
+    }
+    return Items;
+}
+
+bool TPickListBuilder::AllTaken() const {
+    std::lock_guard Hold(BatchesLock);
+    return Taken == Batches.size();
 }
 
 void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view Line,
@@ -85,6 +108,7 @@ void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view 
 
 TPickList TPickListBuilder::Finish() {
     Workers.Wait();
+    std::lock_guard Hold(BatchesLock);
     TPickList Result;
     Result.List = std::make_unique<TPickCollection>(std::max(int(Made.load()), 1), 16);
     TPickCollection& List = *Result.List;

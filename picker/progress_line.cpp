@@ -1,11 +1,14 @@
-// TProgressLine: the clock, /dev/tty opened on demand, the line written over itself.
+// TProgressLine: the clock, /dev/tty opened on demand, the line written over itself and erased
+// on every way out.
 #include "picker/progress_line.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <atomic>
+#include <csignal>
 #include <ctime>
+#include <iterator>
 
 namespace tui::picker {
 
@@ -19,7 +22,48 @@ uint64_t NowMs() {
 
 constexpr const char Erase[] = "\r\x1b[K";
 
+// The ways out by signal that erase the line, and what was in force before.
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction Previous[std::size(EndSignals)];
+std::atomic<int> ShownOn{-1};  // the terminal descriptor while a line shows
+
+void RestoreSignals() {
+    for (size_t I = 0; I < std::size(EndSignals); ++I) {
+        ::sigaction(EndSignals[I], &Previous[I], nullptr);
+    }
+}
+
+// Async-signal-safe: erases the line, then the signal goes to the action there was before.
+void OnEndSignal(int Signal) {
+    const int Fd = ShownOn.exchange(-1);
+    if (Fd >= 0) WriteAll(Fd, Erase);
+    RestoreSignals();
+    ::raise(Signal);
+}
+
+void CatchSignals(int Fd) {
+    ShownOn = Fd;
+    struct sigaction Action {};
+    Action.sa_handler = OnEndSignal;
+    sigemptyset(&Action.sa_mask);
+    for (size_t I = 0; I < std::size(EndSignals); ++I) {
+        ::sigaction(EndSignals[I], &Action, &Previous[I]);
+        // A signal the program was started to ignore stays ignored.
+        if (Previous[I].sa_handler == SIG_IGN) ::sigaction(EndSignals[I], &Previous[I], nullptr);
+    }
+}
+
+void ReleaseSignals() {
+    ShownOn = -1;
+    RestoreSignals();
+}
+
 }  // namespace
+
+std::string ProgressText(size_t Items) {
+    return "picklist: reading standard input... " + std::to_string(Items) +
+           (Items == 1 ? " item" : " items");
+}
 
 TProgressLine::TProgressLine() : StartMs(NowMs()) {}
 
@@ -36,15 +80,14 @@ void TProgressLine::Tick(size_t Items) {
         NoTty = !Tty.Valid();
         if (NoTty) return;
     }
-    char Line[80];
-    const int N = std::snprintf(Line, sizeof(Line),
-                                "%spicklist: reading standard input... %zu items", Erase, Items);
-    WriteAll(Tty.Get(), std::string_view(Line, size_t(N)));
+    if (!Shown) CatchSignals(Tty.Get());
     Shown = true;
+    WriteAll(Tty.Get(), Erase + ProgressText(Items));
 }
 
 void TProgressLine::Finish() {
     if (!Shown) return;
+    ReleaseSignals();
     WriteAll(Tty.Get(), Erase);
     Shown = false;
 }

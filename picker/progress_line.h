@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <picklist/platform/system/internal/file_descriptor.h>
 
@@ -10,7 +11,9 @@ namespace tui::picker {
 
 // Writes nothing until DelayMs have passed since construction; then, at most every
 // TickMs, "picklist: reading ... N items" over itself on /dev/tty. Finish (also run by the
-// destructor) erases it. Without a terminal it stays silent.
+// destructor) erases it; so does a SIGINT, SIGTERM, SIGHUP or SIGQUIT while it shows, before
+// the signal goes on to the action that was in force. Without a terminal it stays silent. One
+// at a time.
 class TProgressLine {
 public:
     TProgressLine();
@@ -29,7 +32,10 @@ private:
     uint64_t LastMs = 0;
     TFileDescriptor Tty;  // opened for the first line
     bool NoTty = false;   // it could not be
-    bool Shown = false;
+    bool Shown = false;   // and the signal handlers are in place
 };
+
+// The progress text for Items items read.
+std::string ProgressText(size_t Items);
 
 }  // namespace tui::picker

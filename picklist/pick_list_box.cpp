@@ -35,11 +35,6 @@ std::string MarkText(std::string_view Text) {
     return Marked;
 }
 
-// The key of the last GetKey: a length-prefixed copy of the search text and the slot that
-// points at it (null for an empty text), shared by all pick list boxes.
-char KeyText[1 + MaxStrLen];
-PString KeySlot = nullptr;
-
 }  // namespace
 
 TPickListBox::TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus,
@@ -64,6 +59,8 @@ void TPickListBox::GetData(void* Rec) {
 }
 
 void TPickListBox::HandleEvent(TEvent& Event) {
+    PollFilter();
+    const int Before = Focused;
     if (List && List->Count > 0) {
         if (MultiSelect) {
             HandleMultiSelect(Event);
@@ -75,6 +72,8 @@ void TPickListBox::HandleEvent(TEvent& Event) {
             TSortedListBox::HandleEvent(Event);
         }
     }
+    // A move while matching goes on: the results to come keep the new focus.
+    if (Pending && Range > 0 && Focused != Before) Anchor = ListIndex(Focused);
     ReportFocus();
 }
 
@@ -107,10 +106,7 @@ bool TPickListBox::IsSelected(int Item) {
 
 void* TPickListBox::GetKey(std::string& S) {
     S = UpperStr(S);
-    KeyText[0] = static_cast<char>(S.size());
-    // A length-prefixed string, not a null-terminated one.
-    std::memcpy(KeyText + 1, S.data(), S.size());  // NOLINT(bugprone-not-null-terminated-result)
-    KeySlot = S.empty() ? nullptr : KeyText;
+    KeySlot = S.empty() ? nullptr : KeyOf(S);
     return &KeySlot;
 }
 
@@ -145,18 +141,37 @@ void TPickListBox::HighlightText(TDrawBuffer& B, int Item, int X, int Indent, in
 }
 
 void TPickListBox::NewList(PCollection AList) {
+    if (Run) Run->Cancel();
+    Pending = false;
     Narrowed = false;
     Shown.clear();
     TSortedListBox::NewList(AList);
-    Marked = 0;
     if (!List) return;
-    List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
-    FilterSkip = SearchPrefix().size();
+    SurveyList();
     Narrow(0);
 }
 
+void TPickListBox::ChangeList(const std::function<int(int Focused)>& Change) {
+    if (!List) return;
+    if (Run) Run->Cancel();
+    Pending = false;
+    const int Index = Change(List->Count > 0 ? FocusedListIndex() : -1);
+    SurveyList();
+    Narrow(std::max(Index, 0));
+}
+
+int TPickListBox::FocusedListIndex() const {
+    return Pending ? Anchor : Range > 0 ? ListIndex(Focused) : HiddenFocus;
+}
+
+void TPickListBox::SurveyList() {
+    Marked = 0;
+    List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
+    FilterSkip = SearchPrefix().size();
+}
+
 void TPickListBox::SetFilter(TItemFilter AFilter) {
-    const int Index = Range > 0 ? ListIndex(Focused) : HiddenFocus;
+    const int Index = FocusedListIndex();
     ItemFilter = std::move(AFilter);
     if (List) Narrow(Index);
 }
@@ -174,8 +189,45 @@ void TPickListBox::ToggleFocused() {
     DrawView();
 }
 
+bool TPickListBox::PollFilter() {
+    if (!Pending) return false;
+    std::vector<int32_t> Came;
+    Pending = !Run->Take(Came);
+    if (Came.empty() && Pending) return true;
+    if (Fresh) {
+        Shown.clear();
+        Narrowed = true;
+        TopItem = 0;
+        Fresh = false;
+    }
+    Shown.insert(Shown.end(), Came.begin(), Came.end());
+    SetRange(int(Shown.size()));
+    if (Range == 0 && !Pending) HiddenFocus = Anchor;
+    FocusListItem(Anchor);
+    return Pending;
+}
+
+void TPickListBox::HelpFilter(int Ms) {
+    if (Pending) Run->Help(Ms);
+}
+
+void TPickListBox::StartRun(int Index) {
+    if (!Pool) Pool = std::make_unique<TWorkerPool>();
+    if (!Run) Run = std::make_unique<TFilterRun>(*Pool);
+    Run->Start(*List, ItemFilter, FilterSkip);
+    Anchor = Index;
+    Pending = Fresh = true;
+}
+
 void TPickListBox::Narrow(int Index) {
-    Narrowed = !ItemFilter.KeepsAll();
+    const bool Narrowing = !ItemFilter.KeepsAll();
+    if (Narrowing && size_t(List->Count) > TFilterRun::ChunkItems) {
+        StartRun(Index);
+        return;
+    }
+    if (Run) Run->Cancel();
+    Pending = false;
+    Narrowed = Narrowing;
     Shown.clear();
     if (Narrowed) {
         for (int I = 0; I < List->Count; ++I) {

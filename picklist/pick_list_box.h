@@ -3,10 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <picklist/framework/dialogs/list_box.h>
+#include <picklist/picklist/filter_run.h>
 #include <picklist/picklist/item_filter.h>
 #include <picklist/picklist/pick_item.h>
 #include <picklist/platform/export.h>
@@ -70,8 +73,9 @@ public:
     std::string EmptyText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
-    // Upper-cases S (a..z) in place and returns the address of the single key slot, a
-    // PString pointing at a copy of S; valid until the next GetKey of any pick list box.
+    // Upper-cases S (a..z) in place and returns the address of this list box's key slot, a
+    // PString pointing at a copy of S (its first MaxStrLen bytes; null for an empty S); valid
+    // until its next GetKey.
     void* GetKey(std::string& S) override;
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
     // one), so that a typed letter is looked for after them: the collection's SharedBlanks,
@@ -94,7 +98,21 @@ public:
 
     // Narrows the list to the items that AFilter keeps and redraws. The focus stays on the
     // same item while it is shown, else moves to the first shown item after it (or the last).
+    // A list of more than one chunk of TFilterRun is matched on worker threads: the items
+    // shown so far stay until PollFilter takes the first results.
     void SetFilter(TItemFilter AFilter);
+    // Changes the list: Change gets the list index of the focused item (-1: none) and returns
+    // its index after the change (-1: gone). The items are then narrowed by the filter anew,
+    // the marks counted, the focus kept on the same item. The matching under way, which reads
+    // the list, ends first.
+    void ChangeList(const std::function<int(int Focused)>& Change);
+    // Whether a filter's matching is still under way.
+    bool FilterPending() const { return Pending; }
+    // Shows the results of the matching that have come, and redraws when there were any;
+    // returns FilterPending().
+    bool PollFilter();
+    // Matches a chunk on the calling thread, or waits up to Ms for one.
+    void HelpFilter(int Ms);
     const TItemFilter& Filter() const { return ItemFilter; }
     // The index in List of the shown item Item (0 <= Item < Range).
     int ListIndex(int Item) const { return Narrowed ? Shown[size_t(Item)] : Item; }
@@ -118,6 +136,13 @@ private:
     // Focuses the shown item that is List's item Index, or the first after it (or the last).
     void FocusListItem(int Index);
     void SetMark(PPickItem P, bool AMarked);
+    // The list index of the focused item, or that of the item to focus while matching goes on
+    // or the filter shows none.
+    int FocusedListIndex() const;
+    // Counts the marked items and the blanks that begin every Text.
+    void SurveyList();
+    // Narrow's matching on the worker pool, toward focusing Index.
+    void StartRun(int Index);
     TTextOrder Order() const;
     // The first item from From on, wrapping, that begins with Text; -1 when none does.
     int FindForward(std::string_view Text, int From) const;
@@ -132,11 +157,17 @@ private:
     void ReportFocus();
 
     TItemFilter ItemFilter;
-    bool Narrowed = false;       // Shown is in force: the filter does not keep every item
-    std::vector<int32_t> Shown;  // ascending indices in List of the items the filter keeps
-    int32_t Marked = 0;          // the items of List with their mark set
-    size_t FilterSkip = 0;       // the bytes of SearchPrefix, which the filter does not see
-    int32_t HiddenFocus = 0;     // the list index focused before the filter showed no item
+    bool Narrowed = false;              // Shown is in force: the filter does not keep every item
+    std::vector<int32_t> Shown;         // ascending indices in List of the items the filter keeps
+    int32_t Marked = 0;                 // the items of List with their mark set
+    size_t FilterSkip = 0;              // the bytes of SearchPrefix, which the filter does not see
+    int32_t HiddenFocus = 0;            // the list index focused before the filter showed no item
+    std::unique_ptr<TWorkerPool> Pool;  // made for the first list of more than a chunk
+    std::unique_ptr<TFilterRun> Run;    // before Pool goes
+    bool Pending = false;               // Run's results are still to come
+    bool Fresh = false;                 // Run's first results replace the items shown (and Shown)
+    int32_t Anchor = 0;                 // the list index to focus while Run's results come
+    PString KeySlot = nullptr;          // what GetKey returns the address of
 };
 using PPickListBox = TPickListBox*;
 

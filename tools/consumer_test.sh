@@ -18,10 +18,11 @@
 #     clear message that C++20 is needed;
 #   - an add_subdirectory consumer: configures without tests, demo and install rules;
 #   - the Debian package from cpack, made from the shared build: its contents list.
+# Every configure and build fails on a warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require.sh
-require cmake g++ pkg-config:pkgconf dpkg-deb:dpkg readelf:binutils nm:binutils \
+require cmake "$(build_tool)" g++ pkg-config:pkgconf dpkg-deb:dpkg readelf:binutils nm:binutils \
     /usr/include/gtest/gtest.h:libgtest-dev /usr/include/utf8proc.h:libutf8proc-dev
 JOBS=$(jobs)
 source=$PWD
@@ -35,9 +36,10 @@ install_kind() {
     local kind=$1 prefix=$work/$1 shared=OFF file
     [ "$kind" = shared ] && shared=ON
     echo "== consumer ($kind): the libraries alone, installed into a temporary prefix"
-    cmake -S . -B "build-consumer-$kind" "$(generator)" -DCMAKE_BUILD_TYPE=Release \
-        -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF -DBUILD_SHARED_LIBS=$shared >/dev/null
-    cmake --build "build-consumer-$kind" --parallel "$JOBS"
+    without_warnings cmake -S . -B "build-consumer-$kind" "$(generator)" \
+        -DCMAKE_BUILD_TYPE=Release -DTUI_BUILD_TESTS=OFF -DTUI_BUILD_EXAMPLES=OFF \
+        -DBUILD_SHARED_LIBS=$shared
+    without_warnings cmake --build "build-consumer-$kind" --parallel "$JOBS"
     cmake --install "build-consumer-$kind" --prefix "$prefix" >/dev/null
     for file in include/picklist/framework/dialogs/dialog.h include/picklist/testkit/test_app.h \
         lib/cmake/picklist/picklistConfig.cmake lib/cmake/picklist/picklistConfigVersion.cmake \
@@ -65,15 +67,16 @@ install_kind() {
 consume() {
     local kind=$1 prefix=$work/$1 flags libs
     echo "== consumer ($kind): the examples as a separate project through find_package"
-    cmake -S examples -B "$work/examples-$kind" "$(generator)" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-    cmake --build "$work/examples-$kind" --parallel "$JOBS"
+    without_warnings cmake -S examples -B "$work/examples-$kind" "$(generator)" \
+        -DCMAKE_PREFIX_PATH="$prefix"
+    without_warnings cmake --build "$work/examples-$kind" --parallel "$JOBS"
     [ -x "$work/examples-$kind/example-tests" ] || fail "the test example was not built"
     ctest --test-dir "$work/examples-$kind" --output-on-failure --no-tests=error
 
     echo "== consumer ($kind): the test example through pkg-config"
     read -ra flags <<<"$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags picklist-testkit)"
     read -ra libs <<<"$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --libs picklist-testkit)"
-    g++ -std=c++20 "${flags[@]}" -I examples examples/testing/*.cpp \
+    g++ -std=c++20 -Wall -Wextra -Wshadow -Werror "${flags[@]}" -I examples examples/testing/*.cpp \
         examples/colour_picker/colour_dialog.cpp "${libs[@]}" -Wl,-rpath,"$prefix/lib" \
         -lgtest -lgtest_main -pthread -o "$work/pkg-config-tests-$kind"
     "$work/pkg-config-tests-$kind"
@@ -201,8 +204,8 @@ add_executable(colour-picker "$source/examples/colour_picker/main.cpp"
 target_include_directories(colour-picker PRIVATE "$source/examples")
 target_link_libraries(colour-picker PRIVATE tui::toolkit)
 CMAKE
-cmake -S "$work/sub" -B "$work/sub/build" "$(generator)" >/dev/null
-cmake --build "$work/sub/build" --parallel "$JOBS"
+without_warnings cmake -S "$work/sub" -B "$work/sub/build" "$(generator)"
+without_warnings cmake --build "$work/sub/build" --parallel "$JOBS"
 # Without a terminal the program stops with the reason: the application's exception.
 if setsid -w "$work/sub/build/colour-picker" </dev/null >"$work/run.out" 2>"$work/run.err"; then
     fail "colour-picker ran without a terminal"

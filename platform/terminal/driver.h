@@ -67,6 +67,8 @@ public:
 
     // Waits at most TimeoutMs (0: do not wait) for input; true with Out filled when some came.
     virtual bool Poll(TInputRecord& /*Out*/, int /*TimeoutMs*/) { return false; }
+    // Whether input waits to be read, without taking it: long work can yield to it.
+    virtual bool InputPending() { return false; }
 
     // Milliseconds of a monotonic clock, for double clicks and auto-repeat.
     virtual uint64_t NowMs() { return 0; }

@@ -25,6 +25,8 @@ public:
     // Hands out the queued records in order; with none queued returns false at once and
     // advances the clock by TimeoutMs.
     bool Poll(TInputRecord& Out, int TimeoutMs) override;
+    // Scripted input not yet taken.
+    bool InputPending() override { return PendingInput() > 0; }
     uint64_t NowMs() override { return Clock; }
 
     void Push(const TInputRecord& Record);

@@ -11,7 +11,7 @@ BUSY_PIDS=()
 start_busy() {
     local i
     for ((i = 0; i < $1; i++)); do
-        taskset -c "$FLOOD_CPU" sh -c 'while :; do :; done' &
+        taskset -c "$FLOOD_CPU" sh -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &
         BUSY_PIDS+=($!)
     done
     trap 'stop_busy; stop_server' EXIT

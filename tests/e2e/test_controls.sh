@@ -19,10 +19,15 @@ LIST_Y=8
 LIST_ROWS=6
 
 # focused_item NAME: the text drawn white on green (the focused item of a focused list) in the
-# list's rows, padding trimmed; empty while the list does not have the focus.
+# list's rows, padding trimmed; empty while the list does not have the focus. Colours of the
+# 256-colour palette count as the 16 colours they stand for.
 focused_item() {
     capture "$1" -e | awk -v first="$((LIST_Y + 1))" \
         -v last="$((LIST_Y + LIST_ROWS))" '
+        BEGIN {
+            split("16 124 34 130 19 127 37 248 240 203 83 227 63 207 87 231", palette, " ")
+            for (k = 1; k <= 16; k++) ansi[palette[k]] = k - 1
+        }
         {
             n = split($0, parts, "\033\\[")
             text = ""
@@ -34,6 +39,11 @@ focused_item() {
                     if (count == 0) fg = bg = 0
                     for (j = 1; j <= count; j++) {
                         c = codes[j] + 0
+                        if ((c == 38 || c == 48) && codes[j + 1] == 5) {
+                            a = ansi[codes[j + 2] + 0]
+                            c = (c == 38 ? 30 : 40) + (a >= 8 ? 60 + a - 8 : a)
+                            j += 2
+                        }
                         if (c == 0) fg = bg = 0
                         else if ((c >= 30 && c <= 39) || (c >= 90 && c <= 97)) fg = c
                         else if ((c >= 40 && c <= 49) || (c >= 100 && c <= 107)) bg = c

@@ -22,7 +22,10 @@ box_gone() { ! screen_has gs "Test1"; }
 
 # Inside screen the program sees TERM=screen; a shell around it prints a mark when it ends.
 # shellcheck disable=SC2016  # expanded by the inner shell
-start_app gs 80 25 screen -c /dev/null -ln sh -c '"$0"; echo "ended $?"; exec sleep 600' \
+# The session is named and its sockets are in the temporary folder (the pane does not inherit
+# this script's environment), so that the exit trap ends it: killing tmux only detaches it.
+E2E_SCREENS+=(gs)
+start_app gs 80 25 env SCREENDIR="$SCREENDIR" screen -c /dev/null -ln -S gs sh -c '"$0"; echo "ended $?"; exec sleep 600' \
     "$PROGRAM"
 wait_until "row 0 should start with ' Tests '" row_starts 0 " Tests "
 

@@ -36,8 +36,9 @@ box_shown() {
         screen_has "$1" "├───────────────┤" && screen_has "$1" "│ Exit    Alt-X │"
 }
 box_gone() { ! screen_has "$1" "Test1" && desktop_row "$1" 2 80; }
-# The menu bar with and without a highlighted (green) entry.
-bar_idle() { [[ $(capture "$1" -e | sed -n 1p) != *$'\e[42m'* ]]; }
+# The menu bar with and without a highlighted (green) entry: green is the 256-colour palette's
+# entry 34 on tmux-256color.
+bar_idle() { [[ $(capture "$1" -e | sed -n 1p) != *$'\e[48;5;34m'* ]]; }
 bar_highlighted() { ! bar_idle "$1"; }
 
 # The main screen at 80 x 25: the menu bar with the clock, which changes, the desktop pattern,

@@ -27,7 +27,7 @@ TEST(PickOptions, EverySpellingSetsItsField) {
         {{},
          [](const TPickOptions& O) {
              EXPECT_EQ(O.Title, "picklist");
-             EXPECT_FALSE(O.Multi || O.Read0 || O.Print0 || O.SelectAll);
+             EXPECT_FALSE(O.Multi || O.Read0 || O.Print0 || O.SelectAll || O.Select1 || O.Exit0);
              EXPECT_EQ(O.Columns, 0);
              EXPECT_EQ(O.Order, TTextOrder::NoCase);
              EXPECT_TRUE(O.Filter);
@@ -37,6 +37,8 @@ TEST(PickOptions, EverySpellingSetsItsField) {
              EXPECT_THAT(O.Items, IsEmpty());
          }},
         {{"-0", "-z"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Read0 && O.Print0); }},
+        {{"--select-1", "--exit-0"},
+         [](const TPickOptions& O) { EXPECT_TRUE(O.Select1 && O.Exit0 && !O.Read0); }},
         {{"--read0", "--print0"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Read0 && O.Print0); }},
         {{"-m0z"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Multi && O.Read0 && O.Print0); }},
         {{"-d", ":"}, [](const TPickOptions& O) { EXPECT_EQ(O.Delimiter, ":"); }},
@@ -144,7 +146,7 @@ TEST(PickOptions, UsageNamesEveryOptionAndTheMultiResult) {
     for (const char* Name :
          {"--read0", "--delimiter", "--title", "--header", "--footer", "--columns", "--sort",
           "--multi", "--selected", "--select-all", "--print0", "--no-filter", "--query", "--fuzzy",
-          "--height", "--help", "--version"}) {
+          "--height", "--select-1", "--exit-0", "--help", "--version"}) {
         EXPECT_NE(Usage.find(Name), std::string_view::npos) << Name;
     }
     EXPECT_NE(Usage.find("in list order, or the focused item's Value"), std::string_view::npos)

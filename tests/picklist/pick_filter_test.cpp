@@ -1,5 +1,6 @@
 // TPickDialog with a filter line: narrowing as typed, the focus and the marks across filter
 // changes, the counter, the keys while filtering, the matched characters' colour.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,14 +23,17 @@ constexpr int DialogW = 50;
 class PickFilterTest : public ::testing::Test {
 protected:
     void Open(bool Multi, TPickFilterOptions Filter = {true, false}) {
-        Dialog =
-            std::make_unique<TPickDialog>(TRect(0, 0, DialogW, 14), "Pick", "", "", 1, 1, Filter);
-        Desktop->Insert(Dialog.get());
         auto* List = new TPickCollection(10, 10);
         for (const char* Text : {"echo", "alpha", "delta", "bravo", "alphabet", "charlie"}) {
             List->Insert(NewPickItem(Text));
         }
-        TPickListRec Rec{List, 0, Multi, nullptr};
+        OpenWith(List, Multi, Filter);
+    }
+    void OpenWith(PCollection Items, bool Multi, TPickFilterOptions Filter = {true, false}) {
+        Dialog =
+            std::make_unique<TPickDialog>(TRect(0, 0, DialogW, 14), "Pick", "", "", 1, 1, Filter);
+        Desktop->Insert(Dialog.get());
+        TPickListRec Rec{Items, 0, Multi, nullptr};
         Dialog->SetData(&Rec);
     }
     void TearDown() override {
@@ -186,6 +190,33 @@ TEST_F(PickFilterTest, EnterTakesNothingWhileNothingIsShownOrMarked) {
     T.Key(kbEnter);
     EXPECT_EQ(T.Exec(Dialog.get()), cmOK);  // the second Enter
     EXPECT_EQ(FocusedText(), "alpha");
+}
+
+TEST_F(PickFilterTest, ALongListIsMatchedOnWorkersAndKeepsTheFocusAndTheMarks) {
+    // 0 .. 99999 in numeric order, more chunks than one.
+    constexpr int N = 100000;
+    auto* Items = new TPickCollection(N, 16);
+    for (int I = 0; I < N; ++I) Items->AtInsert(I, NewPickItem(std::to_string(I)));
+    OpenWith(Items, true);
+    Press(kbDown);
+    Press(kbTab);  // marks 1
+    Press(kbCtrlPgDn);
+    Press(kbTab);  // marks 99999, at the end
+    const auto Holding = [](std::string_view Part) {
+        TTexts Out;
+        for (int I = 0; I < N; ++I) {
+            if (std::to_string(I).find(Part) != std::string::npos) Out.push_back(std::to_string(I));
+        }
+        return Out;
+    };
+    Type("99");
+    EXPECT_EQ(ShownItems(), Holding("99"));
+    EXPECT_EQ(FocusedText(), "99999");
+    Type("98");  // the second key came while the first was matched: the newest filter wins
+    EXPECT_EQ(ShownItems(), Holding("9998"));
+    EXPECT_EQ(FocusedText(), "99998");
+    EXPECT_THAT(FilterRow(), ::testing::EndsWith(" 20/100000 · 2 marked "));
+    EXPECT_EQ(MarkedItems(), (TTexts{"1", "99999"}));
 }
 
 TEST_F(PickFilterTest, MatchedCharactersHaveTheirOwnColour) {

@@ -1,4 +1,5 @@
 // An owning file descriptor and a write loop that is safe inside signal handlers.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,18 @@ bool WriteAll(int Fd, std::string_view Bytes) {
         Bytes.remove_prefix(static_cast<size_t>(Written));
     }
     return true;
+}
+
+std::array<bool, 3> HoldStandardDescriptors() {
+    std::array<bool, 3> Closed{};
+    for (int Fd = 0; Fd < 3; ++Fd) {
+        if (::fcntl(Fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        Closed[size_t(Fd)] = true;
+        // The lowest free number, which is Fd: the ones below it are open by now.
+        const int Null = ::open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+        if (Null >= 0 && Null != Fd) ::close(Null);
+    }
+    return Closed;
 }
 
 }  // namespace tui

@@ -1,6 +1,7 @@
 // An owning file descriptor and a write loop that is safe inside signal handlers.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include <picklist/platform/export.h>
@@ -30,5 +31,10 @@ private:
 // Writes all of Bytes, retrying after EINTR and partial writes. Only calls write(2), so it
 // may run in a signal handler. False when the descriptor fails.
 TUI_API bool WriteAll(int Fd, std::string_view Bytes);
+
+// For a program to call first: each of the standard descriptors 0, 1 and 2 that is closed
+// gets /dev/null, so that nothing opened later (the terminal) takes its number and receives
+// what was meant for it. Returns which of them were closed.
+TUI_API std::array<bool, 3> HoldStandardDescriptors();
 
 }  // namespace tui

@@ -46,6 +46,18 @@ constexpr uint32_t VgaColours[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// The entries of the 256-colour palette (its cube and grey ramp, indexes 16-255, which terminals
+// do not take from their own scheme) nearest to the VGA values, in the classic order: light grey
+// #AAAAAA as 248 (#A8A8A8), dark grey #555555 as 240 (#585858), brown #AA5500 as 130 (#AF5F00).
+constexpr int PaletteColours[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                    240, 63, 83, 87, 203, 207, 227, 231};
+
+void AppendPaletteColour(std::string& Out, const char* Selector, int Colour) {
+    Out += Selector;
+    Out += ";5;";
+    AppendNumber(Out, PaletteColours[Colour & 0x0F]);
+}
+
 // A classic colour as a 24-bit colour after Selector (38 or 48): ";2;r;g;b", or, shorter,
 // ";5;" and its index in the 256-colour cube where that holds the very colour (black and
 // white), an index that terminals do not take from their palette.
@@ -304,6 +316,8 @@ void TScreenWriter::AppendForeground(int Next, int Before, std::string& Out) con
         AppendNumber(Out, 30 + AnsiColour(Next & 0x07));
     } else if (Options.TrueColour) {
         AppendRgb(Out, "38", Next);
+    } else if (Options.Palette256) {
+        AppendPaletteColour(Out, "38", Next);
     } else {
         AppendNumber(Out, (Next & 0x08 ? 90 : 30) + AnsiColour(Next & 0x07));
     }
@@ -312,6 +326,8 @@ void TScreenWriter::AppendForeground(int Next, int Before, std::string& Out) con
 void TScreenWriter::AppendBackground(int Next, std::string& Out) const {
     if (Options.TrueColour && !Options.Console) {
         AppendRgb(Out, "48", Next);
+    } else if (Options.Palette256 && !Options.Console) {
+        AppendPaletteColour(Out, "48", Next);
     } else {
         AppendNumber(Out, (Next & 0x08 ? 100 : 40) + AnsiColour(Next & 0x07));
     }

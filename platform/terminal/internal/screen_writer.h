@@ -20,7 +20,8 @@ namespace tui {
 //
 // Colours go out in the 16-colour forms (30-37 and 90-97, 40-47 and 100-107), as 24-bit
 // colours of the classic VGA values (38;2;r;g;b and 48;2;r;g;b; black and white by their
-// 256-colour cube index), or in the Linux console's forms (30-37 with 1 or 22 for the
+// 256-colour cube index), as the entries of the 256-colour palette nearest to those values
+// (38;5;n and 48;5;n), or in the Linux console's forms (30-37 with 1 or 22 for the
 // brightness, which 90-97 would leave set).
 class TUI_API TScreenWriter {
 public:
@@ -31,6 +32,9 @@ public:
         bool BackgroundErase = true;
         bool Console = false;     // Linux console: brightness by 1 and 22, glyphs of its fonts
         bool TrueColour = false;  // 24-bit colours; ignored on the console
+        // The 256-colour palette's entries nearest to the VGA values, which do not depend on
+        // the terminal's own choice for the 16 colours; ignored with TrueColour or the console.
+        bool Palette256 = false;
     };
 
     TScreenWriter();

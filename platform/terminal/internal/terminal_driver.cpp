@@ -243,11 +243,18 @@ bool SaysTrueColour() {
            (std::strcmp(Colours, "truecolor") == 0 || std::strcmp(Colours, "24bit") == 0);
 }
 
+// TERM names a terminal of 256 colours (xterm-256color, screen-256color, tmux-256color ...).
+bool Has256Colours() {
+    const char* Type = std::getenv("TERM");
+    return Type != nullptr && std::strstr(Type, "256col") != nullptr;
+}
+
 TScreenWriter::TOptions WriterOptions(bool LinuxConsole, bool TrueColour, bool BackgroundErase) {
     return {.BrightBackgrounds = !LinuxConsole,
             .BackgroundErase = BackgroundErase,
             .Console = LinuxConsole,
-            .TrueColour = TrueColour};
+            .TrueColour = TrueColour,
+            .Palette256 = Has256Colours()};
 }
 
 bool IsLinuxConsole(int Fd) {
@@ -257,11 +264,11 @@ bool IsLinuxConsole(int Fd) {
            ::ioctl(Fd, TIOCLINUX, &Request) == 0;
 }
 
-// Whether the terminal erases cells in the current background colour: not GNU screen (and
-// whatever else calls itself "screen"), which by default erases in the default colours.
-bool ErasesInBackground() {
+// TERM is GNU screen's (or of whatever else calls itself "screen"): it erases in the default
+// colours, not in the current background colour, and shows the text of a DCS string.
+bool CallsItselfScreen() {
     const char* Type = std::getenv("TERM");
-    return Type == nullptr || std::strncmp(Type, "screen", 6) != 0;
+    return Type != nullptr && std::strncmp(Type, "screen", 6) == 0;
 }
 
 // The kernel's shift state as key modifiers (Linux console only; 0 elsewhere).
@@ -353,7 +360,7 @@ TTerminalDriver::TTerminalDriver(TFileDescriptor ATty, TFileDescriptor AWakeRead
       RowCount(ARows),
       LinuxConsole(ALinuxConsole),
       Options(AOptions),
-      Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), ErasesInBackground())) {}
+      Writer(WriterOptions(ALinuxConsole, SaysTrueColour(), !CallsItselfScreen())) {}
 
 TTerminalDriver::~TTerminalDriver() {
     Shutdown();
@@ -441,7 +448,8 @@ void TTerminalDriver::Start(const termios& Saved) {
     Active = true;
     Owner.InModes = true;
     SetTermios(Tty.Get(), Owner.Raw);
-    std::string Start(TTerminalModes::Queries());
+    // The Linux console would show the questions' final bytes as text: it is not asked.
+    std::string Start(LinuxConsole ? "" : TTerminalModes::Queries(!CallsItselfScreen()));
     for (std::string_view Part : {TTerminalModes::ScreenModes(), TTerminalModes::MouseOn(),
                                   TTerminalModes::KeyModes(), KeyboardQuery}) {
         Start += Part;

@@ -60,6 +60,8 @@ public:
     // Returns a Resize record after the terminal changed size and a Redraw record after a
     // resume; either way the next frame is sent in full.
     bool Poll(TInputRecord& Out, int TimeoutMs) override;
+    // Records queued, or bytes or a signal waiting on the terminal.
+    bool InputPending() override { return Active && (!Queued.empty() || InputWaiting()); }
     uint64_t NowMs() override;
     void Shutdown() override;
 

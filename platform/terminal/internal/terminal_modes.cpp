@@ -23,8 +23,9 @@ constexpr size_t FirstAfterClear = 5;
 
 constexpr std::string_view AllQueries =
     "\x1b[?2004$p\x1b[?1006$p\x1b[?1002$p\x1b[?1000$p\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1049$p"
-    "\x1bP$q q\x1b\\"
-    "\x1b[?4m";
+    "\x1b[?4m"
+    "\x1bP$q q\x1b\\";
+constexpr size_t StatusStringLength = 8;
 
 // DECRPM states: 1 set, 2 reset, 3 always set, 4 always reset; 0 unknown to the terminal.
 constexpr int NotRecognised = 0;
@@ -68,8 +69,8 @@ void AddMode(TFixedOut& Out, const TMode& Mode, int State) {
 
 }  // namespace
 
-std::string_view TTerminalModes::Queries() {
-    return AllQueries;
+std::string_view TTerminalModes::Queries(bool StatusString) {
+    return StatusString ? AllQueries : AllQueries.substr(0, AllQueries.size() - StatusStringLength);
 }
 
 std::string_view TTerminalModes::ScreenModes() {

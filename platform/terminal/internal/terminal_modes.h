@@ -24,8 +24,9 @@ public:
     TTerminalModes() { Forget(); }
 
     // The questions, each answered before the device attributes that the driver asks for
-    // after its own modes.
-    static std::string_view Queries();
+    // after its own modes. Without StatusString the cursor style is not asked for: GNU screen
+    // shows a DCS string's text, and the cursor style then goes back to its default.
+    static std::string_view Queries(bool StatusString);
     // Alternate screen, hidden cursor, no autowrap.
     static std::string_view ScreenModes();
     // Press/release and drag reports in SGR form, and off again.

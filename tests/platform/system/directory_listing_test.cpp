@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -135,24 +138,43 @@ TEST_F(ListingTest, FilesRemovedMeanwhileAreListedWholeOrNotAtAll) {
 }
 
 TEST_F(ListingTest, ThreadsStartOnlyForDirectoriesOfSeveralBatches) {
+    // The pool's threads hold each batch they describe until the caller describes one itself
+    // (which it does once all names are read), so that every batch is read while the earlier
+    // ones are held, however the machine's load times the threads.
+    const std::thread::id Caller = std::this_thread::get_id();
     const int Baseline = ThreadCount();
     const struct {
         int Files;
         int Threads;  // beside the caller's
-    } Cases[] = {{0, 0}, {5, 0}, {16, 0}, {17, 1}, {400, 3}};
+    } Cases[] = {{0, 0}, {5, 0}, {16, 0}, {17, 1}, {48, 2}, {400, 3}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Files);
         fs::remove_all("d");
         fs::create_directory("d");
         fs::current_path("d");
         MakeFiles("f", Case.Files);
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        bool Released = false;
+        auto Hold = [&](std::span<TFileEntry>) {
+            std::unique_lock Lock(Mutex);
+            if (std::this_thread::get_id() == Caller) {
+                Released = true;
+                Changed.notify_all();
+            } else {
+                EXPECT_TRUE(Changed.wait_for(Lock, std::chrono::seconds(20), [&] {
+                    return Released;
+                })) << "the caller never described a batch";
+            }
+        };
         int Most = 0;
         size_t Listed = 0;
-        ListDirectoryFiles({3, 16}, [&](std::span<const TFileEntry> Batch) {
+        const auto Take = [&](std::span<const TFileEntry> Batch) {
             Most = std::max(Most, ThreadCount() - Baseline);
             Listed += Batch.size();
             return true;
-        });
+        };
+        ListDirectoryFiles({3, 16}, Take, Hold);
         fs::current_path(Dir);
         EXPECT_EQ(Listed, size_t(Case.Files));
         EXPECT_EQ(Most, Case.Threads);

@@ -82,9 +82,11 @@ public:
         return Pos;
     }
 
-    // The classic colour a cell's colour shows; -1 for the terminal's default.
-    static int Classic(const VTermColor& Colour) {
+    // The classic colour a cell's colour shows; -1 for the terminal's default, -2 for neither.
+    // With PaletteOnly only entries 16-255 of the 256-colour palette count.
+    static int Classic(const VTermColor& Colour, bool PaletteOnly) {
         if (VTERM_COLOR_IS_RGB(&Colour)) {
+            if (PaletteOnly) return -2;
             const uint32_t Rgb =
                 uint32_t(Colour.rgb.red << 16 | Colour.rgb.green << 8 | Colour.rgb.blue);
             const auto* Found = std::find(std::begin(Vga), std::end(Vga), Rgb);
@@ -93,6 +95,7 @@ public:
         if (VTERM_COLOR_IS_DEFAULT_FG(&Colour) || VTERM_COLOR_IS_DEFAULT_BG(&Colour)) return -1;
         const int Index = Colour.indexed.idx;
         if (Index >= 16) return NearestClassic(PaletteColour(Index));
+        if (PaletteOnly) return -2;
         return (Index & 0xA) | (Index & 1) << 2 | (Index & 4) >> 2;
     }
 
@@ -129,7 +132,8 @@ bool IsBlank(uint32_t Ch) {
 // Checks what libvterm shows for the frame; Failures gets a line for each cell that differs.
 class TFrameCheck {
 public:
-    TFrameCheck(const TVterm& AV, const TFrame& AFrame) : V(AV), Frame(AFrame) {}
+    TFrameCheck(const TVterm& AV, const TFrame& AFrame, bool APaletteOnly)
+        : V(AV), Frame(AFrame), PaletteOnly(APaletteOnly) {}
 
     std::string Failures() {
         for (int Y = 0; Y < V.Rows; ++Y) {
@@ -194,7 +198,8 @@ private:
     void CheckColours(int X, int Y, uint8_t Attr) {
         const VTermScreenCell Shown = V.At(X, Y);
         if (Shown.chars[0] == RightHalf) return;
-        const int Fg = TVterm::Classic(Shown.fg), Bg = TVterm::Classic(Shown.bg);
+        const int Fg = TVterm::Classic(Shown.fg, PaletteOnly);
+        const int Bg = TVterm::Classic(Shown.bg, PaletteOnly);
         if (Fg != (Attr & 0x0F) || Bg != (Attr >> 4 & 0x0F)) {
             Fail(X, Y, "has colours " + std::to_string(Fg) + " on " + std::to_string(Bg));
         }
@@ -213,6 +218,7 @@ private:
 
     const TVterm& V;
     const TFrame& Frame;
+    const bool PaletteOnly;
     std::string Out;
 };
 
@@ -249,6 +255,7 @@ TEST(ScreenWriterInLibvterm, RandomFramesShowAsMeant) {
         {"16 colours, erasing", {}},
         {"16 colours, blanks written", {.BackgroundErase = false}},
         {"24-bit colours", {.TrueColour = true}},
+        {"256 colours", {.Palette256 = true}},
     };
     for (const auto& Kind : Kinds) {
         SCOPED_TRACE(Kind.Name);
@@ -273,7 +280,8 @@ TEST(ScreenWriterInLibvterm, RandomFramesShowAsMeant) {
                 const int X = int(Random() % Cols), Y = int(Random() % Rows);
                 W.PlaceCursor(X, Y, true, false, Out);
                 V.Write(Out);
-                const std::string Failures = TFrameCheck(V, New).Failures();
+                const std::string Failures =
+                    TFrameCheck(V, New, Kind.Options.Palette256).Failures();
                 ASSERT_EQ(Failures, "");
                 ASSERT_EQ(V.Cursor().col, X);
                 ASSERT_EQ(V.Cursor().row, Y);

@@ -42,9 +42,14 @@ constexpr int WaitMs = 10'000;
 // protocol and device attributes queries.
 const std::string StartModes =
     "\x1b[?2004$p\x1b[?1006$p\x1b[?1002$p\x1b[?1000$p\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1049$p"
-    "\x1bP$q q\x1b\\\x1b[?4m"
+    "\x1b[?4m\x1bP$q q\x1b\\"
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h"
     "\x1b[>4;2m\x1b[?u\x1b[>c\x1b[c";
+// Under TERM=screen*: no DCS string, which GNU screen would show.
+const std::string ScreenStartModes = [] {
+    std::string Modes = StartModes;
+    return Modes.erase(Modes.find("\x1bP$q q\x1b\\"), 8);
+}();
 // Where the terminal answered nothing: each mode at its default.
 const std::string ExitModes =
     "\x1b[>4m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[0 q\x1b[0m"
@@ -886,9 +891,9 @@ TEST(TerminalDriverTest, AdaptsToGnuScreenAlsoAfterAResume) {
         Child.Type("q");
         EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
     }
-    TPtyChild Child(ShowOnKeyF, {.ColourTerm = "truecolor"});
+    TPtyChild Child(ShowOnKeyF, {.Term = "screen", .ColourTerm = "truecolor"});
     ASSERT_EQ(Child.NextReport(), "ready");
-    ASSERT_TRUE(Child.SawOnScreen(StartModes));
+    ASSERT_TRUE(Child.SawOnScreen(ScreenStartModes));
     Child.Type("\x1b[>83;40900;0c\x1b[?1;2cf");
     EXPECT_TRUE(Child.SawOnScreen(MouseOff));
     ASSERT_EQ(Child.NextReport(), "shown");
@@ -908,10 +913,14 @@ TEST(TerminalDriverTest, WritesColoursAndGlyphsInTheFormsOfTheTerminal) {
         TPtyChild::TSetup Setup;
         std::string Expected;
     } Cases[] = {
-        {{}, "\x1b[0;93;44m√"},
+        // 256 colours: the palette's nearest entries, whatever the terminal's scheme.
+        {{}, "\x1b[0;38;5;227;48;5;19m√"},
+        {{.ColourTerm = "256"}, "\x1b[0;38;5;227;48;5;19m√"},
+        {{.Term = "screen-256color"}, "\x1b[0;38;5;227;48;5;19m√"},
+        {{.Term = "xterm"}, "\x1b[0;93;44m√"},
+        {{.Term = "rxvt-unicode"}, "\x1b[0;93;44m√"},
         {{.ColourTerm = "truecolor"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
         {{.ColourTerm = "24bit"}, "\x1b[0;38;2;255;255;85;48;2;0;0;170m√"},
-        {{.ColourTerm = "256"}, "\x1b[0;93;44m√"},
         {{.Term = "linux", .ColourTerm = "truecolor"}, "\x1b[0;1;33;44m•"},
     };
     for (const auto& C : Cases) {

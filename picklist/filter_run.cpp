@@ -1,0 +1,97 @@
+// TFilterRun: a run's chunks posted to the pool, each checking for staleness as it goes.
+#include <algorithm>
+
+#include <picklist/framework/objects/strings.h>
+#include <picklist/picklist/filter_run.h>
+#include <picklist/picklist/pick_item.h>
+
+namespace tui {
+
+namespace {
+
+constexpr size_t StaleCheckItems = 1024;  // items matched between looks at the stale flag
+
+}  // namespace
+
+struct TFilterRun::TRun {
+    const TCollection* List = nullptr;
+    TItemFilter Filter;
+    size_t Skip = 0;
+    size_t Chunks = 0;
+    std::atomic<bool> Stale = false;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<std::vector<int32_t>> Found;  // by chunk, under Lock once Done
+    std::vector<uint8_t> Done;                // by chunk, under Lock
+};
+
+TFilterRun::TFilterRun(TWorkerPool& APool) : Pool(APool) {}
+
+TFilterRun::~TFilterRun() {
+    Cancel();
+}
+
+void TFilterRun::Start(const TCollection& List, const TItemFilter& Filter, size_t Skip) {
+    if (Current) Current->Stale = true;
+    auto R = std::make_shared<TRun>();
+    R->List = &List;
+    R->Filter = Filter;
+    R->Skip = Skip;
+    R->Chunks = (size_t(List.Count) + ChunkItems - 1) / ChunkItems;
+    R->Found.resize(R->Chunks);
+    R->Done.assign(R->Chunks, 0);
+    Current = R;
+    Taken = 0;
+    for (size_t C = 0; C < R->Chunks; ++C) {
+        Pool.Post([this, R, C] { MatchChunk(*R, C); });
+    }
+}
+
+void TFilterRun::Cancel() {
+    if (!Current) return;
+    Current->Stale = true;
+    Pool.Wait();
+    Current.reset();
+    Taken = 0;
+}
+
+bool TFilterRun::Take(std::vector<int32_t>& Shown) {
+    if (!Current) return true;
+    TRun& R = *Current;
+    std::lock_guard Hold(R.Lock);
+    while (Taken < R.Chunks && R.Done[Taken]) {
+        Shown.insert(Shown.end(), R.Found[Taken].begin(), R.Found[Taken].end());
+        std::vector<int32_t>().swap(R.Found[Taken]);
+        ++Taken;
+    }
+    return Taken == R.Chunks;
+}
+
+void TFilterRun::Help(int Ms) {
+    if (!Current || Pool.RunOne()) return;
+    TRun& R = *Current;
+    std::unique_lock Hold(R.Lock);
+    R.Changed.wait_for(Hold, std::chrono::milliseconds(Ms),
+                       [&] { return Taken >= R.Chunks || R.Done[Taken]; });
+}
+
+void TFilterRun::MatchChunk(TRun& R, size_t Chunk) const {
+    if (R.Stale) return;
+    const int Begin = int(Chunk * ChunkItems);
+    const int End = std::min(R.List->Count, int((Chunk + 1) * ChunkItems));
+    std::vector<int32_t> Found;
+    for (int I = Begin; I < End; ++I) {
+        if ((I - Begin) % StaleCheckItems == 0 && R.Stale) return;
+        const std::string_view Text = StrView(static_cast<const TPickItem*>(R.List->At(I))->Text);
+        if (R.Filter.Matches(Text.substr(std::min(R.Skip, Text.size())))) Found.push_back(I);
+    }
+    ++Matched;
+    {
+        std::lock_guard Hold(R.Lock);
+        R.Found[Chunk] = std::move(Found);
+        R.Done[Chunk] = 1;
+    }
+    R.Changed.notify_all();
+}
+
+}  // namespace tui
