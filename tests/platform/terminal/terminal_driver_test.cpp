@@ -981,5 +981,46 @@ TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
 
+// Band mode: room made below the cursor's line and the cursor saved there, the bottom rows a
+// scroll region in origin mode without the alternate screen; a resize moves the band; the exit
+// clears the band alone and puts the cursor back.
+TEST(TerminalDriverTest, ABandOwnsTheBottomRowsAndLeavesTheRestAlone) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            std::string Error;
+            TTerminalDriver::TOptions Band;
+            Band.BandRows = 40;
+            Band.BandPercent = true;
+            auto Driver = TTerminalDriver::Open(Error, Band);
+            Report(ReportFd, Driver ? "rows " + std::to_string(Driver->Rows()) : Error);
+            if (!Driver) return;
+            TInputRecord Record;
+            while (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Resize) {
+            }
+            Report(ReportFd, "rows " + std::to_string(Driver->Rows()));
+            Driver->Shutdown();
+            Report(ReportFd, "closed");
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "rows 10");  // 40 % of 25
+    ASSERT_TRUE(
+        Child.SawOnScreen("\r\n\n\n\n\n\n\n\n\n\n\x1b[10A\x1b"
+                          "7"));
+    ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l\x1b[16;25r\x1b[?6h"));
+    Child.Resize(80, 20);
+    ASSERT_EQ(Child.NextReport(), "rows 8");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?6l\x1b[r\x1b[11H\x1b[J\x1b[13;20r\x1b[?6h"));
+    ASSERT_EQ(Child.NextReport(), "closed");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    const std::string Exit = Child.ScreenSinceLastMatch();
+    EXPECT_NE(Exit.find("\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
+                        "8"),
+              std::string::npos)
+        << Exit;
+    EXPECT_EQ(Exit.find("2J"), std::string::npos) << "the screen above the band is kept";
+    EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
+    EXPECT_TRUE(Child.ModesAsAtStart());
+}
+
 }  // namespace
 }  // namespace tui
