@@ -124,7 +124,7 @@ void DisposePickItem(PPickItem Item) {
     if (Tail == 0) {
         delete Item;
     } else {
-        ::operator delete(Item, sizeof(TPickItem) + Tail);
+        ::operator delete(Item);
     }
 }
 
