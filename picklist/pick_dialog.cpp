@@ -197,7 +197,7 @@ bool TPickDialog::FilterKey(const TEvent& Event) {
 
 void TPickDialog::ApplyFilter() {
     ListBox->SetFilter(TItemFilter(FilterLine->Text(), Fuzzy));
-    TDriver* Driver = ScreenDriver();
+    TDriver* Driver = Application ? &Application->ScreenDriver() : nullptr;
     uint64_t Shown = Driver ? Driver->NowMs() : 0;
     while (Driver && ListBox->PollFilter() && !Driver->InputPending()) {
         ListBox->HelpFilter(HelpWaitMs);

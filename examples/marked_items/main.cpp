@@ -2,6 +2,7 @@
 // the program builds, whose Delete button drops the focused item; after Select it prints every
 // marked item, one a line.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,13 @@ std::vector<std::string> PickPlanets() {
 
 }  // namespace
 
-int main() {
+int main() try {
     const std::vector<std::string> Marked = [] {
         TApplication App;  // the terminal is the program's while App lives
         return PickPlanets();
     }();
     for (const std::string& Name : Marked) std::printf("%s\n", Name.c_str());
+} catch (const std::exception& E) {  // no terminal, say
+    std::fprintf(stderr, "marked-items: %s\n", E.what());
+    return 2;
 }

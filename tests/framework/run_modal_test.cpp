@@ -20,6 +20,7 @@ namespace {
 // A program without a desktop.
 class TBareApp : public test::TIdleApp {
 public:
+    using TIdleApp::TIdleApp;
     void InitDesktop() override {}
 };
 
@@ -35,7 +36,7 @@ std::unique_ptr<TDialog> HelloDialog() {
 template <class TApp>
 void ExpectRunOn(int DialogTop, bool WithDesktop) {
     test::TTestScreen S(40, 12);
-    TApp App;
+    TApp App(S.AppOptions());
     auto D = HelloDialog();
     PGroup Host = nullptr;
     std::string Title, Below;
@@ -73,7 +74,7 @@ public:
 
 TEST(RunModal, AViewThatIsNotValidDoesNotRun) {
     test::TTestScreen S;
-    test::TIdleApp App;
+    test::TIdleApp App(S.AppOptions());
     TVetoDialog Veto(TRect(0, 0, 10, 5), "Veto");
     S.Driver.PushKey(kbEnter);
     EXPECT_EQ(RunModal(Veto), cmCancel);

@@ -123,6 +123,7 @@ struct TSeenDialog {
 
 class TWatchingApp : public TApplication {
 public:
+    using TApplication::TApplication;
     void Idle() override {
         TApplication::Idle();
         auto* D = dynamic_cast<PPickDialog>(Desktop->Current);
