@@ -22,7 +22,7 @@ TEST(TextOrder, EachOrderComparesItsWay) {
         {"a_b", "aB", 1, -1, -1},  // folded to lower case, '_' sorts before letters
         {"file", "file1", -1, -1, -1},
         {"file2", "file10", 1, 1, -1},
-        {"a7", "a07", 1, 1, -1},  // the same number: the shorter writing first
+        {"a7", "a07", 1, 1, -1},      // the same number: the shorter writing first
         {"a07b", "a7c", -1, -1, -1},  // ... unless the rest decides
         {"x99", "x123456789012345678901234567890", 1, 1, -1},  // beyond 64 bits
         {"v1.10", "v1.9", -1, -1, 1},
