@@ -95,6 +95,14 @@ bool ReadItems(const TPickOptions& Options, TPickListBuilder& Builder) {
         [&](TBlock Block) { Builder.Add(std::move(Block), Separator); });
 }
 
+// The terminal, all of it or, with --height, a band of rows at its bottom.
+std::unique_ptr<TTerminalDriver> OpenTerminal(const TPickOptions& Options, std::string& Error) {
+    TTerminalDriver::TOptions Mode;
+    Mode.BandRows = Options.Height.Value;
+    Mode.BandPercent = Options.Height.Percent;
+    return TTerminalDriver::Open(Error, Mode);
+}
+
 // Ends the program as SIGINT would have, so that a calling shell sees the interrupt.
 [[noreturn]] void EndAsInterrupted() {
     std::signal(SIGINT, SIG_DFL);
@@ -160,7 +168,7 @@ int ReadThenPick(const TPickOptions& Options, TPickListBuilder& Builder, bool Sh
     }
     if (!Show) return ExitError;
     std::string Error;
-    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    std::unique_ptr<TTerminalDriver> Driver = OpenTerminal(Options, Error);
     if (!Driver) return Complain("no terminal: " + Error);
     try {
         PickAndEnd(Items, Options, *Driver);
@@ -229,7 +237,7 @@ int main(int argc, char** argv) {
     if (!Options.Items.empty() || Options.Select1 || Options.Exit0) {
         return ReadThenPick(Options, Builder);
     }
-    std::unique_ptr<TTerminalDriver> Driver = TTerminalDriver::Open(Error);
+    std::unique_ptr<TTerminalDriver> Driver = OpenTerminal(Options, Error);
     if (!Driver) {
         const int Status = ReadThenPick(Options, Builder, false);
         return Status == ExitCancelled ? Status : Complain("no terminal: " + Error);
