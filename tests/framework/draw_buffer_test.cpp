@@ -1,10 +1,10 @@
 // The draw buffer over wide characters: every write that covers half of one blanks the other.
-#include <picklist/framework/views/draw_buffer.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+#include <picklist/framework/views/draw_buffer.h>
 
 namespace tui {
 namespace {
@@ -37,8 +37,8 @@ TEST(DrawBuffer, CoveringHalfOfAWideCharacterBlanksTheOtherHalf) {
          "abc本+."},
         {"a wide character cut by the limit, on a right half",
          [](TDrawBuffer& B) { B.MoveStr(4, "日", 0, 1); }, ".日+..."},
-        {"an attribute alone keeps the character",
-         [](TDrawBuffer& B) { B.PutAttribute(2, 0x1F); }, ".日+本+."},
+        {"an attribute alone keeps the character", [](TDrawBuffer& B) { B.PutAttribute(2, 0x1F); },
+         ".日+本+."},
         {"so do attributes without a glyph", [](TDrawBuffer& B) { B.MoveChar(2, 0, 0x1F, 2); },
          ".日+本+."},
     };
