@@ -12,7 +12,6 @@
 #include <picklist/framework/objects/strings.h>
 #include <picklist/framework/program/work_progress.h>
 #include <picklist/platform/system/os_services.h>
-#include <picklist/platform/text/file_names.h>
 
 #include "app/file_items.h"
 

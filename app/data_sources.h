@@ -34,7 +34,7 @@ bool DriveValid(char Letter);
 // List builders: each returns a new TPickCollection that the caller takes over.
 //
 // One item per ordinary file of the current directory (an entry with the directory bit is
-// skipped): Text " " + the name as FileNameText shows it (UTF-8 as itself, escapes for what
+// skipped): Text " " + the name as EscapedText shows it (UTF-8 as itself, escapes for what
 // would not show truly), Value that name before its first "." (null without one), and the
 // record's name field its first 12 bytes; every cut (255 bytes, 12 bytes) falls between
 // characters. Texts that still meet after the cut get a counter suffix ("~1", ...) in place of

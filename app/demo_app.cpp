@@ -8,7 +8,8 @@
 
 namespace tui {
 
-TDemoApp::TDemoApp(bool AFilter) : Filter(AFilter) {
+TDemoApp::TDemoApp(const TApplicationOptions& AOptions, bool AFilter)
+    : TApplication(AOptions), Filter(AFilter) {
     InitViews();
     TRect R = GetExtent();
     R.A.X = R.B.X - 9;

@@ -19,7 +19,7 @@ public:
     // Builds the desktop, status line and menu bar, then the clock at the right end of the
     // top row and the heap indicator at the right end of the bottom row (9 columns each).
     // AFilter: Test2 has a filter line.
-    explicit TDemoApp(bool AFilter = false);
+    explicit TDemoApp(const TApplicationOptions& AOptions = {}, bool AFilter = false);
 
     // Runs Test1 / Test2 for cmTest1 / cmTest2; clears every event it receives.
     void HandleEvent(TEvent& Event) override;

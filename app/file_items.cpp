@@ -7,7 +7,7 @@
 #include <utility>
 
 #include <picklist/framework/objects/strings.h>
-#include <picklist/platform/text/file_names.h>
+#include <picklist/platform/text/escapes.h>
 
 #include "app/data_sources.h"
 
@@ -15,16 +15,16 @@ namespace tui {
 
 namespace {
 
-// The part of a name as text (FileNameText) that its Text shows, after the leading space.
+// The part of a name as text (EscapedText) that its Text shows, after the leading space.
 std::string_view TextPart(std::string_view Name) {
-    return Name.substr(0, FitNameBytes(Name, MaxStrLen - 1));
+    return Name.substr(0, FitEscapedBytes(Name, MaxStrLen - 1));
 }
 
 // The characters before the first "."; none when there is no ".".
 std::string_view FileValue(std::string_view Name) {
     const size_t Dot = Name.find('.');
     if (Dot == std::string_view::npos) return {};
-    return Name.substr(0, FitNameBytes(Name.substr(0, Dot), MaxStrLen));
+    return Name.substr(0, FitEscapedBytes(Name.substr(0, Dot), MaxStrLen));
 }
 
 void PutLittleEndian32(TSearchRec& Rec, size_t Offset, uint32_t Value) {
@@ -37,7 +37,7 @@ TSearchRec SearchRecOf(const TFileEntry& File, std::string_view Name) {
     Rec[srAttr] = File.Attr;
     PutLittleEndian32(Rec, srTime, File.Time);
     PutLittleEndian32(Rec, srSize, File.Size);
-    Name = Name.substr(0, FitNameBytes(Name, SearchRecNameMax));
+    Name = Name.substr(0, FitEscapedBytes(Name, SearchRecNameMax));
     Rec[srName] = static_cast<uint8_t>(Name.size());
     std::copy(Name.begin(), Name.end(), Rec.begin() + srName + 1);
     return Rec;
@@ -140,7 +140,7 @@ void TFileItems::AddBatch(std::span<const TFileEntry> Batch) {
     std::string Text;
     for (const TFileEntry& File : Batch) {
         if ((File.Attr & faDirectory) != 0) continue;
-        std::string Name = FileNameText(File.Name);
+        std::string Name = EscapedText(File.Name, TEscapePolicy::Escapes);
         const std::string_view Part = TextPart(Name);
         Text.assign(1, ' ').append(Part);
         const PPickItem Item = NewFileItem(Text, FileValue(Name), SearchRecOf(File, Name));
@@ -163,6 +163,7 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
     std::vector<PPickItem> Repeats;  // Texts met before, in list order
     TMerge Merge(*this);
     std::string_view Last;
+    size_t Blanks = MaxStrLen;
     for (size_t Placed = 0; !Merge.Empty(); ++Placed) {
         if (Placed % Stride == 0 && !Going(Placed)) {
             for (PPickItem Item : Repeats) DisposePickItem(Item);
@@ -175,6 +176,7 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
         }
         List.Insert(Item);  // in order: one comparison with the last item
         Last = StrView(Item->Text);
+        Blanks = std::min(Blanks, LeadingBlanks(Last));
     }
     // Each repeated Text's counter goes on from where the one before stopped.
     std::string Repeated;
@@ -186,15 +188,19 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
         }
         // The old Text stays in the item's block; the new one is its own.
         for (int Index = 0;; ++Counter) {
-            const std::string Suffix = "~" + std::to_string(Counter);
-            const size_t Kept = FitNameBytes(Repeated, MaxStrLen - Suffix.size());
-            Item->Text = NewStr(Repeated.substr(0, Kept) + Suffix);
+            const std::string Suffix = std::to_string(Counter);
+            std::string Text =
+                Repeated.substr(0, FitEscapedBytes(Repeated, MaxStrLen - 1 - Suffix.size()));
+            Text.append(1, '~').append(Suffix);
+            Item->Text = NewStr(Text);
             if (!List.Search(Item, Index)) break;
             DisposeStr(Item->Text);
         }
         ++Counter;
         List.Insert(Item);
+        Blanks = std::min(Blanks, LeadingBlanks(StrView(Item->Text)));
     }
+    List.NoteSharedBlanks(List.Count > 0 ? Blanks : 0);
     return true;
 }
 

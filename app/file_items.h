@@ -45,7 +45,7 @@ private:
 
     std::mutex Lock;
     std::vector<TRun> Runs;  // under Lock while batches come
-    // The whole names (as FileNameText gives them) of the items whose Text cut them.
+    // The whole names (as EscapedText gives them) of the items whose Text cut them.
     std::unordered_map<PPickItem, std::string> CutNames;  // under Lock while batches come
     std::atomic<size_t> Made = 0;
 };

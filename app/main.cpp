@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     // lines painted on the screen then go to it again, into its scrollback.
     static std::optional<TDemoApp> DemoApp;
     try {
-        DemoApp.emplace(Filter);
+        DemoApp.emplace(TApplicationOptions{}, Filter);
         DemoApp->Run();
         DemoApp.reset();
     } catch (const std::exception& E) {  // no terminal, a collection index error, ...

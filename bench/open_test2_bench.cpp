@@ -124,12 +124,10 @@ private:
 // One run of the program on the current directory; Seen false when the dialog never showed.
 TBenchDriver RunProgram(bool Measure) {
     TBenchDriver Driver(Measure);
-    SetScreenDriver(&Driver);
     {
-        TDemoApp App;
+        TDemoApp App({.Driver = &Driver});
         App.Run();
     }
-    SetScreenDriver(nullptr);
     return Driver;
 }
 

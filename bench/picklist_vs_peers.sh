@@ -2,7 +2,9 @@
 # Compares picklist with the pick tools that are installed on the same lists of 10 thousand,
 # 100 thousand and 1 million lines, each run on a tmux terminal of 100 x 30: the time from the
 # start to the first full frame, the peak memory, and the bytes written per Down key. Prints
-# the figures and the ratios against the targets from this one run. Not run in CI.
+# the figures and the ratios against the targets from this one run. Then the time from Enter
+# to the process gone, against fzf, on path-like and on random lines of EXIT_SIZES (default 1
+# and 10 million), the best of EXIT_RUNS (default 5) runs, with the load. Not run in CI.
 # LINES=random (default: paths) gives lines of random printable characters instead of paths.
 # Usage: bench/picklist_vs_peers.sh <picklist program> [sizes...]   (default 10000 100000 1000000)
 set -euo pipefail
@@ -175,4 +177,67 @@ for n in "${SIZES[@]}"; do
     verdict "first frame, picklist / fzf" "$(ratio "$pl_frame" "$fzf_frame")" "${limits[1]}"
     verdict "peak memory, picklist / fzf" "$(ratio "$pl_peak" "$fzf_peak")" "${limits[2]}"
     verdict "bytes per Down, picklist" "${pl_down:--}" "${limits[3]}"
+done
+
+# gone PID: the process has ended (no longer there, or a zombie).
+gone() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+    stat=${stat##*) }
+    [ "${stat%% *}" = Z ]
+}
+
+# exit_time NAME MARKER COMMAND: starts COMMAND on its own terminal, waits until MARKER shows
+# and the program has settled, then sends Enter and sets EXIT_MS to the time until the process
+# is gone (empty on a timeout).
+exit_time() {
+    local name=$1 marker=$2 command=$3 pid start deadline
+    EXIT_MS=
+    t new-session -d -s "$name" -x 100 -y 30 "TERM=tmux-256color exec $command"
+    deadline=$((SECONDS + TIMEOUT))
+    until t capture-pane -p -t "$name" | grep -qF -- "$marker"; do
+        if ((SECONDS > deadline)); then t kill-session -t "$name"; return; fi
+        sleep 0.01
+    done
+    pid=$(t display -p -t "$name" '#{pane_pid}')
+    settle "$pid"
+    start=$(now_ms)
+    t send-keys -t "$name" Enter
+    deadline=$((SECONDS + TIMEOUT))
+    until gone "$pid"; do
+        if ((SECONDS > deadline)); then t kill-session -t "$name"; return; fi
+    done
+    EXIT_MS=$(($(now_ms) - start))
+    t kill-session -t "$name"
+}
+
+# The smaller of two figures, either of which may be missing.
+best() {
+    if [ -z "$1" ] || { [ -n "$2" ] && (($2 < $1)); }; then echo "$2"; else echo "$1"; fi
+}
+
+# Enter to the process gone, on path-like and on random lines; the best of EXIT_RUNS each.
+EXIT_SIZES=(${EXIT_SIZES:-1000000 10000000})
+EXIT_RUNS=${EXIT_RUNS:-5}
+echo
+echo "== Enter to the process gone (best of $EXIT_RUNS; load before: $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '%-8s %10s %12s %9s %7s\n' kind lines "picklist ms" "fzf ms" ratio
+for n in "${EXIT_SIZES[@]}"; do
+    for kind in path random; do
+        list="$WORK/exit-$kind-$n.txt"
+        if [ "$kind" = path ]; then make_list "$n" "$list"; else LINES=random make_list "$n" "$list"; fi
+        best_pl= best_fzf=
+        for ((run = 0; run < EXIT_RUNS; run++)); do
+            exit_time picklist "Esc" "$(printf '%q < %q > /dev/null' "$PICKLIST" "$list")"
+            best_pl=$(best "$best_pl" "$EXIT_MS")
+            if have fzf; then
+                exit_time fzf "$n/$n" "$(printf 'fzf < %q > /dev/null' "$list")"
+                best_fzf=$(best "$best_fzf" "$EXIT_MS")
+            fi
+        done
+        r=$(ratio "$best_pl" "$best_fzf")
+        printf '%-8s %10s %12s %9s %7s\n' "$kind" "$n" "${best_pl:-timeout}" "${best_fzf:--}" "$r"
+        verdict "Enter to gone, picklist / fzf, $kind $n" "$r" 1.5
+        rm -f "$list"
+    done
 done

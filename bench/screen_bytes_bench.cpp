@@ -67,8 +67,7 @@ private:
 // A page of Down keys in the forms of Colours; true when within their targets.
 bool Measure(const TColours& Colours) {
     THeadlessDriver Driver(80, 25);
-    SetScreenDriver(&Driver);
-    auto App = std::make_unique<TApplication>();
+    auto App = std::make_unique<TApplication>(TApplicationOptions{.Driver = &Driver});
     App->InitViews();
     auto* D = new TDialog(TRect(0, 0, 80, 25), "Files");
     auto* Bar = new TScrollBar(TRect(78, 1, 79, 24));
@@ -104,7 +103,6 @@ bool Measure(const TColours& Colours) {
     std::printf("  Down key that scrolls a column in: %zu bytes\n", Scroll);
     std::printf("  full repaint: %zu bytes (target <= %zu)\n", Repaint, Colours.RepaintTarget);
     App.reset();
-    SetScreenDriver(nullptr);
     return Average <= Colours.DownAverageTarget && Worst <= Colours.DownWorstTarget &&
            Repaint <= Colours.RepaintTarget;
 }

@@ -40,7 +40,10 @@ function(tui_module name)
   if(BUILD_SHARED_LIBS)
     set_target_properties(tui_${name} PROPERTIES
       VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
-      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+      # Installed, each finds the modules it links beside itself: a RUNPATH serves only the
+      # object that carries it, so a program's own does not reach the modules' dependencies.
+      INSTALL_RPATH "$ORIGIN")
   endif()
   file(MAKE_DIRECTORY ${TUI_INCLUDE_DIR}/picklist)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${TUI_INCLUDE_DIR}/picklist/${name} SYMBOLIC)

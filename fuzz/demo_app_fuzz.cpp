@@ -213,12 +213,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TConsoleOutput Out(Lines.Get(), TConsoleOutput::TMode::Stream);
     TScopedConsoleOutput UseOut(Out);
     TFuzzDriver Driver(Data, Size);
-    SetScreenDriver(&Driver);
     {
-        TDemoApp App;
+        TDemoApp App({.Driver = &Driver});
         App.Run();
     }
-    SetScreenDriver(nullptr);
     for (char Byte : Written(Lines.Get())) {
         const auto Code = static_cast<uint8_t>(Byte);
         Check(Code == '\n' || (Code >= 0x20 && Code != 0x7F), "a control byte in the results");

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <picklist/platform/text/file_names.h>
+#include <picklist/platform/text/escapes.h>
 #include <picklist/platform/text/graphemes.h>
 
 namespace {
@@ -48,7 +48,7 @@ std::vector<bool> InsideEscape(std::string_view Text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string Name(reinterpret_cast<const char*>(Data), Size);
-    const std::string Text = tui::FileNameText(Name);
+    const std::string Text = tui::EscapedText(Name, tui::TEscapePolicy::Escapes);
     if (!tui::IsValidUtf8(Text) || HasControlByte(Text)) __builtin_trap();
     if (tui::DisplayText(" " + Text) != " " + Text) __builtin_trap();
     const std::vector<bool> Inside = InsideEscape(Text);
@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const size_t Longest = std::min<size_t>(Text.size(), 300);
     size_t Previous = 0;
     for (size_t Max = 0; Max <= Longest; ++Max) {
-        const size_t Cut = tui::FitNameBytes(Text, Max);
+        const size_t Cut = tui::FitEscapedBytes(Text, Max);
         if (Cut > Max || Cut < Previous || Inside[Cut]) __builtin_trap();
         if (!tui::IsValidUtf8(std::string_view(Text).substr(0, Cut))) __builtin_trap();
         Previous = Cut;
     }
-    if (tui::FitNameBytes(Text, Text.size()) != Text.size()) __builtin_trap();
+    if (tui::FitEscapedBytes(Text, Text.size()) != Text.size()) __builtin_trap();
     return 0;
 }

@@ -43,9 +43,11 @@ TPickListBuilder::TPickListBuilder(const TItemRules& ARules)
       Workers(WorkerThreads()) {}
 
 void TPickListBuilder::Add(TBlock Block, char Separator) {
+    std::unique_lock Hold(BatchesLock);
     TBatch& Batch = Batches.emplace_back();
-    Batch.Input = std::move(Block);
     const auto Number = uint32_t(Batches.size() - 1);
+    Hold.unlock();
+    Batch.Input = std::move(Block);
     Workers.Post([this, &Batch, Number, Separator] { Make(Batch, Number, Separator); });
 }
 
@@ -59,6 +61,27 @@ void TPickListBuilder::Make(TBatch& Batch, uint32_t Number, char Separator) {
     }
     Batch.Input = {};
     Made += Batch.Items.size();
+    Batch.Ready = true;
+}
+
+std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
+    std::vector<PPickItem> Items;
+    for (;;) {
+        std::unique_lock Hold(BatchesLock);
+        if (Taken == Batches.size() || !Batches[Taken].Ready) break;
+        TBatch& Batch = Batches[Taken++];
+        Hold.unlock();
+        Items.insert(Items.end(), Batch.Items.begin(), Batch.Items.end());
+        std::vector<PPickItem>().swap(Batch.Items);
+        Into.Values.push_back(std::move(Batch.Values));
+        Into.LongestWidth = std::max(Into.LongestWidth, Batch.LongestWidth);
+    }
+    return Items;
+}
+
+bool TPickListBuilder::AllTaken() const {
+    std::lock_guard Hold(BatchesLock);
+    return Taken == Batches.size();
 }
 
 void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view Line,
@@ -68,6 +91,7 @@ void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view 
     Shown.assign(1, ' ').append(ShownText(Text, Scratch));
     Shown.resize(CutLength(Shown));
     Batch.LongestWidth = std::max(Batch.LongestWidth, ShownWidth(Shown));
+    Batch.Blanks = std::min(Batch.Blanks, LeadingBlanks(Shown));
     // An item whose Value is its Text needs no payload.
     PPickItem Item;
     if (Split.Value == std::string_view(Shown).substr(1)) {
@@ -84,21 +108,25 @@ void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view 
 
 TPickList TPickListBuilder::Finish() {
     Workers.Wait();
+    std::lock_guard Hold(BatchesLock);
     TPickList Result;
     Result.List = std::make_unique<TPickCollection>(std::max(int(Made.load()), 1), 16);
     TPickCollection& List = *Result.List;
     List.Order = Rules.Order;
     std::vector<uint32_t> NamedItems;
+    size_t Blanks = MaxStrLen;
     for (TBatch& Batch : Batches) {
         for (uint32_t I : Batch.Named) NamedItems.push_back(uint32_t(List.Count) + I);
         for (PPickItem Item : Batch.Items) List.AtInsert(List.Count, Item);
         std::vector<PPickItem>().swap(Batch.Items);
         Result.Values.push_back(std::move(Batch.Values));
         Result.LongestWidth = std::max(Result.LongestWidth, Batch.LongestWidth);
+        Blanks = std::min(Blanks, Batch.Blanks);
     }
     Batches.clear();
     ReleaseFreedPages();
-    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order), 0);
+    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order, Workers), 0);
+    List.NoteSharedBlanks(List.Count > 0 ? Blanks : 0);
     return Result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,8 +56,15 @@ public:
     void Add(TBlock Block, char Separator);
     // The items made so far.
     size_t Count() const { return Made.load(); }
-    // Waits for the blocks' items, then sorts them into the list. Call it once.
+    // Waits for the blocks' items, then sorts them into the list. Call it once, and not after
+    // TakeMade.
     TPickList Finish();
+    // Hands out the items of the blocks made since the last call that follow those taken, in
+    // input order, for Into's list: their Values join Into.Values and Into.LongestWidth grows.
+    // May run while another thread adds blocks.
+    std::vector<PPickItem> TakeMade(TPickList& Into);
+    // Every block added has been taken by TakeMade.
+    bool AllTaken() const;
 
 private:
     // The items of one block, made on a worker thread.
@@ -66,6 +74,8 @@ private:
         std::vector<uint32_t> Named;   // indices in Items of the items a Selected Text named
         TLineStore Values;
         int LongestWidth = 0;
+        size_t Blanks = MaxStrLen;        // that every shown text of the block begins with
+        std::atomic<bool> Ready = false;  // its items are made
 
         TBatch() = default;
         TBatch(const TBatch&) = delete;
@@ -81,7 +91,9 @@ private:
 
     const TItemRules Rules;
     const std::unordered_set<std::string_view> Named;
+    mutable std::mutex BatchesLock;  // for Batches itself while blocks are added and taken
     std::deque<TBatch> Batches;
+    size_t Taken = 0;  // batches that TakeMade handed out
     std::atomic<size_t> Made = 0;
     TWorkerPool Workers;  // last: it ends, and its jobs with it, before the batches go
 };

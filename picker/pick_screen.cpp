@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <picklist/framework/dialogs/button.h>
 #include <picklist/framework/dialogs/static_text.h>
@@ -28,8 +29,13 @@ constexpr uint16_t cmMarkItem = 1101;
 constexpr uint16_t cmMarkAll = 1102;
 constexpr uint16_t cmMarkNone = 1103;
 constexpr uint16_t cmMarkMove = 1104;
-constexpr uint16_t cmEscKey = 1105;  // Esc: the filter's clearing before the cancel
-constexpr uint16_t hcSingle = 1;     // the dialog's help context, for the hints
+constexpr uint16_t cmEscKey = 1105;   // Esc: the filter's clearing before the cancel
+constexpr uint16_t cmNoItems = 1106;  // the input ended without an item
+// A list still being read is laid out for this many items of at least this width.
+constexpr int StreamingCount = 1 << 20;
+constexpr int StreamingWidth = 30;
+constexpr std::string_view ReadingMark = " (reading)";
+constexpr uint16_t hcSingle = 1;  // the dialog's help context, for the hints
 constexpr uint16_t hcMulti = 2;
 constexpr uint16_t hcFilterSingle = 3;
 constexpr uint16_t hcFilterMulti = 4;
@@ -91,6 +97,7 @@ public:
     using TPickDialog::TPickDialog;
 
     void HandleEvent(TEvent& Event) override {
+        if (Reading) TakeRead();
         if (Event.What == evKeyDown && Event.KeyCode == kbCtrlC) {
             EndModal(cmInterrupt);
             ClearEvent(Event);
@@ -107,7 +114,36 @@ public:
         TPickDialog::HandleEvent(Event);
     }
 
+    // Starts taking the items of Input into the list; their Values go to AItems.
+    void Follow(const TReading& Input, TPickList& AItems) {
+        Reading = &Input;
+        Items = &AItems;
+        Title += ReadingMark;
+        TakeRead();
+    }
+
 private:
+    // The items made since the last look; the end of the reading. Not again from the
+    // broadcasts that the list's change sends.
+    void TakeRead() {
+        const TReading* Input = std::exchange(Reading, nullptr);
+        const bool Ended = Input->Ended.load();
+        std::vector<PPickItem> New = Input->Builder.TakeMade(*Items);
+        if (!New.empty()) {
+            auto* List = static_cast<PPickCollection>(ListBox->List);
+            ListBox->ChangeList(
+                [&](int Focused) { return List->MergeItems(std::move(New), Focused); });
+            UpdateStatus();
+        }
+        if (!Ended || !Input->Builder.AllTaken()) {
+            Reading = Input;
+            return;
+        }
+        Title.resize(Title.size() - ReadingMark.size());
+        if (Frame) Frame->DrawView();
+        if (ListBox->List->Count == 0) EndModal(cmNoItems);
+    }
+
     // The key of a marking hint, to the list box.
     void MarkByHint(TEvent& Event) {
         const TMarkKey* Key =
@@ -130,14 +166,14 @@ private:
         {cmMarkAll, kbSpace, kbCtrlShift},
         {cmMarkNone, kbAltSpace, kbAltShift},
     }};
+    const TReading* Reading = nullptr;  // while the input is still being read
+    TPickList* Items = nullptr;
 };
 
-// Picking edits nothing: the Delete button that every pick dialog has stays out of sight, and
-// so do the others when there is no room for them.
-void HideButtons(TPickDialog& Dialog, bool Shown) {
-    Dialog.ForEach([Shown](PView V) {
-        auto* Button = dynamic_cast<TButton*>(V);
-        if (Button && (Button->Command == cmDeleteItem || !Shown)) Button->Hide();
+// The buttons stay out of sight when there is no room for them.
+void HideButtons(TPickDialog& Dialog) {
+    Dialog.ForEach([](PView V) {
+        if (dynamic_cast<TButton*>(V)) V->Hide();
     });
 }
 
@@ -227,35 +263,41 @@ TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,
     return L;
 }
 
-TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options) {
+TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
+                            const TReading* Reading) {
     const auto WidthOf = [](const std::string& S) { return std::min(TextWidth(S), MaxTextWidth); };
+    const int Count = Reading ? StreamingCount : Items.List->Count;
+    const int Longest = Reading ? std::max(Items.LongestWidth, StreamingWidth) : Items.LongestWidth;
     const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
                              WidthOf(Options.Footer),
-                             Options.Filter ? FilterWidth(Items.List->Count, Options.Multi) : 0};
-    const TLayout Layout =
-        LayoutFor(Desktop->Size, Items.List->Count, Items.LongestWidth, Options.Columns, Texts);
-    TDialogResult Result;
-    Result.Dialog = std::make_unique<TCommandDialog>(
+                             Options.Filter ? FilterWidth(Count, Options.Multi) : 0};
+    const TLayout Layout = LayoutFor(Desktop->Size, Count, Longest, Options.Columns, Texts);
+    auto Dialog = std::make_unique<TCommandDialog>(
         Layout.Bounds, Options.Title, Layout.Footer ? Options.Footer : "",
-        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns), Layout.Buttons ? 1 : 0,
+        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns),
+        Layout.Buttons ? pbNoDelete : 0,  // picking edits nothing: no Delete button
         TPickFilterOptions{Options.Filter, Options.Fuzzy});
-    TPickDialog& Dialog = *Result.Dialog;
-    HideButtons(Dialog, Layout.Buttons);
-    if (Layout.Footer && !Layout.Buttons) LiftFooter(Dialog);
-    Dialog.HelpCtx = Options.Filter ? (Options.Multi ? hcFilterMulti : hcFilterSingle)
-                                    : (Options.Multi ? hcMulti : hcSingle);
+    if (!Layout.Buttons) HideButtons(*Dialog);
+    if (Layout.Footer && !Layout.Buttons) LiftFooter(*Dialog);
+    Dialog->HelpCtx = Options.Filter ? (Options.Multi ? hcFilterMulti : hcFilterSingle)
+                                     : (Options.Multi ? hcMulti : hcSingle);
     TPickListRec Rec{Items.List.release(), Items.Focus, Options.Multi, nullptr};
-    Dialog.SetData(&Rec);
-    Dialog.SetFilterText(Options.Query);
+    Dialog->SetData(&Rec);
+    Dialog->SetFilterText(Options.Query);
+    if (Reading) Dialog->Follow(*Reading, Items);
 
-    const uint16_t End = Desktop->ExecView(&Dialog);
+    TDialogResult Result;
+    const uint16_t End = Desktop->ExecView(Dialog.get());
     if (End == cmInterrupt) {
         Result.Outcome = TOutcome::Interrupted;
+    } else if (End == cmNoItems) {
+        Result.Outcome = TOutcome::Empty;
     } else if (End != cmCancel) {
-        Dialog.GetData(&Rec);
+        Dialog->GetData(&Rec);
         Result.Outcome = TOutcome::Taken;
         Result.Chosen = ChosenItems(*Rec.List, Options.Multi, Rec.Selection);
     }
+    Result.Dialog = std::move(Dialog);
     return Result;
 }
 

@@ -2,6 +2,7 @@
 // run, with what was taken.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace tui::picker {
 // hints of the pick dialog, single or multi-select as the dialog's help context says.
 class TPickApp : public TApplication {
 public:
+    using TApplication::TApplication;
+
     void InitDesktop() override;
     void InitStatusLine() override;
 };
@@ -47,7 +50,15 @@ struct TLayout {
 // of it the list gives up rows down to one, then the buttons go, then the footer, then the header.
 TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns, const TDialogTexts& Texts);
 
-enum class TOutcome { Taken, Cancelled, Interrupted };
+// Taken, Cancelled (Esc, Cancel, the close icon), Interrupted (Ctrl+C), or Empty: the input
+// that was still being read ended without an item.
+enum class TOutcome { Taken, Cancelled, Interrupted, Empty };
+
+// Input still being read while the dialog runs: its items join the list as they are made.
+struct TReading {
+    TPickListBuilder& Builder;
+    const std::atomic<bool>& Ended;  // every block has been added to Builder
+};
 
 struct TDialogResult {
     TOutcome Outcome = TOutcome::Cancelled;
@@ -59,7 +70,10 @@ struct TDialogResult {
 
 // Runs the dialog modally on the desktop of the application, which must be up. Items.List
 // moves into the dialog. Ctrl+C ends it as Interrupted. A click on a key hint does what the
-// key does.
-TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options);
+// key does. With Reading, the items made join the list in batches while the dialog runs (at
+// every event and idle tick), the title says "(reading)" until the input has ended, and the
+// focus and the marks stay on their items; the dialog is laid out for a long list.
+TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
+                            const TReading* Reading = nullptr);
 
 }  // namespace tui::picker

@@ -7,10 +7,11 @@
 
 namespace tui::picker {
 
-// Text itself when it is valid UTF-8 free of control characters (a pick item cuts it to 255
-// bytes between characters); otherwise a copy in Scratch in which every invalid byte and the
-// bytes of every control character (C0, DEL, C1) are written as \xNN, ending before the first
-// piece that would take it beyond 255 bytes.
+// Text itself when it shows truly as it is (a pick item cuts it to 255 bytes between
+// characters); otherwise its escaped form (EscapedText, TEscapePolicy::Escapes: invalid bytes
+// and C0 controls as \xHH, invisible and other hidden code points as \u{HHHH}, a backslash as
+// \\) in Scratch, cut to 254 bytes (the list puts a blank before it) between characters and
+// never inside an escape.
 std::string_view ShownText(std::string_view Text, std::string& Scratch);
 
 // The bytes of Shown that a pick item keeps: at most 255, cut between characters.

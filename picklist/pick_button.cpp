@@ -120,13 +120,18 @@ bool TPickButton::Activates(const TEvent& Event) const {
     return Event.What == evKeyDown && Event.KeyCode == kbUp && Link && Link->GetState(sfSelected);
 }
 
+std::unique_ptr<TCollection> TPickButton::MakeList() const {
+    if (Build) return Build();
+    return std::unique_ptr<TCollection>(Source.Builder ? Source.Builder() : nullptr);
+}
+
 void TPickButton::Pick() {
-    TPickListRec Rec = Source;
-    Rec.List = Rec.Builder ? Rec.Builder() : nullptr;
-    Rec.MultiSelect = false;
     // Ours until the dialog's list box takes it over.
-    std::unique_ptr<TCollection> List(Rec.List);
+    std::unique_ptr<TCollection> List = MakeList();
     if (!List || !Link) return;
+    TPickListRec Rec = Source;
+    Rec.List = List.get();
+    Rec.MultiSelect = false;
 
     const TPickGrid Grid = PickGrid(List->Count, LongestTextOf(*List));
     const TPoint At = Link->Owner ? Link->Owner->MakeGlobal(Link->Origin) : Link->Origin;

@@ -2,9 +2,13 @@
 // sizing and placement of that dialog.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <picklist/framework/dialogs/input_line.h>
 #include <picklist/framework/views/view.h>
@@ -38,14 +42,19 @@ TUI_API TPickGrid PickGrid(int Count, int LongestText);
 // centred on it.
 TUI_API TRect PlacePickDialog(TPoint At, TPoint Size, TPoint ScreenSize, TPoint DeskSize);
 
+// Makes the list of a pick button each time it opens; may capture what it lists. Null (or a
+// null result): nothing to pick.
+using TPickBuilder = std::function<std::unique_ptr<TPickCollection>()>;
+template <class T>
+concept PickListBuilder = std::is_invocable_r_v<std::unique_ptr<TPickCollection>, T&>;
+
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
-// view (seen in the post-process phase, after the input line left it): calls Source.Builder
-// for a fresh collection, runs a TPickDialog with it on the desktop just below Link (wide
-// enough for the EmptyNote of an empty TPickCollection), and on a
-// choice keeps a deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes
-// between characters, into Link with all of it selected. An activation always clears the
-// event, also when there is no Builder, the Builder returns null, the list is empty or the
-// dialog is cancelled.
+// view (seen in the post-process phase, after the input line left it): calls Build, when
+// set, else Source.Builder for a fresh collection, runs a TPickDialog with it on the desktop just
+// below Link (wide enough for the EmptyNote of an empty TPickCollection), and on a choice keeps a
+// deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes between characters,
+// into Link with all of it selected. An activation always clears the event, also when there is no
+// Builder, the Builder returns null, the list is empty or the dialog is cancelled.
 //
 // Palette: 1 arrow and sides (dialog entry 22, history arrow), 2 highlight (entry 23, history
 // sides).
@@ -55,6 +64,13 @@ public:
     // (between characters). ALink (not owned) is a view of the same dialog.
     TPickButton(const TRect& Bounds, const TPickListRec& ASource, std::string_view ATitle,
                 PInputLine ALink);
+    // The same with a builder that may capture (a TPickBuilder, or any callable that returns
+    // what converts to its result); Source is all zeros.
+    template <PickListBuilder TBuild>
+    TPickButton(const TRect& Bounds, TBuild ABuild, std::string_view ATitle, PInputLine ALink)
+        : TPickButton(Bounds, TPickListRec{}, ATitle, ALink) {
+        Build = std::move(ABuild);
+    }
     // Releases the copy of the chosen item.
     ~TPickButton() override;
 
@@ -71,10 +87,13 @@ public:
     PInputLine Link;
     std::string Title;
     TPickListRec Source;
-    PPickItem Item;  // owned with its strings and payload; never null, zeros before a choice
+    TPickBuilder Build;  // used in place of Source.Builder when set
+    PPickItem Item;      // owned with its strings and payload; never null, zeros before a choice
 
 private:
     bool Activates(const TEvent& Event) const;
+    // A fresh list from Build or Source.Builder; null when there is none.
+    std::unique_ptr<TCollection> MakeList() const;
     // One activation: build the list, run the dialog, take the choice.
     void Pick();
     // Copies the item at Rec.Selection (when there is one) and writes its Value into Link.

@@ -1,11 +1,15 @@
 // TPickDialog: building the header, buttons, footer, scroll bar and list; accepting a choice.
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <picklist/framework/dialogs/button.h>
 #include <picklist/framework/dialogs/static_text.h>
 #include <picklist/framework/program/program.h>
+#include <picklist/framework/program/run_modal.h>
 #include <picklist/picklist/pick_commands.h>
 #include <picklist/picklist/pick_dialog.h>
 #include <picklist/picklist/strutil.h>
@@ -27,12 +31,12 @@ constexpr int ButtonGap = 4;
 struct TEditButton {
     const char* Title;
     uint16_t Command;
-    uint16_t Bit;  // in AButtons; Delete (bit 1) is made whatever AButtons holds
+    uint16_t Bit;  // in AButtons; Delete is made whatever AButtons holds but pbNoDelete
 };
 constexpr std::array<TEditButton, 3> EditButtons{{
-    {"~D~elete", cmDeleteItem, 1},
-    {"~A~dd", cmAddItem, 2},
-    {"~R~estore", cmRestoreItems, 4},
+    {"~D~elete", cmDeleteItem, pbDelete},
+    {"~A~dd", cmAddItem, pbAdd},
+    {"~R~estore", cmRestoreItems, pbRestore},
 }};
 
 // S cut to the columns shown, between characters.
@@ -113,6 +117,39 @@ void TPickDialog::UpdateStatus() {
     FilterLine->SetStatus(Status);
 }
 
+void TPickDialog::SetList(std::unique_ptr<TPickCollection> AList, int Focus, bool AMultiSelect) {
+    TPickListRec Rec{AList.get(), Focus, AMultiSelect, nullptr};
+    SetData(&Rec);
+    static_cast<void>(AList.release());  // the list box's now
+}
+
+std::optional<std::string> TPickDialog::FocusedValue() const {
+    TPickListRec Rec{};
+    ListBox->GetData(&Rec);  // the index in the list, under a filter too
+    if (!Rec.List || Rec.Selection < 0 || Rec.Selection >= Rec.List->Count) return std::nullopt;
+    return std::string(StrView(static_cast<PPickItem>(Rec.List->At(Rec.Selection))->Value));
+}
+
+std::vector<std::string> TPickDialog::MarkedValues() const {
+    std::vector<std::string> Marked;
+    if (!ListBox->List) return Marked;
+    ListBox->List->ForEach([&Marked](void* P) {
+        const auto& Item = *static_cast<PPickItem>(P);
+        if (Item.Selected) Marked.emplace_back(StrView(Item.Value));
+    });
+    return Marked;
+}
+
+std::optional<std::string> TPickDialog::RunForValue() {
+    if (RunModal(*this) == cmCancel) return std::nullopt;
+    return FocusedValue();
+}
+
+std::vector<std::string> TPickDialog::RunForMarked() {
+    if (RunModal(*this) == cmCancel) return {};
+    return MarkedValues();
+}
+
 bool TPickDialog::AcceptsSelection(const TEvent& Event) const {
     if (FilterLine && ListBox->Range == 0 && ListBox->MarkedCount() == 0) return false;
     switch (Event.What) {
@@ -160,7 +197,7 @@ bool TPickDialog::FilterKey(const TEvent& Event) {
 
 void TPickDialog::ApplyFilter() {
     ListBox->SetFilter(TItemFilter(FilterLine->Text(), Fuzzy));
-    TDriver* Driver = ScreenDriver();
+    TDriver* Driver = Application ? &Application->ScreenDriver() : nullptr;
     uint64_t Shown = Driver ? Driver->NowMs() : 0;
     while (Driver && ListBox->PollFilter() && !Driver->InputPending()) {
         ListBox->HelpFilter(HelpWaitMs);
@@ -185,7 +222,9 @@ void TPickDialog::InsertHeader(std::string_view AHeader, uint16_t NumCols, int Y
 }
 
 void TPickDialog::InsertButtons(uint16_t AButtons) {
-    auto Shown = [AButtons](const TEditButton& B) { return B.Bit == 1 || (AButtons & B.Bit); };
+    auto Shown = [AButtons](const TEditButton& B) {
+        return B.Bit == pbDelete ? !(AButtons & pbNoDelete) : (AButtons & B.Bit) != 0;
+    };
     constexpr int Step = ButtonWidth + ButtonGap;
     // Step per button, less 2.
     const int Spread = int(std::count_if(EditButtons.begin(), EditButtons.end(), Shown)) * Step - 2;

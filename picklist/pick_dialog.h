@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <picklist/framework/dialogs/dialog.h>
 #include <picklist/picklist/filter_line.h>
@@ -11,16 +15,24 @@
 
 namespace tui {
 
+// The bits of a pick dialog's AButtons.
+enum : uint16_t {
+    pbDelete = 0x01,  // the Delete button is made whatever AButtons holds, but for:
+    pbAdd = 0x02,
+    pbRestore = 0x04,
+    pbNoDelete = 0x8000,  // no Delete button
+};
+
 // Subviews from back to front: the frame, one header text per column and the header
 // separator (when AHeader is not empty), "~S~elect" (default, cmSelectItem), the edit
-// buttons "~D~elete" (cmDeleteItem, always), "~A~dd" (cmAddItem, AButtons bit 2) and
-// "~R~estore" (cmRestoreItems, bit 4), "Cancel", the footer separator and footer text (when
-// AFooter is not empty), the scroll bar on the frame (vertical for one column, else
-// horizontal) and the list box in front of all of them, holding the focus.
+// buttons "~D~elete" (cmDeleteItem, always unless pbNoDelete), "~A~dd" (cmAddItem, pbAdd)
+// and "~R~estore" (cmRestoreItems, pbRestore), "Cancel", the footer separator and footer
+// text (when AFooter is not empty), the scroll bar on the frame (vertical for one column,
+// else horizontal) and the list box in front of all of them, holding the focus.
 //
-// A non-zero AButtons keeps the three interior rows above the bottom edge for the buttons;
-// with AButtons 0 the list box reaches the bottom row of the interior and covers the buttons,
-// which still answer Enter and their Alt shortcuts.
+// A non-zero AButtons (pbNoDelete alone too) keeps the three interior rows above the bottom
+// edge for the buttons; with AButtons 0 the list box reaches the bottom row of the interior
+// and covers the buttons, which still answer Enter and their Alt shortcuts.
 //
 // With a filter line (TPickFilterOptions::Filter) the interior's first row holds it and the
 // rest moves one row down: what is typed narrows the list (see TItemFilter), and its end shows
@@ -57,6 +69,19 @@ public:
     virtual void EditCommand(TEvent& Event);
     // Puts cmOK (InfoPtr null) as the pending event, which ends the modal run.
     virtual void AcceptSelection();
+
+    // Shows AList (SetData with it; null keeps the list shown), focusing Focus; AMultiSelect
+    // turns the check marks on.
+    void SetList(std::unique_ptr<TPickCollection> AList, int Focus = 0, bool AMultiSelect = false);
+    // The Value of the focused item (empty when it has none); nothing without items, or
+    // while a filter shows none.
+    std::optional<std::string> FocusedValue() const;
+    // The Values of the marked items, in the list's order.
+    std::vector<std::string> MarkedValues() const;
+    // Runs the dialog (RunModal); after any end but cmCancel FocusedValue, else nothing.
+    std::optional<std::string> RunForValue();
+    // Runs the dialog (RunModal); after any end but cmCancel MarkedValues, else none.
+    std::vector<std::string> RunForMarked();
 
     // Sets the filter and narrows the list; nothing without a filter line.
     void SetFilterText(std::string_view Text);

@@ -1,9 +1,13 @@
 // TPickItem, one entry of a pick list, and TPickCollection, pick items sorted by Text.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <iomanip>
+#include <memory>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include <picklist/picklist/pick_item.h>
 #include <picklist/platform/text/graphemes.h>
@@ -72,7 +76,29 @@ void PrintStr(std::ostream& Os, const char* P) {
     Os << '"';
 }
 
+template <class TValues>
+std::unique_ptr<TPickCollection> MakeList(const TValues& Values, std::string_view TextPrefix) {
+    auto List = std::make_unique<TPickCollection>(std::max<int>(int(Values.size()), 1), 16);
+    List->Duplicates = true;
+    std::string Text;
+    for (std::string_view Value : Values) {
+        Text.assign(TextPrefix).append(Value);
+        if (!Text.empty()) List->Insert(NewPickItem(Text, Value));
+    }
+    return List;
+}
+
 }  // namespace
+
+std::unique_ptr<TPickCollection> MakePickList(std::initializer_list<std::string_view> Values,
+                                              std::string_view TextPrefix) {
+    return MakeList(Values, TextPrefix);
+}
+
+std::unique_ptr<TPickCollection> MakePickList(const std::vector<std::string>& Values,
+                                              std::string_view TextPrefix) {
+    return MakeList(Values, TextPrefix);
+}
 
 PPickItem NewPickItem(std::string_view AText, std::string_view AValue,
                       std::span<const uint8_t> AData) {
@@ -95,12 +121,12 @@ PPickItem NewPickItem(std::string_view AText, std::string_view AValue,
 
 void DisposePickItem(PPickItem Item) {
     if (!Item) return;
-    const size_t Tail = Item->Tail;
+    const bool OneBlock = Item->Tail > 0;
     DisposeFields(*Item);
-    if (Tail == 0) {
-        delete Item;
+    if (OneBlock) {
+        ::operator delete(Item);  // as NewPickItem allocated it
     } else {
-        ::operator delete(Item, sizeof(TPickItem) + Tail);
+        delete Item;
     }
 }
 
@@ -167,9 +193,65 @@ void TPickCollection::Insert(void* Item) {
     }
 }
 
+size_t TPickCollection::SharedBlanks() {
+    if (!BlanksKnown || BlanksChanges != Changes) {
+        size_t Shared = Count > 0 ? MaxStrLen : 0;
+        for (int I = 0; I < Count && Shared > 0; ++I) {
+            Shared = std::min(Shared, LeadingBlanks(StrView(static_cast<PPickItem>(At(I))->Text)));
+        }
+        NoteSharedBlanks(Shared);
+    }
+    return Blanks;
+}
+
+void TPickCollection::NoteSharedBlanks(size_t ABlanks) {
+    Blanks = ABlanks;
+    BlanksChanges = Changes;
+    BlanksKnown = true;
+}
+
+size_t LeadingBlanks(std::string_view Text) {
+    return std::min(Text.size(), Text.find_first_not_of(' '));
+}
+
 int TPickCollection::Compare(void* Key1, void* Key2) {
     return CompareTexts(StrView(*static_cast<PString*>(Key1)),
                         StrView(*static_cast<PString*>(Key2)), Order);
+}
+
+int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
+    const auto Before = [this](const void* A, const void* B) {
+        return Order != TTextOrder::Input &&
+               Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
+    };
+    std::stable_sort(NewItems.begin(), NewItems.end(), Before);
+    // The blanks, when known, stay known: the new items can only lower them.
+    const bool KnownBlanks = BlanksKnown && BlanksChanges == Changes;
+    size_t NewBlanks = Count > 0 ? Blanks : MaxStrLen;
+    for (size_t I = 0; KnownBlanks && I < NewItems.size(); ++I) {
+        NewBlanks = std::min(NewBlanks, LeadingBlanks(StrView(NewItems[I]->Text)));
+    }
+    const size_t Total = size_t(Count) + NewItems.size();
+    if (Total > size_t(INT_MAX)) throw std::overflow_error("collection too large");
+    auto Merged = std::make_unique<void*[]>(std::max<size_t>(Total, 1));
+    size_t Old = 0, New = 0, Out = 0;
+    int Moved = -1;
+    while (Old < size_t(Count) || New < NewItems.size()) {
+        const bool TakeNew =
+            New < NewItems.size() && (Old == size_t(Count) || Before(NewItems[New], Items[Old]));
+        if (TakeNew) {
+            Merged[Out++] = NewItems[New++];
+        } else {
+            if (int(Old) == Index) Moved = int(Out);
+            Merged[Out++] = Items[Old++];
+        }
+    }
+    Items = std::move(Merged);
+    Limit = int(std::max<size_t>(Total, 1));
+    Count = int(Total);
+    ++Changes;
+    if (KnownBlanks) NoteSharedBlanks(Total > 0 ? NewBlanks : 0);
+    return Moved;
 }
 
 bool TPickCollection::Search(void* Key, int& Index) {

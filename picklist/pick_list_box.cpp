@@ -35,11 +35,6 @@ std::string MarkText(std::string_view Text) {
     return Marked;
 }
 
-// The key of the last GetKey: a length-prefixed copy of the search text and the slot that
-// points at it (null for an empty text), shared by all pick list boxes.
-char KeyText[1 + MaxStrLen];
-PString KeySlot = nullptr;
-
 }  // namespace
 
 TPickListBox::TPickListBox(const TRect& Bounds, uint16_t ANumCols, bool ANotifyFocus,
@@ -111,19 +106,18 @@ bool TPickListBox::IsSelected(int Item) {
 
 void* TPickListBox::GetKey(std::string& S) {
     S = UpperStr(S);
-    KeyText[0] = static_cast<char>(S.size());
-    // A length-prefixed string, not a null-terminated one.
-    std::memcpy(KeyText + 1, S.data(), S.size());  // NOLINT(bugprone-not-null-terminated-result)
-    KeySlot = S.empty() ? nullptr : KeyText;
+    KeySlot = S.empty() ? nullptr : KeyOf(S);
     return &KeySlot;
 }
 
 std::string TPickListBox::SearchPrefix() {
     if (!List || List->Count == 0) return {};
-    if (!BlanksKnown || BlanksChanges != List->Changes) {
-        Blanks = SharedBlanks();
-        BlanksChanges = List->Changes;
-        BlanksKnown = true;
+    if (auto* Pick = dynamic_cast<PPickCollection>(List))
+        return std::string(Pick->SharedBlanks(), ' ');
+    size_t Blanks = MaxStrLen;  // another collection of pick items: one pass
+    for (int I = 0; I < List->Count && Blanks > 0; ++I) {
+        Blanks =
+            std::min(Blanks, LeadingBlanks(StrView(static_cast<PPickItem>(List->At(I))->Text)));
     }
     return std::string(Blanks, ' ');
 }
@@ -151,18 +145,33 @@ void TPickListBox::NewList(PCollection AList) {
     Pending = false;
     Narrowed = false;
     Shown.clear();
-    BlanksKnown = false;
     TSortedListBox::NewList(AList);
-    Marked = 0;
     if (!List) return;
-    List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
-    FilterSkip = SearchPrefix().size();
+    SurveyList();
     Narrow(0);
 }
 
+void TPickListBox::ChangeList(const std::function<int(int Focused)>& Change) {
+    if (!List) return;
+    if (Run) Run->Cancel();
+    Pending = false;
+    const int Index = Change(List->Count > 0 ? FocusedListIndex() : -1);
+    SurveyList();
+    Narrow(std::max(Index, 0));
+}
+
+int TPickListBox::FocusedListIndex() const {
+    return Pending ? Anchor : Range > 0 ? ListIndex(Focused) : HiddenFocus;
+}
+
+void TPickListBox::SurveyList() {
+    Marked = 0;
+    List->ForEach([this](void* Item) { Marked += static_cast<PPickItem>(Item)->Selected != 0; });
+    FilterSkip = SearchPrefix().size();
+}
+
 void TPickListBox::SetFilter(TItemFilter AFilter) {
-    // While matching the focus is provisional: the item it is after is the Anchor.
-    const int Index = Pending ? Anchor : Range > 0 ? ListIndex(Focused) : HiddenFocus;
+    const int Index = FocusedListIndex();
     ItemFilter = std::move(AFilter);
     if (List) Narrow(Index);
 }
@@ -320,15 +329,6 @@ int TPickListBox::FindForward(std::string_view Text, int From) const {
         if (StartsWithNoCase(StrView(ItemAt(I)->Text), Text)) return I;
     }
     return -1;
-}
-
-size_t TPickListBox::SharedBlanks() const {
-    size_t Shared = MaxStrLen;
-    for (int I = 0; I < List->Count && Shared > 0; ++I) {
-        const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
-        Shared = std::min({Shared, Text.size(), Text.find_first_not_of(' ')});
-    }
-    return Shared;
 }
 
 void TPickListBox::ReportFocus() {

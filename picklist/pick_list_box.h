@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,12 +73,13 @@ public:
     std::string EmptyText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
-    // Upper-cases S (a..z) in place and returns the address of the single key slot, a
-    // PString pointing at a copy of S; valid until the next GetKey of any pick list box.
+    // Upper-cases S (a..z) in place and returns the address of this list box's key slot, a
+    // PString pointing at a copy of S (its first MaxStrLen bytes; null for an empty S); valid
+    // until its next GetKey.
     void* GetKey(std::string& S) override;
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
-    // one), so that a typed letter is looked for after them. Found once for each state of the
-    // collection (see TCollection::Changes), so that a letter costs a search, not a pass.
+    // one), so that a typed letter is looked for after them: the collection's SharedBlanks,
+    // known once for each state of its items, so that a letter costs a search, not a pass.
     std::string SearchPrefix() override;
     // Recolours the characters of the item that the filter matched.
     void HighlightText(TDrawBuffer& B, int Item, int X, int Indent, int Width,
@@ -99,6 +101,11 @@ public:
     // A list of more than one chunk of TFilterRun is matched on worker threads: the items
     // shown so far stay until PollFilter takes the first results.
     void SetFilter(TItemFilter AFilter);
+    // Changes the list: Change gets the list index of the focused item (-1: none) and returns
+    // its index after the change (-1: gone). The items are then narrowed by the filter anew,
+    // the marks counted, the focus kept on the same item. The matching under way, which reads
+    // the list, ends first.
+    void ChangeList(const std::function<int(int Focused)>& Change);
     // Whether a filter's matching is still under way.
     bool FilterPending() const { return Pending; }
     // Shows the results of the matching that have come, and redraws when there were any;
@@ -129,6 +136,11 @@ private:
     // Focuses the shown item that is List's item Index, or the first after it (or the last).
     void FocusListItem(int Index);
     void SetMark(PPickItem P, bool AMarked);
+    // The list index of the focused item, or that of the item to focus while matching goes on
+    // or the filter shows none.
+    int FocusedListIndex() const;
+    // Counts the marked items and the blanks that begin every Text.
+    void SurveyList();
     // Narrow's matching on the worker pool, toward focusing Index.
     void StartRun(int Index);
     TTextOrder Order() const;
@@ -143,8 +155,6 @@ private:
     // Broadcasts cmItemFocused when the focus moved since the last report and an item is
     // focused.
     void ReportFocus();
-    // The blanks that begin every item's Text, by a pass over the items.
-    size_t SharedBlanks() const;
 
     TItemFilter ItemFilter;
     bool Narrowed = false;              // Shown is in force: the filter does not keep every item
@@ -157,10 +167,7 @@ private:
     bool Pending = false;               // Run's results are still to come
     bool Fresh = false;                 // Run's first results replace the items shown (and Shown)
     int32_t Anchor = 0;                 // the list index to focus while Run's results come
-    // SearchPrefix's blanks, while List's Changes are still BlanksChanges.
-    size_t Blanks = 0;
-    uint64_t BlanksChanges = 0;
-    bool BlanksKnown = false;
+    PString KeySlot = nullptr;          // what GetKey returns the address of
 };
 using PPickListBox = TPickListBox*;
 

@@ -1,4 +1,4 @@
-// The test kit: the fallback driver and the screen installer.
+// The test kit: the fallback driver and the test screen.
 #include <stdexcept>
 
 #include <picklist/platform/terminal/key_text.h>
@@ -31,13 +31,7 @@ TEvent CharEvent(std::string_view Utf8Char) {
     return TEvent::Key(Code, 0, TKeyText(Utf8Char));
 }
 
-TTestScreen::TTestScreen(int Cols, int Rows) : Driver(Cols, Rows), Previous(ScreenDriver()) {
-    SetScreenDriver(&Driver);
-}
-
-TTestScreen::~TTestScreen() {
-    SetScreenDriver(Previous);
-}
+TTestScreen::TTestScreen(int Cols, int Rows) : Driver(Cols, Rows) {}
 
 const std::map<uint8_t, char>& DefaultLegend() {
     static const std::map<uint8_t, char> Legend = {

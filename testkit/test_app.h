@@ -1,4 +1,4 @@
-// The test kit: a headless screen installed as the driver, and an application fixture on it.
+// The test kit: a headless screen, and an application fixture on it.
 #pragma once
 
 #include <algorithm>
@@ -32,18 +32,17 @@ private:
     bool FallbackDue = false;
 };
 
-// Installs a TTestDriver as the screen driver for its lifetime.
+// A TTestDriver for an application to run on.
 class TUI_API TTestScreen {
 public:
     explicit TTestScreen(int Cols = 80, int Rows = 25);
-    ~TTestScreen();
     TTestScreen(const TTestScreen&) = delete;
     TTestScreen& operator=(const TTestScreen&) = delete;
 
-    TTestDriver Driver;
+    // The options of an application on this screen.
+    TApplicationOptions AppOptions() { return {.Driver = &Driver}; }
 
-private:
-    TDriver* Previous;
+    TTestDriver Driver;
 };
 
 // The key code of a typed printable ASCII character.
@@ -60,6 +59,8 @@ TUI_API TEvent CharEvent(std::string_view Utf8Char);
 template <class TBase>
 class TProbeApp : public TBase {
 public:
+    using TBase::TBase;
+
     void Idle() override {
         TBase::Idle();
         if (auto Hook = std::exchange(OnIdle, nullptr)) Hook();
@@ -74,8 +75,10 @@ TUI_API const std::map<uint8_t, char>& DefaultLegend();
 template <class TApp = TApplication>
 class TTestApp : public TTestScreen {
 public:
+    // TApp is built from the options of this screen (a TApplication that declares
+    // constructors of its own takes them with "using TApplication::TApplication").
     explicit TTestApp(int Cols = 80, int Rows = 25) : TTestScreen(Cols, Rows) {
-        App = std::make_unique<TApp>();
+        App = std::make_unique<TApp>(AppOptions());
         App->InitViews();
         App->DrawView();
     }

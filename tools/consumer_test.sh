@@ -126,7 +126,7 @@ check_shared() {
     done
     # Every class whose vtable or type information a library exports carries the mark, and no
     # inline function is exported (each consumer has its own): the symbols are hidden by default.
-    grep -rhoE '(class|struct) TUI_API T[A-Za-z0-9_]+' platform framework gadgets picklist testkit |
+    grep -rhoE '(class|struct) TUI_API T[A-Za-z0-9_]+' "${modules[@]}" |
         awk '{ print $3 }' | sort -u >"$work/marked"
     [ -s "$work/marked" ] || fail "no class marked TUI_API"
     for lib in "$prefix"/lib/libpicklist_*.so.1.0.0; do
@@ -148,6 +148,14 @@ check_shared() {
     [ "$(resolved "$work/moved/bin/picklist" libpicklist_picklist.so.1)" = \
         "$work/moved/bin/../lib/libpicklist_picklist.so.1" ] ||
         fail "the moved program loads $(resolved "$work/moved/bin/picklist" libpicklist_picklist.so.1)"
+    # Every module, program and example finds every module it needs, directly or through
+    # another module (a RUNPATH serves only the object that carries it).
+    for program in "$work"/moved/lib/libpicklist_*.so.1.0.0 "$work"/moved/bin/* \
+        "$work"/examples-shared/{first-pick,colour-picker,marked-items,example-tests}; do
+        if env -u LD_LIBRARY_PATH ldd "$program" | grep -F 'not found'; then
+            fail "$(basename "$program") misses the libraries above"
+        fi
+    done
     env -u LD_LIBRARY_PATH "$work/moved/bin/picklist" --version >/dev/null ||
         fail "the moved program does not run"
     [ "$(resolved "$work/examples-shared/colour-picker" libpicklist_framework.so.1)" = \

@@ -6,33 +6,20 @@
 #include <picklist/framework/dialogs/button.h>
 #include <picklist/framework/dialogs/dialog.h>
 #include <picklist/framework/dialogs/input_line.h>
-#include <picklist/framework/program/desktop.h>
-#include <picklist/framework/program/program.h>
+#include <picklist/framework/program/run_modal.h>
 #include <picklist/picklist/pick_button.h>
 
 using namespace tui;
 
-namespace {
-
-// A new, filled collection; the pick dialog takes it over.
-PCollection BuildColours() {
-    auto* List = new TPickCollection(8, 8);
-    for (const char* Name : {"Red", "Green", "Blue"}) List->Insert(NewPickItem(Name, Name));
-    return List;
-}
-
-}  // namespace
-
-std::optional<std::string> ChooseColour() {
-    auto Dialog = std::make_unique<TDialog>(TRect(0, 0, 32, 9), "Colour");
-    Dialog->Options |= ofCentered;
-    auto* Line = new TInputLine(TRect(2, 2, 20, 3), 20);
-    Dialog->Insert(Line);
-    Dialog->Insert(
-        new TPickButton(TRect(20, 2, 23, 3), {nullptr, 0, false, BuildColours}, "Colours", Line));
-    Dialog->Insert(new TButton(TRect(2, 5, 12, 7), "O~K~", cmOK, bfDefault));
-    Dialog->Insert(new TButton(TRect(18, 5, 28, 7), "Cancel", cmCancel, bfNormal));
-    Dialog->SelectNext(false);  // the focus to the input line
-    if (Desktop->ExecView(Dialog.get()) != cmOK) return std::nullopt;
+std::optional<std::string> ChooseColour(const std::vector<std::string>& Colours) {
+    TDialog Dialog(TRect(0, 0, 32, 9), "Colour");
+    Dialog.Options |= ofCentered;
+    auto* Line = Dialog.Insert(std::make_unique<TInputLine>(TRect(2, 2, 20, 3), 20));
+    auto Build = [&Colours] { return MakePickList(Colours); };
+    Dialog.Insert(std::make_unique<TPickButton>(TRect(20, 2, 23, 3), Build, "Colours", Line));
+    Dialog.Insert(std::make_unique<TButton>(TRect(2, 5, 12, 7), "O~K~", cmOK, bfDefault));
+    Dialog.Insert(std::make_unique<TButton>(TRect(18, 5, 28, 7), "Cancel", cmCancel, bfNormal));
+    Dialog.SelectNext(false);  // the focus to the input line
+    if (RunModal(Dialog) != cmOK) return std::nullopt;
     return Line->Data;
 }

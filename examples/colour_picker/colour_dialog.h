@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// Runs the dialog on the desktop; the input line's text after OK, nothing after Cancel.
-std::optional<std::string> ChooseColour();
+// Runs the dialog on the desktop, its pick button offering Colours as they are when it opens;
+// the input line's text after OK, nothing after Cancel.
+std::optional<std::string> ChooseColour(const std::vector<std::string>& Colours);

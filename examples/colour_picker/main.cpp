@@ -1,40 +1,22 @@
-// The colour picker: an application that shows the colour dialog once, then prints the choice.
+// The colour picker: shows the colour dialog once, then prints the choice.
 #include <cstdio>
-#include <optional>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include <picklist/framework/program/program.h>
 
 #include "colour_picker/colour_dialog.h"
 
-using namespace tui;
-
-constexpr uint16_t cmChooseColour = 200;
-
-class TColourApp : public TApplication {
-public:
-    TColourApp() { PutEvent(TEvent::Message(evCommand, cmChooseColour)); }
-
-    void HandleEvent(TEvent& Event) override {
-        TApplication::HandleEvent(Event);
-        if (Event.What == evCommand && Event.Command == cmChooseColour) {
-            Chosen = ChooseColour();
-            ClearEvent(Event);
-            EndModal(cmQuit);
-        }
-    }
-
-    std::optional<std::string> Chosen;
-};
-
-int main() {
-    std::optional<std::string> Chosen;
-    {
-        TColourApp App;  // takes the terminal over
-        App.Run();
-        Chosen = App.Chosen;
-    }  // the terminal is restored here
+int main() try {
+    const std::vector<std::string> Colours{"Red", "Green", "Blue"};
+    auto Chosen = [&Colours] {
+        tui::TApplication App;  // the terminal is the program's while App lives
+        return ChooseColour(Colours);
+    }();
     if (!Chosen) return 1;
     std::printf("%s\n", Chosen->c_str());
-    return 0;
+} catch (const std::exception& E) {  // no terminal, say
+    std::fprintf(stderr, "colour-picker: %s\n", E.what());
+    return 2;
 }

@@ -2,10 +2,10 @@
 // the program builds, whose Delete button drops the focused item; after Select it prints every
 // marked item, one a line.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include <picklist/framework/program/desktop.h>
 #include <picklist/framework/program/program.h>
 #include <picklist/picklist/pick_commands.h>
 #include <picklist/picklist/pick_dialog.h>
@@ -14,20 +14,7 @@ using namespace tui;
 
 namespace {
 
-constexpr uint16_t cmPickPlanets = 200;
-
-// The list the dialog shows: each item's Text is what the list box draws (a check mark takes
-// the place of its first character, so it starts with a space), its Value the data.
-PCollection BuildPlanets() {
-    auto* List = new TPickCollection(8, 8);
-    const char* Names[] = {"Mercury", "Venus",  "Earth",  "Mars",
-                           "Jupiter", "Saturn", "Uranus", "Neptune"};
-    for (const char* Name : Names) List->Insert(NewPickItem(std::string(" ") + Name, Name));
-    return List;
-}
-
-// A pick dialog whose Delete button (shown whatever the button bits hold) drops the focused
-// item.
+// A pick dialog whose Delete button drops the focused item.
 class TPlanetDialog : public TPickDialog {
 public:
     using TPickDialog::TPickDialog;
@@ -45,45 +32,25 @@ public:
 // The marked items after Select; none after Cancel.
 std::vector<std::string> PickPlanets() {
     TPlanetDialog Dialog(TRect(0, 0, 50, 17), "Planets", "Space marks, Select takes the marked",
-                         "Planet", 2, 1);
+                         "Planet", 2, pbDelete);
     Dialog.Options |= ofCentered;
-    TPickListRec Rec{nullptr, 0, true, BuildPlanets};
-    Dialog.SetData(&Rec);
-    std::vector<std::string> Marked;
-    if (Desktop->ExecView(&Dialog) != cmOK) return Marked;
-    Dialog.GetData(&Rec);  // Rec.List stays the dialog's
-    Rec.List->ForEach([&Marked](void* P) {
-        const TPickItem& Item = *static_cast<PPickItem>(P);
-        if (Item.Selected) Marked.emplace_back(StrView(Item.Value));
-    });
-    return Marked;
+    // A check mark takes the place of an item's first character: each Text begins with a space.
+    Dialog.SetList(
+        MakePickList(
+            {"Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"}, " "),
+        0, true);
+    return Dialog.RunForMarked();
 }
-
-class TPlanetApp : public TApplication {
-public:
-    TPlanetApp() { PutEvent(TEvent::Message(evCommand, cmPickPlanets)); }
-
-    void HandleEvent(TEvent& Event) override {
-        TApplication::HandleEvent(Event);
-        if (Event.What == evCommand && Event.Command == cmPickPlanets) {
-            Marked = PickPlanets();
-            ClearEvent(Event);
-            EndModal(cmQuit);
-        }
-    }
-
-    std::vector<std::string> Marked;
-};
 
 }  // namespace
 
-int main() {
-    std::vector<std::string> Marked;
-    {
-        TPlanetApp App;
-        App.Run();
-        Marked = App.Marked;
-    }
+int main() try {
+    const std::vector<std::string> Marked = [] {
+        TApplication App;  // the terminal is the program's while App lives
+        return PickPlanets();
+    }();
     for (const std::string& Name : Marked) std::printf("%s\n", Name.c_str());
-    return 0;
+} catch (const std::exception& E) {  // no terminal, say
+    std::fprintf(stderr, "marked-items: %s\n", E.what());
+    return 2;
 }

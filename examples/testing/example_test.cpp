@@ -68,7 +68,7 @@ class ColourDialogTest : public ::testing::Test {
 protected:
     std::optional<std::string> Choose() {
         T.Driver.FallbackKey = kbEsc;
-        return ChooseColour();
+        return ChooseColour({"Red", "Green", "Blue"});
     }
     void Type(const std::string& Text) {
         for (char Ch : Text) T.Key(CharKey(Ch));

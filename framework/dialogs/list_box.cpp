@@ -98,13 +98,15 @@ void TSortedListBox::NewList(PCollection AList) {
 }
 
 void* TSortedListBox::GetKey(std::string& S) {
-    static char Key[1 + MaxStrLen];
-    if (S.empty()) return nullptr;
-    size_t Len = std::min(S.size(), MaxStrLen);
-    Key[0] = char(Len);
+    return S.empty() ? nullptr : KeyOf(S);
+}
+
+PString TSortedListBox::KeyOf(std::string_view S) {
+    const size_t Len = std::min(S.size(), MaxStrLen);
+    SearchKey[0] = char(Len);
     // A length-prefixed string, not a null-terminated one.
-    std::memcpy(Key + 1, S.data(), Len);  // NOLINT(bugprone-not-null-terminated-result)
-    return Key;
+    std::memcpy(SearchKey + 1, S.data(), Len);  // NOLINT(bugprone-not-null-terminated-result)
+    return SearchKey;
 }
 
 std::string TSortedListBox::SearchPrefix() {

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <picklist/framework/dialogs/list_viewer.h>
 #include <picklist/framework/objects/collection.h>
+#include <picklist/framework/objects/strings.h>
 #include <picklist/platform/export.h>
 
 namespace tui {
@@ -61,8 +63,8 @@ public:
     void NewList(PCollection AList) override;
 
     // The key to hand to List's Search for the search text S (which it may change). By
-    // default a PString copy of S in a static block, valid until the next call: the key of a
-    // sorted collection whose items are PStrings that are their own keys.
+    // default KeyOf(S) (null for an empty S): the key of a sorted collection whose items are
+    // PStrings that are their own keys.
     virtual void* GetKey(std::string& S);
     // The start that every item's text shares and a new search takes as matched before the
     // typed character; empty by default.
@@ -76,11 +78,18 @@ public:
 
     int SearchPos = -1;  // index of the last matched byte of the focused text; -1: none
 
+protected:
+    // A PString copy of the first MaxStrLen bytes of S in this list box's own key block,
+    // valid until its next KeyOf.
+    PString KeyOf(std::string_view S);
+
 private:
     // One type-ahead step for a key; true when the key is consumed.
     bool TypeAhead(const TEvent& Event);
     // Looks up Text and focuses the item found when it begins with Text; true when it did.
     bool Lookup(std::string Text);
+
+    char SearchKey[1 + MaxStrLen] = {};  // the key block of KeyOf: a length byte, the text
 };
 using PSortedListBox = TSortedListBox*;
 

@@ -1,6 +1,5 @@
 // TProgram and TApplication: the event source, idle work, the screen and its cursor.
 #include <algorithm>
-#include <stdexcept>
 
 #include <picklist/framework/menus/menu_view.h>
 #include <picklist/framework/menus/status_line.h>
@@ -16,13 +15,6 @@ PStatusLine StatusLine = nullptr;
 
 namespace {
 
-TDriver* TheDriver = nullptr;
-
-TDriver& RequireDriver() {
-    if (!TheDriver) throw std::runtime_error("no screen driver installed");
-    return *TheDriver;
-}
-
 // 1 desktop; 2-7 menus and status line; 8-15 blue, 16-23 cyan, 24-31 gray window;
 // 32-64 dialog.
 constexpr char AppPalette[] =
@@ -37,16 +29,10 @@ constexpr char AppPalette[] =
 
 }  // namespace
 
-void SetScreenDriver(TDriver* Driver) {
-    TheDriver = Driver;
-}
-TDriver* ScreenDriver() {
-    return TheDriver;
-}
-
-TProgram::TProgram()
-    : TGroup(TRect(0, 0, RequireDriver().Columns(), RequireDriver().Rows())),
-      Screen(RequireDriver().Columns(), RequireDriver().Rows()) {
+TProgram::TProgram(TDriver& ADriver)
+    : TGroup(TRect(0, 0, ADriver.Columns(), ADriver.Rows())),
+      Screen(ADriver.Columns(), ADriver.Rows()),
+      Driver(ADriver) {
     Application = this;
     Target = &Screen;
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
@@ -167,7 +153,7 @@ void TProgram::Flush() {
         Visible = true;
         Insert = V->State & sfCursorIns;
     }
-    RequireDriver().Flush(Screen.Cells, X, Y, Visible, Insert);
+    Driver.Flush(Screen.Cells, X, Y, Visible, Insert);
 }
 
 void TProgram::SetScreenSize(int Cols, int Rows) {
@@ -179,28 +165,26 @@ void TProgram::SetScreenSize(int Cols, int Rows) {
 
 int TProgram::PollTimeout() const {
     if (!MouseButtons) return IdleWakeMs;
-    uint64_t Now = RequireDriver().NowMs();
+    uint64_t Now = Driver.NowMs();
     return NextAutoTime > Now ? int(std::min<uint64_t>(NextAutoTime - Now, IdleWakeMs)) : 0;
 }
 
 bool TProgram::ReadInput(TEvent& Event, int TimeoutMs) {
-    TDriver& D = RequireDriver();
     TInputRecord In;
     int Timeout = TimeoutMs;
-    while (D.Poll(In, Timeout)) {
+    while (Driver.Poll(In, Timeout)) {
         if (TranslateInput(In, Event)) return true;
         Timeout = 0;
     }
-    if (MouseButtons && D.NowMs() >= NextAutoTime) {
+    if (MouseButtons && Driver.NowMs() >= NextAutoTime) {
         Event = TEvent::Mouse(evMouseAuto, MouseWhere, MouseButtons);
-        NextAutoTime = D.NowMs() + RepeatIntervalMs;
+        NextAutoTime = Driver.NowMs() + RepeatIntervalMs;
         return true;
     }
     return false;
 }
 
 bool TProgram::TranslateInput(const TInputRecord& In, TEvent& Event) {
-    TDriver& D = RequireDriver();
     switch (In.What) {
         case TInputRecord::Kind::Key:
             Event = TEvent::Key(In.Key.KeyCode, In.Key.Shift, In.Key.Text);
@@ -208,7 +192,7 @@ bool TProgram::TranslateInput(const TInputRecord& In, TEvent& Event) {
         case TInputRecord::Kind::Mouse: {
             const TMouseRecord& M = In.Mouse;
             TPoint Where{M.X, M.Y};
-            uint64_t Now = D.NowMs();
+            uint64_t Now = Driver.NowMs();
             Event = TEvent{};
             Event.Where = Where;
             Event.Shift = M.Shift;
@@ -243,7 +227,7 @@ bool TProgram::TranslateInput(const TInputRecord& In, TEvent& Event) {
             return true;
         }
         case TInputRecord::Kind::Resize:
-            SetScreenSize(D.Columns(), D.Rows());
+            SetScreenSize(Driver.Columns(), Driver.Rows());
             return false;
         case TInputRecord::Kind::Redraw:
             DrawView();
@@ -254,7 +238,8 @@ bool TProgram::TranslateInput(const TInputRecord& In, TEvent& Event) {
     return false;
 }
 
-TApplication::TApplication() = default;
+TApplication::TApplication(const TApplicationOptions& AOptions)
+    : TTerminalSession(AOptions), TProgram(SessionDriver()) {}
 TApplication::~TApplication() = default;
 
 }  // namespace tui

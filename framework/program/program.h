@@ -23,10 +23,11 @@ using PStatusLine = TStatusLine*;
 //   24-31 gray window; 32-63 dialog (see TDialog).
 class TUI_API TProgram : public TGroup {
 public:
-    // Uses the driver installed with SetScreenDriver. The desktop, status line and menu bar
-    // come from InitViews, which a derived constructor calls first (C++ does not dispatch
-    // to the derived Init* from here); Run calls it when nobody did.
-    TProgram();
+    // Draws on and reads from ADriver, which it does not own and which outlives it. The
+    // desktop, status line and menu bar come from InitViews, which a derived constructor calls
+    // first (C++ does not dispatch to the derived Init* from here); Run calls it when nobody
+    // did.
+    explicit TProgram(TDriver& ADriver);
     ~TProgram() override;
 
     TPalette GetPalette() const override;
@@ -58,6 +59,9 @@ public:
     // Follows a new screen size: the root and its views change bounds and redraw.
     void SetScreenSize(int Cols, int Rows);
 
+    // The driver the program was given.
+    TDriver& ScreenDriver() const { return Driver; }
+
     TScreenBuffer Screen;
 
 private:
@@ -65,6 +69,7 @@ private:
     bool TranslateInput(const TInputRecord& In, TEvent& Event);
     int PollTimeout() const;
 
+    TDriver& Driver;
     TEvent Pending;
     bool ViewsInitialised = false;
     TRect DesktopMargins;  // A: left and top margin of the desktop; B: right and bottom
@@ -79,12 +84,13 @@ private:
 };
 using PProgram = TProgram*;
 
-// The program on the terminal: construct it, Run it, destroy it. Unless a screen driver is
-// installed already, the terminal is taken over before the program is built and restored
-// once it is gone (see TTerminalSession).
+// The program on the terminal: construct it, Run it, destroy it. Unless the options give a
+// driver, the terminal is taken over before the program is built and restored once it is gone
+// (see TTerminalSession); without a usable terminal the constructor throws
+// std::runtime_error with the reason.
 class TUI_API TApplication : private TTerminalSession, public TProgram {
 public:
-    TApplication();
+    explicit TApplication(const TApplicationOptions& AOptions = {});
     ~TApplication() override;
 };
 using PApplication = TApplication*;
@@ -94,10 +100,6 @@ extern TUI_API PProgram Application;
 extern TUI_API PDeskTop Desktop;
 extern TUI_API PMenuBar MenuBar;
 extern TUI_API PStatusLine StatusLine;
-
-// The driver that the program draws on and reads from; not owned.
-TUI_API void SetScreenDriver(TDriver* Driver);
-TUI_API TDriver* ScreenDriver();
 
 // Timing of the mouse, in milliseconds.
 constexpr uint64_t DoubleClickMs = 400;

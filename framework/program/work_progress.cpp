@@ -46,7 +46,7 @@ public:
 };
 
 TWorkProgress::TWorkProgress(std::string_view ALabel) : Label(ALabel) {
-    if (TDriver* Driver = ScreenDriver()) Start = Driver->NowMs();
+    if (Application) Start = Application->ScreenDriver().NowMs();
 }
 
 TWorkProgress::~TWorkProgress() {
@@ -56,9 +56,8 @@ TWorkProgress::~TWorkProgress() {
 }
 
 bool TWorkProgress::Step(uint64_t Done) {
-    TDriver* Driver = ScreenDriver();
-    if (Stop || !Application || !Driver) return !Stop;
-    const uint64_t Now = Driver->NowMs();
+    if (Stop || !Application) return !Stop;
+    const uint64_t Now = Application->ScreenDriver().NowMs();
     if (!Box && Now - Start < ProgressDelayMs) return true;
     const bool Due = !Box || Now - Drawn >= ProgressRedrawMs;
     if (!Box) Show();
@@ -85,7 +84,7 @@ void TWorkProgress::Show() {
 }
 
 void TWorkProgress::ReadInput() {
-    TDriver& Driver = *ScreenDriver();
+    TDriver& Driver = Application->ScreenDriver();
     TInputRecord In;
     while (!Stop && Driver.Poll(In, 0)) {
         switch (In.What) {

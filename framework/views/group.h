@@ -1,7 +1,9 @@
 // TGroup: a view that owns subviews, routes events to them and draws them back to front.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <picklist/framework/views/view.h>
@@ -38,6 +40,14 @@ public:
     // Takes over P and puts it in front of the earlier subviews (centred when ofCenterX /
     // ofCenterY ask); a selectable view becomes the current one unless hidden or disabled.
     void Insert(PView P);
+    // The same for a view held by a unique_ptr; returns it, owned by the group now.
+    template <std::derived_from<TView> T>
+    T* Insert(std::unique_ptr<T> P) {
+        T* Raw = P.get();
+        Insert(PView(Raw));
+        static_cast<void>(P.release());
+        return Raw;
+    }
     // Inserts P just behind Behind (null: at the back).
     void InsertBefore(PView P, PView Behind);
     // Detaches P without destroying it; the caller owns it again.

@@ -104,7 +104,9 @@ public:
     bool Keep(char32_t Ch) { return Keep(Ch, PropertyOf(Ch)); }
     bool Keep(char32_t Ch, const utf8proc_property_t& P) {
         const auto Category = static_cast<utf8proc_category_t>(P.category);
-        if (Category == UTF8PROC_CATEGORY_CF && !(Ch == Joiner && Emoji)) return false;
+        // A joiner and the tags of a flag stay in an emoji sequence.
+        const bool Tag = Ch >= 0xE0020 && Ch <= 0xE007F;
+        if (Category == UTF8PROC_CATEGORY_CF && !((Ch == Joiner || Tag) && Emoji)) return false;
         // A variation selector after a character that has no such variant does nothing.
         if (IsVariationSelector(Ch) && !Emoji && Kept > 0) return false;
         const int W = OwnWidth(Ch, P);  // 0 .. 2

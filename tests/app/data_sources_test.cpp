@@ -163,13 +163,17 @@ TEST_F(FileListTest, NamesShowAsThemselvesAndWhatCouldHideAsEscapes) {
         {"invoice\xe2\x80\xaetxt.exe", "invoice\\u{202E}txt.exe", "invoice\\u{202E}txt"},
         {"zero\xe2\x80\x8bwidth", "zero\\u{200B}width", std::nullopt},
         {"bad\xff\xc3.txt", "bad\\xFF\\xC3.txt", "bad\\xFF\\xC3"},
-        {"\x1b[31mred\x1b[0m", "\\u{001B}[31mred\\u{001B}[0m", std::nullopt},
+        {"\x1b[31mred\x1b[0m", "\\x1B[31mred\\x1B[0m", std::nullopt},
         {"back\\slash", "back\\\\slash", std::nullopt},
-        {"back\n", "back\\u{000A}", std::nullopt},
-        {"back\\u{000A}", "back\\\\u{000A}", std::nullopt},  // stays apart from the line end
+        {"back\n", "back\\x0A", std::nullopt},
+        {"back\\x0A", "back\\\\x0A", std::nullopt},  // stays apart from the line end
+        // Names that would look like others: invisible code points.
+        {"a\u034Fb", "a\\u{034F}b", std::nullopt},
+        {"a\uFE0Fb", "a\\u{FE0F}b", std::nullopt},
+        {"\u2764\uFE0Flove.txt", "\u2764\uFE0Flove.txt", "\u2764\uFE0Flove"},
         // Cuts to 255 bytes between characters and never inside an escape.
         {Repeat("日", 85), Repeat("日", 84), std::nullopt},
-        {std::string(32, '\x01') + ".x", Repeat("\\u{0001}", 31), Repeat("\\u{0001}", 31)},
+        {std::string(70, '\x01') + ".x", Repeat("\\x01", 63), Repeat("\\x01", 63)},
     };
     for (const auto& Case : Cases) MakeFile(Case.Name);
 
@@ -191,7 +195,7 @@ TEST_F(FileListTest, TheRecordHoldsTheFirstTwelveBytesOfTheNameInWholeCharacters
         {"Отчёт за май.txt", "Отчёт "},
         {"a日本語テキスト.txt", "a日本語"},
         {"abcdefghije\xcc\x81.txt", "abcdefghij"},  // e and its accent stay together
-        {"abcde\x01.txt", "abcde"},
+        {"abcde\x01.txt", "abcde\\x01.tx"},
         {"abcd\xe2\x80\xae.txt", "abcd\\u{202E}"},
     };
     for (const auto& Case : Cases) MakeFile(Case.Name);
@@ -221,7 +225,7 @@ TEST_F(FileListTest, TextsThatMeetAfterTheCutAreAllListed) {
     const std::string Prefix(252, 'a');
     // Two names that convert to more than 254 bytes and differ only after them; the cut keeps
     // the escape of the last control byte out whole.
-    const std::string Escaped = std::string(200, 'e') + std::string(6, '\x7f') + "\x01";
+    const std::string Escaped = std::string(200, 'e') + std::string(13, '\x7f') + "\x01";
     // Three names whose Texts meet at 255 bytes; a suffix takes the place of a whole character.
     const std::string Cjk = "ab" + Repeat("日", 84);
     for (const std::string& Name :
@@ -231,7 +235,7 @@ TEST_F(FileListTest, TextsThatMeetAfterTheCutAreAllListed) {
     }
 
     TListPtr List(BuildFileList());
-    const std::string Shared = " " + std::string(200, 'e') + Repeat("\\u{007F}", 6);
+    const std::string Shared = " " + std::string(200, 'e') + Repeat("\\x7F", 13);
     const std::string CjkCut = " ab" + Repeat("日", 83);
     std::vector<std::string> Expected = {
         " " + Prefix + "AB", " " + Prefix + "~1", " " + Prefix + "~2", Shared,

@@ -431,7 +431,7 @@ TEST_F(DemoDialogsTest, NamesComeOutAsTheScreenShowsThemAndNoControlCodeIsWritte
          " Отчёт.txt  Отчёт 32\n"},
         {"Test2 with all marked", Test2, Script({{{kbSpace, kbCtrlShift}}, Ok}),
          TConsoleOutput::TMode::Stream,
-         " \\u{001B}[2Jclear pos in col 0\n \\u{001B}[2Jclear\n bad\\xFF.txt\n"
+         " \\x1B[2Jclear pos in col 0\n \\x1B[2Jclear\n bad\\xFF.txt\n"
          " evil\\u{202E}txt.exe\n Отчёт.txt\n 日本語.txt\n"},
     };
     for (const auto& C : Cases) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end in tmux: the example programs on the real terminal. The colour picker prints the
 # colour picked with Up, Down and Enter; the marked items example prints the items marked
-# with Space, less the one deleted, after Enter.
-# Usage: examples.sh <colour-picker program> <marked-items program>
+# with Space, less the one deleted, after Enter; the first program prints the colour taken
+# with Down and Enter.
+# Usage: examples.sh <colour-picker program> <marked-items program> <first-pick program>
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -10,6 +11,7 @@ set -euo pipefail
 require_tmux
 require_program "$1"
 require_program "$2"
+require_program "$3"
 start_server
 
 start_app colour 80 25 "$1"
@@ -29,3 +31,8 @@ send_keys marked M-d          # Delete: Mars goes, Mercury takes the focus
 wait_until "Mars should leave the list" eval '! screen_has marked Mars'
 send_keys marked Space Enter
 expect_result marked $'Earth\nJupiter\nMercury'
+
+start_app first 80 25 "$3"
+wait_for_text first "Colour"
+send_keys first Down Enter
+expect_result first "Green"

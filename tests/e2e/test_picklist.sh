@@ -45,15 +45,17 @@ ended_with single 0
 output_is single 'banana\n'
 echo "ok: a single pick from the arguments"
 
-# A multi pick from a pipe that pauses: the progress line shows while it is read, then the
-# list with the Text before ":" and the bad byte escaped; the Values come out NUL-terminated.
-# Without the filter line Space marks.
+# A multi pick from a pipe that pauses: the list shows while it is read, the frame saying so,
+# with the Text before ":" and the bad byte escaped; the last item joins when it comes; the
+# Values come out NUL-terminated. Without the filter line Space marks.
 start_pipeline multi \
     '{ printf "b:two\nbad\377:raw\001\na:one\n"; sleep 2; printf "c:three\n"; } |
      "$0" --no-filter --multi -d : --print0 --header Name --footer "Space marks"'
-wait_for_text multi "picklist: reading standard input"
+wait_for_text multi "(reading)"
 wait_for_text multi 'bad\xFF'
-screen_has multi "c" || fail "the last item should show"
+not_reading() { ! screen_has multi "(reading)"; }
+wait_until "the reading should end" not_reading
+screen_has multi " c " || fail "the last item should show"
 # List order a, b, bad, c: mark a, skip b, mark bad; keys arrive in order.
 send_keys multi Space Down Space Enter
 ended_with multi 0

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end in tmux: picklist with a million lines from a pipe. The first frame appears,
-# Ctrl+PgDn reaches the last line, and Enter writes that line.
+# once all have come Ctrl+PgDn reaches the last line, and Enter writes that line.
 # Usage: test_picklist_million.sh <demo program> <folder of the probe programs>
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -16,6 +16,9 @@ start_app million 80 25 sh -c 'seq -w 1000000 | sed "s/^/line /" | "$0" --title 
     "$PICKLIST"
 wait_for_text million "line 0000001"
 wait_for_text million "Million"
+# The list shows while the lines come; the last one is last once they have all come.
+not_reading() { ! screen_has million "(reading)"; }
+wait_until "the reading should end" not_reading
 send_keys million C-PgDn
 wait_for_text million "line 1000000"
 send_keys million Enter

@@ -165,9 +165,10 @@ send_keys job 'echo "status $?"' Enter
 wait_for_text job "status 0"
 echo "ok: Ctrl+Z and fg come back to the dialog"
 
-# SIGINT while the input is read: the progress line goes with the program.
+# SIGINT while the input is read: the progress line goes with the program. --select-1 reads
+# all the input before the dialog (without it the dialog shows the lines as they come).
 # The shell waits for the writer, so the pane stays alive.
-start_pipeline progress '{ printf "a\n"; exec sleep 60; } | "$0"'
+start_pipeline progress '{ printf "a\n"; exec sleep 60; } | "$0" --select-1'
 wait_for_text progress "picklist: reading standard input... 1 item"
 shell=$(pane progress '#{pane_pid}')
 kill -INT "$(pgrep -x -P "$shell" picklist)"

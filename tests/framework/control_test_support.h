@@ -55,6 +55,7 @@ public:
 // gets its auto-repeat events.
 class THoldApp : public TApplication {
 public:
+    using TApplication::TApplication;
     void Idle() override {
         TApplication::Idle();
         if (Holding && Driver().NowMs() >= ReleaseAt) {
@@ -72,7 +73,7 @@ public:
     }
 
 private:
-    static THeadlessDriver& Driver() { return *static_cast<THeadlessDriver*>(ScreenDriver()); }
+    THeadlessDriver& Driver() const { return static_cast<THeadlessDriver&>(ScreenDriver()); }
 
     bool Holding = false;
     uint64_t ReleaseAt = 0;

@@ -18,6 +18,7 @@ namespace tui::test {
 // screen, or feeding input, while a tracking loop runs).
 class TIdleApp : public TApplication {
 public:
+    using TApplication::TApplication;
     void Idle() override {
         TApplication::Idle();
         ++IdleCount;

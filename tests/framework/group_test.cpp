@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +241,35 @@ TEST(GroupLifetime, DeletingAnInsertedFocusedViewLeavesItsOwnerConsistent) {
     for (const auto& Seen : Spy->Seen) {
         EXPECT_NE(reinterpret_cast<uintptr_t>(Seen.InfoPtr), DoomedAddress) << Seen.Command;
     }
+}
+
+// Reports its destruction.
+class TMortal : public TProbe {
+public:
+    TMortal(std::vector<std::string>& ALog, bool& ADestroyed)
+        : TProbe("mortal", ALog, ofSelectable), Destroyed(ADestroyed) {}
+    ~TMortal() override { Destroyed = true; }
+    bool& Destroyed;
+};
+
+// A view handed over in a unique_ptr comes back with its own type, inserted as by
+// Insert(PView) (it takes the focus), and is destroyed with the group; a null one inserts
+// nothing.
+TEST(GroupLifetime, AUniquePtrInsertHandsTheViewToTheGroup) {
+    std::vector<std::string> Log;
+    bool Destroyed = false;
+    {
+        TGroup G(TRect(0, 0, 10, 10));
+        TMortal* M = G.Insert(std::make_unique<TMortal>(Log, Destroyed));
+        ASSERT_NE(M, nullptr);
+        EXPECT_EQ(G.SubViews(), std::vector<PView>{M});
+        EXPECT_EQ(M->Owner, &G);
+        EXPECT_EQ(G.Current, M);
+        EXPECT_EQ(G.Insert(std::unique_ptr<TMortal>()), nullptr);
+        EXPECT_EQ(G.SubViews().size(), 1u);
+        EXPECT_FALSE(Destroyed);
+    }
+    EXPECT_TRUE(Destroyed);
 }
 
 }  // namespace

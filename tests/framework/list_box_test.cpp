@@ -148,6 +148,21 @@ TEST(ListBoxList, GetTextIsCutToMaxLenAndNoListShowsEmpty) {
     EXPECT_FALSE(F.Type("a")) << "no list: nothing to search";
 }
 
+TEST(SortedListBoxKey, EachListBoxKeepsItsOwnKey) {
+    TSortedListBox A(TRect(0, 0, 10, 5), 1, nullptr);
+    TSortedListBox B(TRect(0, 0, 10, 5), 1, nullptr);
+    std::string First = "abc";
+    auto* KeyA = static_cast<PString>(A.GetKey(First));
+    std::string Second = "xyz";
+    auto* KeyB = static_cast<PString>(B.GetKey(Second));
+    EXPECT_EQ(StrView(KeyA), "abc") << "another list box's search";
+    EXPECT_EQ(StrView(KeyB), "xyz");
+    std::string Empty;
+    EXPECT_EQ(A.GetKey(Empty), nullptr);
+    std::string Long(300, 'l');  // longer than a PString holds: cut
+    EXPECT_EQ(StrView(static_cast<PString>(A.GetKey(Long))), std::string(MaxStrLen, 'l'));
+}
+
 TEST(SortedListBoxTypeAhead, FocusesTheFirstItemThatBeginsWithTheSearchText) {
     const std::initializer_list<std::string_view> Greek = {"ALPHA", "BETA", "GAMMA"};
     const std::initializer_list<std::string_view> Fruit = {"apple", "banana"};

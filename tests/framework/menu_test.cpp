@@ -23,6 +23,8 @@ enum : uint16_t { cmOpen = 200, cmCloseFile = 201, cmUndo = 202, cmDeep = 203 };
 // It logs the commands that reach it and whether a menu box was still open then.
 class TMenuApp : public test::TProbeApp<TApplication> {
 public:
+    using TProbeApp::TProbeApp;
+
     struct TLogEntry {
         uint16_t Command;
         bool BoxOpen;

@@ -26,15 +26,11 @@ public:
 };
 
 struct TProgramFixture {
-    TProgramFixture() : Previous(ScreenDriver()) {
-        SetScreenDriver(&Driver);
-        App = new test::TIdleApp;
+    TProgramFixture() {
+        App = new test::TIdleApp({.Driver = &Driver});
         App->InitViews();
     }
-    ~TProgramFixture() {
-        delete App;
-        SetScreenDriver(Previous);
-    }
+    ~TProgramFixture() { delete App; }
     TEvent Next() {
         TEvent E;
         App->GetEvent(E);
@@ -42,7 +38,6 @@ struct TProgramFixture {
     }
 
     TPollLog Driver;
-    TDriver* Previous;
     test::TIdleApp* App;
 };
 
@@ -227,17 +222,21 @@ TEST(ProgramRun, QuitEndsTheLoop) {
     EXPECT_EQ(F.Driver.PendingInput(), 1u) << "cmQuit came first and ended the loop";
 }
 
-// The terminal is taken over only when no driver is installed (end to end in tests/e2e); a
-// driver installed before is the application's screen and stays installed after it.
-TEST(ApplicationDriver, UsesTheInstalledDriverAndLeavesItInstalled) {
+// The terminal is taken over only when the options give no driver (end to end in tests/e2e);
+// a driver given is the application's screen, used and left as it is.
+TEST(ApplicationDriver, RunsOnTheDriverGivenAndLeavesIt) {
     test::TTestScreen Screen(40, 10);
     {
-        TApplication App;
-        EXPECT_EQ(ScreenDriver(), &Screen.Driver);
+        TApplication App({.Driver = &Screen.Driver});
+        EXPECT_EQ(&App.ScreenDriver(), &Screen.Driver);
         EXPECT_EQ(App.Size.X, 40);
         EXPECT_EQ(App.Size.Y, 10);
+        App.PutEvent(TEvent::Message(evCommand, cmQuit));
+        App.Run();
     }
-    EXPECT_EQ(ScreenDriver(), &Screen.Driver);
+    std::string Pattern;
+    for (int X = 0; X < 40; ++X) Pattern += "░";
+    EXPECT_EQ(Screen.Driver.RowText(1), Pattern) << "the run drew on it, and it keeps the frame";
 }
 
 }  // namespace

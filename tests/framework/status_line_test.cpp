@@ -20,6 +20,8 @@ constexpr uint16_t hcEditor = 10;
 // Keys for every context, and other ones while the focused view's help context is hcEditor.
 class TStatusApp : public test::TProbeApp<TApplication> {
 public:
+    using TProbeApp::TProbeApp;
+
     void InitStatusLine() override {
         TRect R = GetExtent();
         R.A.Y = R.B.Y - 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <picklist/testkit/test_app.h>
@@ -285,6 +286,48 @@ TEST_F(PickRun, TheFilterLineNarrowsAndItsKeysMark) {
         const TDialogResult R = Run({}, C.Multi, kbEsc);
         EXPECT_EQ(R.Outcome, C.Outcome);
         EXPECT_EQ(TextsOf(R), C.Chosen);
+    }
+}
+
+// Lines that come while the dialog runs join the sorted list; the focus and the marks stay on
+// their items.
+TEST_F(PickRun, ItemsReadWhileTheDialogRunsKeepTheFocusAndTheMarks) {
+    struct TCase {
+        bool Multi;
+        uint16_t Key;  // on the second of "m", "x"
+        std::vector<std::string> Chosen;
+    };
+    const std::vector<TCase> Cases = {
+        {false, kbDown, {"x"}}, {true, kbTab, {"m"}},  // marks m and moves to x
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Multi);
+        Options.Filter = true;
+        Options.Multi = C.Multi;
+        TPickListBuilder Builder(TItemRules{"", C.Multi, false, Options.Selected, Options.Order});
+        const auto Made = [&Builder](size_t N) {
+            while (Builder.Count() < N) std::this_thread::yield();
+        };
+        Builder.Add(BlockOf("x\nm\n"), '\n');
+        Made(2);
+        std::atomic<bool> Ended = false;
+        const TReading Reading{Builder, Ended};
+        Items = TPickList{};
+        Items.List = std::make_unique<TPickCollection>(4, 4);
+        Items.List->Order = Options.Order;
+        std::string Title;
+        Screen.App->OnIdle = [&] {
+            Builder.Add(BlockOf("z\nb\na\n"), '\n');
+            Made(5);
+            Ended = true;
+            Screen.Driver.FallbackKey = kbEnter;
+        };
+        Screen.Key(C.Key);
+        const TDialogResult R = RunPickDialog(Items, Options, &Reading);
+        EXPECT_EQ(R.Outcome, TOutcome::Taken);
+        EXPECT_EQ(TextsOf(R), C.Chosen);
+        EXPECT_EQ(R.Dialog->ListBox->List->Count, 5);
+        EXPECT_EQ(R.Dialog->Title, "picklist");
     }
 }
 

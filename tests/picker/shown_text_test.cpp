@@ -9,7 +9,7 @@
 namespace tui::picker {
 namespace {
 
-TEST(ShownText, InvalidBytesAndControlCharactersAreEscaped) {
+TEST(ShownText, WhatWouldNotShowTrulyIsEscaped) {
     using namespace std::string_literals;
     const std::vector<std::pair<std::string, std::string>> Cases = {
         {"plain text", "plain text"},
@@ -18,14 +18,22 @@ TEST(ShownText, InvalidBytesAndControlCharactersAreEscaped) {
         {"\x1B[31mred", "\\x1B[31mred"},
         {"nul\0"s, "nul\\x00"},
         {"del\x7F", "del\\x7F"},
-        {"c1 \xC2\x85.", "c1 \\xC2\\x85."},                    // U+0085 is a control
-        {"c1 \xC2\x80\xC2\x9F.", "c1 \\xC2\\x80\\xC2\\x9F."},  // so are its ends
-        {"nbsp \xC2\xA0.", "nbsp \xC2\xA0."},                  // U+00A0 is not
-        {"bad \xFF\xC3(", "bad \\xFF\\xC3("},                  // a lone byte, a cut sequence
-        {"over \xC0\xAF", "over \\xC0\\xAF"},                  // overlong
+        {"c1 \xC2\x85.", "c1 \\u{0085}."},                   // U+0085 is a control
+        {"c1 \xC2\x80\xC2\x9F.", "c1 \\u{0080}\\u{009F}."},  // so are its ends
+        {"nbsp \xC2\xA0.", "nbsp \xC2\xA0."},                // U+00A0 is not
+        {"bad \xFF\xC3(", "bad \\xFF\\xC3("},                // a lone byte, a cut sequence
+        {"over \xC0\xAF", "over \\xC0\\xAF"},                // overlong
         {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
         {"big \xF4\x90\x80\x80", "big \\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
         {"\xC3\xA9\xFF", "\xC3\xA9\\xFF"},                     // valid characters beside escapes
+        // Texts that would look like others: an escape's own text, invisible code points.
+        {"\\x01", "\\\\x01"},
+        {"C:\\dir", "C:\\\\dir"},
+        {"a\u200Bb", "a\\u{200B}b"},
+        {"a\u2060b", "a\\u{2060}b"},
+        {"a\u034Fb", "a\\u{034F}b"},
+        {"txt\u202Eexe", "txt\\u{202E}exe"},
+        {"\u2764\uFE0F love", "\u2764\uFE0F love"},
     };
     for (const auto& [Text, Shown] : Cases) {
         std::string Scratch;
@@ -39,13 +47,16 @@ TEST(ShownText, PlainTextIsNotCopied) {
     EXPECT_EQ(ShownText(Text, Scratch).data(), Text.data());
 }
 
-TEST(ShownText, EscapedTextStopsBeforeAPieceBeyond255Bytes) {
+// With the list's blank before it, an item keeps at most 255 bytes.
+TEST(ShownText, EscapedTextStopsBeforeAPieceBeyond254Bytes) {
     std::string Scratch;
-    // 254 plain bytes, then an escape that would need 4 more.
-    const std::string Text = std::string(254, 'a') + "\x01" + "tail";
-    EXPECT_EQ(ShownText(Text, Scratch), std::string(254, 'a'));
+    // 252 plain bytes, then an escape that would need 4 more.
+    const std::string Text = std::string(252, 'a') + "\x01" + "tail";
+    EXPECT_EQ(ShownText(Text, Scratch), std::string(252, 'a'));
     // 63 escapes fill 252 bytes; the 64th would make 256.
     EXPECT_EQ(ShownText(std::string(100, '\x02'), Scratch).size(), 252u);
+    EXPECT_EQ(ShownText(std::string(200, '\\'), Scratch), std::string(254, '\\'));
+    EXPECT_EQ(ShownText(std::string(200, '\\') + "x", Scratch), std::string(254, '\\'));
 }
 
 TEST(ShownText, CutsFallBetweenCharactersAndWidthsCountColumns) {

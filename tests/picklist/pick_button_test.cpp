@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,7 @@ struct TSeenDialog {
 
 class TWatchingApp : public TApplication {
 public:
+    using TApplication::TApplication;
     void Idle() override {
         TApplication::Idle();
         auto* D = dynamic_cast<PPickDialog>(Desktop->Current);
@@ -481,6 +483,38 @@ TEST(PickButtonScreenTest, WideAndSmallScreensKeepTheDialogOnTheDesktop) {
         ASSERT_TRUE(T.App->Seen);
         EXPECT_EQ(T.App->Seen->Bounds, C.Bounds);
     }
+}
+
+// A builder that captures runs at every opening and lists what it sees then; one that
+// returns nothing opens nothing. Up Enter takes the first item in sorted order.
+TEST(PickButtonBuilderTest, ACapturingBuilderListsWhatItSeesAtEachOpening) {
+    test::TTestApp<> T;
+    std::vector<std::string> Colours{"Red", "Green"};
+    int Calls = 0;
+    TDialog Outer(TRect(0, 0, 30, 6), "Outer");
+    auto* Line = Outer.Insert(std::make_unique<TInputLine>(TRect(2, 2, 22, 3), 10));
+    auto* Button = Outer.Insert(std::make_unique<TPickButton>(
+        TRect(22, 2, 25, 3),
+        [&] {
+            ++Calls;
+            return Colours.empty() ? nullptr : MakePickList(Colours);
+        },
+        "Colours", Line));
+    const struct {
+        std::vector<std::string> Colours;
+        std::string Line;
+    } Steps[] = {{{"Red", "Green"}, "Green"}, {{"Blue", "Teal"}, "Blue"}, {{}, "Blue"}};
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.Line);
+        Colours = S.Colours;
+        Line->Select();
+        T.Key(kbUp);
+        T.Key(kbEnter);
+        T.Exec(&Outer);
+        EXPECT_EQ(Line->Data, S.Line);
+    }
+    EXPECT_EQ(Calls, 3);
+    EXPECT_EQ(Button->Source.Builder, nullptr);
 }
 
 }  // namespace

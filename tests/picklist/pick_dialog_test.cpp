@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -174,6 +175,18 @@ TEST_F(PickDialogTest, ButtonsAndReservedRows) {
          true},
         // Other bits make no button but still reserve the row.
         {8, "", {"button (29,17,39,19) ~D~elete 998"}, {"list (1,1,69,16) cols 1"}, true},
+        // pbNoDelete leaves Delete out, reserves the row alone, and the others centre.
+        {pbNoDelete, "", {}, {"list (1,1,69,16) cols 1"}, true},
+        {pbNoDelete | pbAdd,
+         "",
+         {"button (29,17,39,19) ~A~dd 999"},
+         {"list (1,1,69,16) cols 1"},
+         true},
+        {pbNoDelete | pbAdd | pbRestore,
+         "",
+         {"button (22,17,32,19) ~A~dd 999", "button (36,17,46,19) ~R~estore 997"},
+         {"list (1,1,69,16) cols 1"},
+         true},
         // Footer separator and text on the last interior row and on the bottom edge.
         {0,
          "Foot",
@@ -412,6 +425,85 @@ TEST_F(PickDialogRunTest, DescendantReceivesEditCommandsUncleared) {
     EXPECT_EQ(Run(), cmCancel);
     EXPECT_EQ(D->Seen, (std::vector<uint16_t>{cmDeleteItem, cmAddItem, cmRestoreItems}));
     EXPECT_TRUE(D->StillThere);
+}
+
+// The typed results, on dialogs of their own run through RunModal.
+TEST(PickDialogTypedTest, RunForValueGivesTheFocusedValueAfterAnyEndButCancel) {
+    TTestApp<> T;
+    T.Driver.FallbackKey = kbEsc;
+    const struct {
+        const char* Name;
+        std::vector<std::string> Values;
+        int Focus;
+        std::vector<uint16_t> Keys;
+        std::optional<std::string> Taken;
+    } Cases[] = {
+        {"Enter", {"Red", "Green", "Blue"}, 0, {kbEnter}, "Blue"},
+        {"from the focus given", {"Red", "Green", "Blue"}, 2, {kbEnter}, "Red"},
+        {"Down, Alt+S", {"Red", "Green", "Blue"}, 0, {kbDown, kbAltS}, "Green"},
+        {"Esc", {"Red", "Green", "Blue"}, 0, {kbDown, kbEsc}, std::nullopt},
+        {"an empty Value", {"", "x"}, 0, {kbEnter}, ""},
+        {"no items", {}, 0, {kbEnter}, std::nullopt},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPickDialog D(TRect(0, 0, 30, 10), "Pick", "", "", 1, 0);
+        D.SetList(MakePickList(C.Values, "- "), C.Focus);
+        for (uint16_t K : C.Keys) T.Key(K);
+        EXPECT_EQ(D.RunForValue(), C.Taken);
+        EXPECT_EQ(D.Owner, nullptr);
+    }
+}
+
+TEST(PickDialogTypedTest, RunForMarkedGivesTheMarkedValuesInListOrder) {
+    TTestApp<> T;
+    T.Driver.FallbackKey = kbEsc;
+    using TValues = std::vector<std::string>;
+    const struct {
+        const char* Name;
+        std::vector<uint16_t> Keys;
+        TValues Marked;
+    } Cases[] = {
+        {"Mars, then Earth",
+         {kbDown, kbDown, kbSpace, kbUp, kbUp, kbUp, kbSpace, kbEnter},
+         {"Earth", "Mars"}},
+        {"marked, unmarked", {kbSpace, kbUp, kbSpace, kbEnter}, {}},
+        {"none marked", {kbEnter}, {}},
+        {"Esc", {kbSpace, kbEsc}, {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPickDialog D(TRect(0, 0, 30, 10), "Planets", "", "", 1, 0);
+        D.SetList(MakePickList({"Mercury", "Earth", "Mars", "Jupiter"}, " "), 0, true);
+        for (uint16_t K : C.Keys) T.Key(K);
+        EXPECT_EQ(D.RunForMarked(), C.Marked);
+    }
+}
+
+TEST(PickDialogTypedTest, UnderAFilterTheValueIsThatOfTheItemShownFocused) {
+    TTestApp<> T;
+    T.Driver.FallbackKey = kbEsc;
+    const struct {
+        const char* Filter;
+        std::optional<std::string> Taken;
+    } Cases[] = {{"", "Blue"}, {"re", "Green"}, {"x", std::nullopt}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Filter);
+        TPickDialog D(TRect(0, 0, 30, 10), "Pick", "", "", 1, 0, TPickFilterOptions{true});
+        D.SetList(MakePickList({"Red", "Green", "Blue"}));
+        D.SetFilterText(C.Filter);
+        EXPECT_EQ(D.FocusedValue(), C.Taken);
+    }
+}
+
+TEST(PickDialogTypedTest, WithoutAListThereIsNothingToRead) {
+    TTestApp<> T;
+    TPickDialog D(TRect(0, 0, 30, 10), "Pick", "", "", 1, 0);
+    EXPECT_EQ(D.FocusedValue(), std::nullopt);
+    EXPECT_EQ(D.MarkedValues(), std::vector<std::string>{});
+    D.SetList(MakePickList({"a", "b"}), 1);
+    D.SetList(nullptr);  // keeps the list shown
+    EXPECT_EQ(D.FocusedValue(), "b");
 }
 
 }  // namespace

@@ -261,5 +261,55 @@ TEST(PickCollectionTest, StoreAndLoadKeepTheItems) {
     }
 }
 
+// Each item as "Text=Value", in index order.
+std::vector<std::string> TextsAndValues(const TPickCollection& List) {
+    std::vector<std::string> Out;
+    List.ForEach([&Out](void* P) {
+        const auto& Item = *static_cast<PPickItem>(P);
+        Out.push_back(std::string(StrView(Item.Text)) + "=" + std::string(StrView(Item.Value)));
+    });
+    return Out;
+}
+
+TEST(MakePickListTest, OneSortedItemPerValueWithThePrefixedText) {
+    const struct {
+        std::vector<std::string> Values;
+        std::string_view Prefix;
+        std::vector<std::string> Items;
+    } Cases[] = {
+        {{"Red", "Green", "Blue"}, "", {"Blue=Blue", "Green=Green", "Red=Red"}},
+        {{"Mars", "Earth"}, " ", {" Earth=Earth", " Mars=Mars"}},
+        // Equal values are all kept; an empty Text is left out, an empty Value is not.
+        {{"b", "a", "b", ""}, "", {"a=a", "b=b", "b=b"}},
+        {{"", "x"}, "- ", {"- =", "- x=x"}},
+        {{}, "", {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message()
+                     << C.Values.size() << " values, prefix '" << C.Prefix << "'");
+        const auto List = MakePickList(C.Values, C.Prefix);
+        EXPECT_EQ(TextsAndValues(*List), C.Items);
+    }
+    EXPECT_EQ(TextsAndValues(*MakePickList({"Two", "One"})),
+              (std::vector<std::string>{"One=One", "Two=Two"}));
+}
+
+// The blanks that every Text begins with follow the items through each way they change.
+TEST(PickCollectionTest, SharedBlanksFollowTheItems) {
+    TPickCollection C(10, 5);
+    EXPECT_EQ(C.SharedBlanks(), 0u) << "no items";
+    C.Insert(NewPickItem("   three"));
+    EXPECT_EQ(C.SharedBlanks(), 3u);
+    C.MergeItems({NewPickItem("  two"), NewPickItem("    four")}, -1);
+    EXPECT_EQ(C.SharedBlanks(), 2u) << "merged in";
+    C.Insert(NewPickItem(" one"));
+    EXPECT_EQ(C.SharedBlanks(), 1u) << "inserted";
+    C.AtFree(C.Count - 1);  // " one" sorts last
+    EXPECT_EQ(C.SharedBlanks(), 2u) << "freed";
+    C.NoteSharedBlanks(2);
+    C.MergeItems({NewPickItem("none")}, -1);
+    EXPECT_EQ(C.SharedBlanks(), 0u) << "merged after a note";
+}
+
 }  // namespace
 }  // namespace tui

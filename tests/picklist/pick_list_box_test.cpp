@@ -349,15 +349,25 @@ TEST_F(PickListBoxTest, WithoutItemsEveryEventIsLeftToTheOwner) {
     EXPECT_TRUE(Dialog->Seen.empty());
 }
 
-TEST(PickListBoxKey, GetKeyUpperCasesInPlaceAndPointsTheSlotAtIt) {
+TEST(PickListBoxKey, GetKeyUpperCasesInPlaceAndPointsTheBoxsOwnSlotAtIt) {
     TPickListBox Box(TRect(0, 0, 10, 5), 1, false, nullptr);
+    TPickListBox Other(TRect(0, 0, 10, 5), 1, false, nullptr);
     std::string S = "ab1";
     void* Key = Box.GetKey(S);
     EXPECT_EQ(S, "AB1");
     EXPECT_EQ(StrView(*static_cast<PString*>(Key)), "AB1");
-    std::string Other = "z";
-    EXPECT_EQ(Box.GetKey(Other), Key);  // one slot for all calls
-    EXPECT_EQ(StrView(*static_cast<PString*>(Key)), "Z");
+    std::string Z = "z";
+    void* OtherKey = Other.GetKey(Z);
+    EXPECT_NE(OtherKey, Key);
+    EXPECT_EQ(StrView(*static_cast<PString*>(Key)), "AB1") << "another box's search";
+    EXPECT_EQ(StrView(*static_cast<PString*>(OtherKey)), "Z");
+    std::string Next = "q";
+    EXPECT_EQ(Box.GetKey(Next), Key);  // one slot for all calls of one box
+    EXPECT_EQ(StrView(*static_cast<PString*>(Key)), "Q");
+    std::string Empty;
+    EXPECT_EQ(*static_cast<PString*>(Box.GetKey(Empty)), nullptr);
+    std::string Long(300, 'x');  // longer than a PString holds: cut, not overrun
+    EXPECT_EQ(StrView(*static_cast<PString*>(Box.GetKey(Long))), std::string(MaxStrLen, 'X'));
 }
 
 TEST_F(PickListBoxTest, TypeAhead) {

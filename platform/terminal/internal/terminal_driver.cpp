@@ -62,6 +62,9 @@ struct TOwner {
     std::atomic<bool> Resumed{false};  // SIGCONT came
     std::atomic<bool> Ended{false};    // restored for good: a resume no longer re-enters
     TTerminalModes Modes;              // what the terminal reported before the start
+    // Band mode: the bytes that set the band's scroll region and origin mode; 0 long otherwise.
+    char BandRegion[32]{};
+    std::atomic<size_t> BandRegionLength{0};
 };
 TOwner Owner;
 std::atomic<TRestoreHook> AfterRestore{nullptr};
@@ -74,7 +77,12 @@ void SetTermios(int Fd, const termios& Mode, int When = TCSAFLUSH) {
 
 // Async-signal-safe.
 void WriteModes(int Fd) {
-    WriteAll(Fd, TTerminalModes::ScreenModes());
+    if (const size_t Band = Owner.BandRegionLength) {
+        WriteAll(Fd, TTerminalModes::BandModes());
+        WriteAll(Fd, std::string_view(Owner.BandRegion, Band));
+    } else {
+        WriteAll(Fd, TTerminalModes::ScreenModes());
+    }
     if (!Owner.NoMouse) WriteAll(Fd, TTerminalModes::MouseOn());
     WriteAll(Fd, TTerminalModes::KeyModes());
 }
@@ -370,14 +378,14 @@ void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, 
                             bool CursorVisible, bool Insert) {
     // Once a signal has restored the terminal for good and its handler from before let the
     // program go on, nothing more is drawn on it.
-    if (!Active || !Owner.InModes || Cells.size() != size_t(Cols) * size_t(RowCount)) return;
+    if (!Active || !Owner.InModes || Cells.size() != size_t(Cols) * size_t(Rows())) return;
     if (FullRepaint) {
         Shown.clear();
         Writer.Invalidate();
         FullRepaint = false;
     }
     Output.clear();
-    Writer.Render(Shown, Cells, Cols, RowCount, Output);
+    Writer.Render(Shown, Cells, Cols, Rows(), Output);
     Writer.PlaceCursor(CursorX, CursorY, CursorVisible, Insert, Output);
     WriteAll(Tty.Get(), Output);
     Shown = Cells;
@@ -442,6 +450,8 @@ void TTerminalDriver::Start(const termios& Saved) {
     Owner.Resumed = false;
     Owner.Ended = false;
     Owner.Modes.Forget();
+    Owner.Modes.SetBand(Options.BandRows > 0);
+    Owner.BandRegionLength = 0;
     StartMs = NowMs();
     if (Options.Handlers) InstallHandlers();
     [[maybe_unused]] static const bool AtExit = std::atexit(LeaveModes) == 0;
@@ -450,8 +460,23 @@ void TTerminalDriver::Start(const termios& Saved) {
     SetTermios(Tty.Get(), Owner.Raw);
     // The Linux console would show the questions' final bytes as text: it is not asked.
     std::string Start(LinuxConsole ? "" : TTerminalModes::Queries(!CallsItselfScreen()));
-    for (std::string_view Part : {TTerminalModes::ScreenModes(), TTerminalModes::MouseOn(),
-                                  TTerminalModes::KeyModes(), KeyboardQuery}) {
+    const bool Band = Options.BandRows > 0;
+    if (Band) {
+        // Room below the cursor's line for the band, the earlier output scrolled up as far as
+        // needed; the cursor is saved at the start of the line after it, for the exit.
+        const int Height = BandHeight();
+        Start.append("\r").append(size_t(Height), '\n');
+        Start.append("\x1b[")
+            .append(std::to_string(Height))
+            .append(
+                "A\x1b"
+                "7");
+        SetBandRegion();
+    }
+    for (std::string_view Part :
+         {Band ? TTerminalModes::BandModes() : TTerminalModes::ScreenModes(),
+          std::string_view(Owner.BandRegion, Owner.BandRegionLength), TTerminalModes::MouseOn(),
+          TTerminalModes::KeyModes(), KeyboardQuery}) {
         Start += Part;
     }
     WriteAll(Tty.Get(), Start);
@@ -555,9 +580,33 @@ bool TTerminalDriver::UpdateSize() {
     int NewRows = RowCount;
     if (!ReadWindowSize(Tty.Get(), NewCols, NewRows) || (NewCols == Cols && NewRows == RowCount))
         return false;
+    const int OldRows = RowCount;
+    const int OldBand = Options.BandRows > 0 ? BandHeight() : 0;
     Cols = NewCols;
     RowCount = NewRows;
+    if (OldBand > 0 && Owner.InModes) {
+        // The terminal keeps the rows at the bottom in place as it grows or shrinks: the old
+        // band begins OldBand rows above the lower of the two bottoms. It goes, the new one
+        // takes the new bottom rows.
+        const int OldTop = std::max(std::min(OldRows, NewRows) - OldBand, 0);
+        SetBandRegion();
+        WriteAll(Tty.Get(), "\x1b[?6l\x1b[r\x1b[" + std::to_string(OldTop + 1) + "H\x1b[J" +
+                                std::string(Owner.BandRegion, Owner.BandRegionLength));
+    }
     return true;
+}
+
+int TTerminalDriver::BandHeight() const {
+    const int Wanted = Options.BandPercent ? RowCount * Options.BandRows / 100 : Options.BandRows;
+    return std::clamp(Wanted, 1, std::max(RowCount, 1));
+}
+
+void TTerminalDriver::SetBandRegion() {
+    const std::string Region = "\x1b[" + std::to_string(RowCount - BandHeight() + 1) + ";" +
+                               std::to_string(RowCount) + "r\x1b[?6h";
+    Owner.BandRegionLength = 0;
+    std::copy_n(Region.data(), std::min(Region.size(), sizeof(Owner.BandRegion)), Owner.BandRegion);
+    Owner.BandRegionLength = std::min(Region.size(), sizeof(Owner.BandRegion));
 }
 
 }  // namespace tui

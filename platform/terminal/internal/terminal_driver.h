@@ -41,6 +41,14 @@ public:
         // found when the size is read at each wake of Poll (at least ten times a second), and the
         // terminal is restored only by Shutdown, the destructor and exit.
         bool Handlers = true;
+        // Band mode: the program owns only the bottom BandRows rows of the terminal (with
+        // BandPercent that percentage of its rows, at least one), on the normal screen below
+        // what was there, which stays; the start scrolls the earlier output up where the band
+        // needs the room, the exit clears the band and puts the cursor on the line after the
+        // one it was on. A resize moves the band to the new bottom. 0: the whole screen, on
+        // the alternate screen.
+        int BandRows = 0;
+        bool BandPercent = false;
     };
 
     // Takes over /dev/tty. Without a usable terminal (none, not a terminal, TERM unset or
@@ -52,7 +60,8 @@ public:
     TTerminalDriver& operator=(const TTerminalDriver&) = delete;
 
     int Columns() const override { return Cols; }
-    int Rows() const override { return RowCount; }
+    // The band's rows in band mode.
+    int Rows() const override { return Options.BandRows > 0 ? BandHeight() : RowCount; }
     // A frame whose cell count does not match the size is stale (a Resize record is queued)
     // and is not shown.
     void Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY, bool CursorVisible,
@@ -83,6 +92,10 @@ private:
     // the next frame in full.
     void AdaptToGnuScreen();
     bool UpdateSize();
+    int BandHeight() const;
+    // Band mode: the scroll region of the band in origin mode, kept for the signal handlers'
+    // re-entry too.
+    void SetBandRegion();
 
     TFileDescriptor Tty;
     TFileDescriptor WakeRead;  // the self-pipe that signal handlers write to

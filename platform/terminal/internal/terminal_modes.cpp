@@ -77,6 +77,10 @@ std::string_view TTerminalModes::ScreenModes() {
     return "\x1b[?1049h\x1b[?25l\x1b[?7l";
 }
 
+std::string_view TTerminalModes::BandModes() {
+    return "\x1b[?25l\x1b[?7l";
+}
+
 std::string_view TTerminalModes::MouseOn() {
     return "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 }
@@ -117,8 +121,13 @@ size_t TTerminalModes::Exit(char* Buffer, bool PopKeyboard) const {
     // The cursor style before, or the terminal's own.
     Out.Add("\x1b[");
     Out.AddNumber(CursorStyle >= 0 ? int(CursorStyle) : 0);
-    Out.Add(" q\x1b[0m\x1b[H\x1b[2J");
+    Out.Add(" q\x1b[0m");
+    // The band's top is the home of origin mode; below it is only the band.
+    Out.Add(Band ? "\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
+                   "8"
+                 : "\x1b[H\x1b[2J");
     for (size_t I = FirstAfterClear; I < std::size(Modes); ++I) {
+        if (Band && Modes[I].Number == 1049) continue;
         // The alternate screen is always left, unless it was on before.
         AddMode(Out, Modes[I], Modes[I].Number == 1049 && !IsSet(States[I]) ? 2 : int(States[I]));
     }

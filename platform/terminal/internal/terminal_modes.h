@@ -29,6 +29,8 @@ public:
     static std::string_view Queries(bool StatusString);
     // Alternate screen, hidden cursor, no autowrap.
     static std::string_view ScreenModes();
+    // Hidden cursor, no autowrap: for a band of rows of the normal screen (see SetBand).
+    static std::string_view BandModes();
     // Press/release and drag reports in SGR form, and off again.
     static std::string_view MouseOn();
     static std::string_view MouseOff();
@@ -39,11 +41,16 @@ public:
     void Take(const TInputDecoder& Decoder);
     // Forgets every answer (a new terminal).
     void Forget();
+    // Band mode: the program owns the bottom rows of the normal screen, a scroll region in
+    // origin mode, and the cursor was saved (DECSC) where the shell's next line goes. The exit
+    // then clears the band alone, ends the region and origin mode, puts the cursor back, and
+    // leaves the alternate screen as it is.
+    void SetBand(bool On) { Band = On; }
 
     static constexpr size_t ExitCapacity = 320;
     // Writes into Buffer (ExitCapacity bytes) what sets everything back: the keyboard flags
-    // popped when PopKeyboard, the screen cleared in the default colours before the alternate
-    // screen is left. Returns the bytes. Async-signal-safe.
+    // popped when PopKeyboard, the screen (in band mode the band) cleared in the default colours
+    // before the alternate screen is left. Returns the bytes. Async-signal-safe.
     size_t Exit(char* Buffer, bool PopKeyboard) const;
 
 private:
@@ -51,6 +58,7 @@ private:
     std::atomic<int8_t> States[8];  // per mode of the table, as reported (DECRPM)
     std::atomic<int8_t> CursorStyle{Unknown};
     std::atomic<int8_t> OtherKeys{Unknown};
+    std::atomic<bool> Band{false};
 };
 
 }  // namespace tui

@@ -33,6 +33,7 @@
 #include <picklist/platform/terminal/key_codes.h>
 
 #include "programs/fatal.h"
+#include "tests/support/sanitizers.h"
 
 namespace tui {
 namespace {
@@ -277,6 +278,16 @@ private:
     std::string Screen;
     size_t Seen = 0;
 };
+
+// Whether the address sanitizer's own handler of Signal is in place (it is installed before
+// main, so the driver hands the signal on to it).
+bool HandedToSanitizer([[maybe_unused]] int Signal) {
+#if defined(TUI_ADDRESS_SANITIZER)
+    return Signal == SIGSEGV || Signal == SIGBUS || Signal == SIGFPE;
+#else
+    return false;
+#endif
+}
 
 bool ExitedWith(int Status, int Code) {
     return WIFEXITED(Status) && WEXITSTATUS(Status) == Code;
@@ -523,11 +534,18 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
         std::function<void(TPtyChild&)> Trigger;  // after the child reported "kept"
         std::function<bool(int Status)> Ended;
         std::string Message = "";  // the fatal line, after the restore and the lines
+        int Crash = 0;             // the crash or termination signal that ends it, if one does
+    };
+    // Under the address sanitizer, whose handlers of these signals were there before the
+    // driver's, the driver hands them on to it: it reports after the restore and exits with 1.
+    auto Crashed = [](int Signal) {
+        return [Signal](int S) {
+            return HandedToSanitizer(Signal) ? ExitedWith(S, 1) : KilledBy(S, Signal);
+        };
     };
     std::vector<TCase> Cases = {
-        {"a crash", [](TPtyChild& C) { C.Type("c"); }, [](int S) { return KilledBy(S, SIGSEGV); }},
-        {"a stack overflow", [](TPtyChild& C) { C.Type("s"); },
-         [](int S) { return KilledBy(S, SIGSEGV); }},
+        {"a crash", [](TPtyChild& C) { C.Type("c"); }, Crashed(SIGSEGV), "", SIGSEGV},
+        {"a stack overflow", [](TPtyChild& C) { C.Type("s"); }, Crashed(SIGSEGV), "", SIGSEGV},
         {"a fatal error", [](TPtyChild& C) { C.Type("f"); }, [](int S) { return ExitedWith(S, 2); },
          "broken"},
         {"exit", [](TPtyChild& C) { C.Type("e"); }, [](int S) { return ExitedWith(S, 0); }},
@@ -540,11 +558,16 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
     for (int Signal :
          {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPIPE}) {
         Cases.push_back({std::string("kill with ") + ::sigabbrev_np(Signal),
-                         [Signal](TPtyChild& C) { C.Signal(Signal); },
-                         [Signal](int S) { return KilledBy(S, Signal); }});
+                         [Signal](TPtyChild& C) { C.Signal(Signal); }, Crashed(Signal), "",
+                         Signal});
     }
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
+        if (HandedToSanitizer(Case.Crash) && Case.Name == "a stack overflow") {
+            // The sanitizer's report of some thousand frames takes longer than the wait.
+            std::printf("skipped under the address sanitizer: %s\n", Case.Name.c_str());
+            continue;
+        }
         TPtyChild Child(
             [](int ReportFd) {
                 InstallFatalHandlers();
@@ -590,7 +613,12 @@ TEST(TerminalDriverTest, RestoresThenWritesTheKeptLinesOnceOnEveryWayOut) {
                                   ? ""
                                   : program_invocation_short_name + (": " + Case.Message) + "\r\n";
         const std::string Lines = "first ☺\r\nsecond\r\n";
-        EXPECT_EQ(Child.ScreenSinceLastMatch(), ExitModes + Lines + Message);
+        const std::string After = Child.ScreenSinceLastMatch();
+        if (HandedToSanitizer(Case.Crash)) {  // its report after the restore and the lines
+            EXPECT_EQ(After.rfind(ExitModes + Lines + "AddressSanitizer", 0), 0u) << After;
+        } else {
+            EXPECT_EQ(After, ExitModes + Lines + Message);
+        }
         EXPECT_TRUE(Child.ModesAsAtStart());
     }
 }
@@ -701,16 +729,20 @@ TEST(TerminalDriverTest, AnUncaughtExceptionInAnyThreadRestoresOnceBeforeItsMess
 TEST(TerminalDriverTest, WithoutHandlersLeavesTheDispositionsAndStillSeesAResize) {
     TPtyChild Child(
         [](int ReportFd) {
+            const int Signals[] = {SIGINT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV};
+            struct sigaction Before[std::size(Signals)] = {};
+            for (size_t I = 0; I < std::size(Signals); ++I)
+                ::sigaction(Signals[I], nullptr, &Before[I]);
             const std::terminate_handler Terminate = std::get_terminate();
             std::string Error;
             std::unique_ptr<TTerminalDriver> Driver =
                 TTerminalDriver::Open(Error, {.Handlers = false});
             ChildDriver = Driver.get();
             bool Untouched = std::get_terminate() == Terminate;
-            for (int Signal : {SIGINT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV}) {
+            for (size_t I = 0; I < std::size(Signals); ++I) {
                 struct sigaction Current {};
-                ::sigaction(Signal, nullptr, &Current);
-                Untouched = Untouched && Current.sa_handler == SIG_DFL;
+                ::sigaction(Signals[I], nullptr, &Current);
+                Untouched = Untouched && Current.sa_handler == Before[I].sa_handler;
             }
             Report(ReportFd, Untouched ? "untouched" : "changed");
             EchoInput(*Driver, ReportFd);
@@ -979,6 +1011,47 @@ TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
     EXPECT_TRUE(Child.SawOnScreen("Hello"));
     EXPECT_TRUE(Child.SawOnScreen("3"));
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+}
+
+// Band mode: room made below the cursor's line and the cursor saved there, the bottom rows a
+// scroll region in origin mode without the alternate screen; a resize moves the band; the exit
+// clears the band alone and puts the cursor back.
+TEST(TerminalDriverTest, ABandOwnsTheBottomRowsAndLeavesTheRestAlone) {
+    TPtyChild Child(
+        [](int ReportFd) {
+            std::string Error;
+            TTerminalDriver::TOptions Band;
+            Band.BandRows = 40;
+            Band.BandPercent = true;
+            auto Driver = TTerminalDriver::Open(Error, Band);
+            Report(ReportFd, Driver ? "rows " + std::to_string(Driver->Rows()) : Error);
+            if (!Driver) return;
+            TInputRecord Record;
+            while (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Resize) {
+            }
+            Report(ReportFd, "rows " + std::to_string(Driver->Rows()));
+            Driver->Shutdown();
+            Report(ReportFd, "closed");
+        },
+        {});
+    ASSERT_EQ(Child.NextReport(), "rows 10");  // 40 % of 25
+    ASSERT_TRUE(
+        Child.SawOnScreen("\r\n\n\n\n\n\n\n\n\n\n\x1b[10A\x1b"
+                          "7"));
+    ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l\x1b[16;25r\x1b[?6h"));
+    Child.Resize(80, 20);
+    ASSERT_EQ(Child.NextReport(), "rows 8");
+    EXPECT_TRUE(Child.SawOnScreen("\x1b[?6l\x1b[r\x1b[11H\x1b[J\x1b[13;20r\x1b[?6h"));
+    ASSERT_EQ(Child.NextReport(), "closed");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    const std::string Exit = Child.ScreenSinceLastMatch();
+    EXPECT_NE(Exit.find("\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
+                        "8"),
+              std::string::npos)
+        << Exit;
+    EXPECT_EQ(Exit.find("2J"), std::string::npos) << "the screen above the band is kept";
+    EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
+    EXPECT_TRUE(Child.ModesAsAtStart());
 }
 
 }  // namespace

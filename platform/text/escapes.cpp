@@ -1,11 +1,10 @@
-// File names as text: escapes for what would not show truly, cuts between characters.
+// Escapes: the screen's own forms, or readable escapes for everything that would not show truly.
 #include <utf8proc.h>
 
 #include <algorithm>
-#include <cstdint>
 
 #include <picklist/platform/text/cp437.h>
-#include <picklist/platform/text/file_names.h>
+#include <picklist/platform/text/escapes.h>
 #include <picklist/platform/text/graphemes.h>
 
 namespace tui {
@@ -22,17 +21,28 @@ bool IsPictographic(char32_t Ch) {
     return PropertyOf(Ch).boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
 }
 
-// Code points that a screen would not show as themselves: controls, line and paragraph
-// separators, and format characters (bidirectional controls, invisible spaces and joiners).
-bool IsHidden(char32_t Ch) {
-    const auto Category = static_cast<utf8proc_category_t>(PropertyOf(Ch).category);
-    return Category == UTF8PROC_CATEGORY_CC || Category == UTF8PROC_CATEGORY_CF ||
-           Category == UTF8PROC_CATEGORY_ZL || Category == UTF8PROC_CATEGORY_ZP;
+// A base that has an emoji and a text presentation: an emoji, or a keycap's character.
+bool HasPresentations(char32_t Ch) {
+    return IsPictographic(Ch) || Ch == '#' || Ch == '*' || (Ch >= '0' && Ch <= '9');
 }
 
-// Printable ASCII without the backslash: such a name is its own text.
-bool IsPlainFileName(std::string_view Name) {
-    return std::all_of(Name.begin(), Name.end(),
+bool IsTag(char32_t Ch) {
+    return Ch >= 0xE0020 && Ch <= 0xE007F;
+}
+
+// Code points that a screen would not show as themselves, or not at all: controls, line and
+// paragraph separators, format characters, default-ignorable and unassigned code points.
+bool IsHidden(char32_t Ch) {
+    const utf8proc_property_t& P = PropertyOf(Ch);
+    const auto Category = static_cast<utf8proc_category_t>(P.category);
+    return Category == UTF8PROC_CATEGORY_CC || Category == UTF8PROC_CATEGORY_CF ||
+           Category == UTF8PROC_CATEGORY_ZL || Category == UTF8PROC_CATEGORY_ZP ||
+           Category == UTF8PROC_CATEGORY_CN || P.ignorable;
+}
+
+// Printable ASCII without the backslash: such a text is its own escaped form.
+bool IsPlain(std::string_view Text) {
+    return std::all_of(Text.begin(), Text.end(),
                        [](char C) { return C >= 0x20 && C < 0x7F && C != '\\'; });
 }
 
@@ -46,7 +56,16 @@ void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
     while (Count > 0) Out += Digits[--Count];
 }
 
+void AppendByteEscape(std::string& Out, uint8_t Byte) {
+    Out += "\\x";
+    AppendHex(Out, Byte, 2);
+}
+
 void AppendCodePointEscape(std::string& Out, char32_t Ch) {
+    if (Ch < 0x80) {
+        AppendByteEscape(Out, uint8_t(Ch));
+        return;
+    }
     Out += "\\u{";
     AppendHex(Out, Ch, 4);
     Out += '}';
@@ -59,43 +78,37 @@ bool PictographicNext(std::string_view Rest) {
     return C.Status == TUtf8Char::Ok && IsPictographic(C.Ch);
 }
 
-// The bytes of the escape at the start of Text, which starts with a backslash.
-size_t EscapeLength(std::string_view Text) {
-    if (Text.size() >= 3 && Text[1] == 'u' && Text[2] == '{') {
-        const size_t End = Text.find('}');
-        if (End != std::string_view::npos) return End + 1;
-    }
-    if (Text.size() >= 4 && Text[1] == 'x') return 4;
-    return std::min<size_t>(2, Text.size());
-}
-
-// Name with every invalid byte, backslash and hidden code point escaped.
-std::string EscapeHidden(std::string_view Name) {
+// Text with every invalid byte, backslash and hidden code point escaped.
+std::string EscapeHidden(std::string_view Text) {
     std::string Out;
-    Out.reserve(Name.size() + 8);
+    Out.reserve(Text.size() + 8);
     // Whether the code points since the last emoji all extend it (skin tones, presentation).
     bool InEmoji = false;
-    while (!Name.empty()) {
-        const TUtf8Char C = DecodeUtf8(Name);
+    char32_t Previous = 0;
+    while (!Text.empty()) {
+        const TUtf8Char C = DecodeUtf8(Text);
         if (C.Status != TUtf8Char::Ok) {
-            Out += "\\x";
-            AppendHex(Out, static_cast<uint8_t>(Name[0]), 2);
-            Name.remove_prefix(1);
+            AppendByteEscape(Out, static_cast<uint8_t>(Text[0]));
+            Text.remove_prefix(1);
             InEmoji = false;
+            Previous = 0;
             continue;
         }
-        const std::string_view Bytes = Name.substr(0, C.Length);
-        Name.remove_prefix(C.Length);
-        const bool JoinsEmoji = C.Ch == Joiner && InEmoji && PictographicNext(Name);
+        const std::string_view Bytes = Text.substr(0, C.Length);
+        Text.remove_prefix(C.Length);
+        const bool Stays = (C.Ch == Joiner && InEmoji && PictographicNext(Text)) ||
+                           ((C.Ch == 0xFE0E || C.Ch == 0xFE0F) && HasPresentations(Previous)) ||
+                           (IsTag(C.Ch) && InEmoji);
         if (C.Ch == '\\') {
             Out += "\\\\";
-        } else if (IsHidden(C.Ch) && !JoinsEmoji) {
+        } else if (IsHidden(C.Ch) && !Stays) {
             AppendCodePointEscape(Out, C.Ch);
         } else {
             Out += Bytes;
         }
         InEmoji = IsPictographic(C.Ch) ||
                   (InEmoji && PropertyOf(C.Ch).boundclass == UTF8PROC_BOUNDCLASS_EXTEND);
+        Previous = C.Ch;
     }
     return Out;
 }
@@ -131,21 +144,32 @@ bool EscapeUnshowable(std::string& Text) {
     return Changed;
 }
 
-}  // namespace
-
-std::string FileNameText(std::string_view Name) {
-    if (IsPlainFileName(Name)) return std::string(Name);
-    std::string Text = EscapeHidden(Name);
-    // An escape could leave a neighbour without what it joined, so until nothing is left.
-    while (EscapeUnshowable(Text)) {
+// The bytes of the escape at the start of Text, which starts with a backslash.
+size_t EscapeLength(std::string_view Text) {
+    if (Text.size() >= 3 && Text[1] == 'u' && Text[2] == '{') {
+        const size_t End = Text.find('}');
+        if (End != std::string_view::npos) return End + 1;
     }
-    return Text;
+    if (Text.size() >= 4 && Text[1] == 'x') return 4;
+    return std::min<size_t>(2, Text.size());
 }
 
-size_t FitNameBytes(std::string_view Text, size_t MaxBytes) {
+}  // namespace
+
+std::string EscapedText(std::string_view Text, TEscapePolicy Policy) {
+    if (Policy == TEscapePolicy::Symbols) return DisplayText(Text);
+    if (IsPlain(Text)) return std::string(Text);
+    std::string Escaped = EscapeHidden(Text);
+    // An escape could leave a neighbour without what it joined, so until nothing is left.
+    while (EscapeUnshowable(Escaped)) {
+    }
+    return Escaped;
+}
+
+size_t FitEscapedBytes(std::string_view Text, size_t MaxBytes) {
     if (Text.size() <= MaxBytes) return Text.size();
     // Plain characters up to the cut and ASCII after it: the cut is between two characters.
-    if (IsPlainFileName(Text.substr(0, MaxBytes)) && uint8_t(Text[MaxBytes]) < 0x80) {
+    if (IsPlain(Text.substr(0, MaxBytes)) && uint8_t(Text[MaxBytes]) < 0x80) {
         return MaxBytes;
     }
     size_t At = 0;

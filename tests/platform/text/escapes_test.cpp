@@ -1,18 +1,18 @@
-// Tests of file names as text: what shows as itself, what becomes an escape, that the escapes
-// read back to the very bytes, and cuts between characters.
+// Tests of escaped texts (file names, the pick command's lines): what shows as itself, what
+// becomes an escape, that the escapes read back to the very bytes, and cuts between characters.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include <picklist/platform/text/cp437.h>
-#include <picklist/platform/text/file_names.h>
+#include <picklist/platform/text/escapes.h>
 #include <picklist/platform/text/graphemes.h>
 
 namespace tui {
 namespace {
 
-// The bytes that a FileNameText result stands for.
+// The bytes that an escaped text stands for.
 std::string Unescape(std::string_view Text) {
     std::string Out;
     for (size_t I = 0; I < Text.size();) {
@@ -56,14 +56,16 @@ constexpr TNameCase NameCases[] = {
     {"zero\u200Bwidth", "zero\\u{200B}width"},             // ZWSP
     {"\uFEFFbom", "\\u{FEFF}bom"},                         // byte order mark
     {"soft\u00ADhyphen", "soft\\u{00AD}hyphen"},
-    {"a\u200Db", "a\\u{200D}b"},                               // a joiner outside emoji
-    {"😀\u200D", "😀\\u{200D}"},                                 // a joiner that joins nothing
-    {"🏴\U000E0067\U000E007F", "🏴\\u{E0067}\\u{E007F}"},  // tags
+    {"a\u200Db", "a\\u{200D}b"},  // a joiner outside emoji
+    {"😀\u200D", "😀\\u{200D}"},    // a joiner that joins nothing
+    {"🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",
+     "🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},  // a flag's tags
+    {"a\U000E0067", "a\\u{E0067}"},                                        // a tag elsewhere
     {"line\u2028sep", "line\\u{2028}sep"},
     {"para\u2029sep", "para\\u{2029}sep"},
-    {"\x1b[31mred", "\\u{001B}[31mred"},
-    {"tab\there\n", "tab\\u{0009}here\\u{000A}"},
-    {"\x7f", "\\u{007F}"},
+    {"\x1b[31mred", "\\x1B[31mred"},
+    {"tab\there\n", "tab\\x09here\\x0A"},
+    {"\x7f", "\\x7F"},
     {"c1\xc2\x85", "c1\\u{0085}"},
     {"c1 \xc2\x80 to \xc2\x9f, then \xc2\xa0", "c1 \\u{0080} to \\u{009F}, then \xc2\xa0"},
     {"caf\xe9.txt", "caf\\xE9.txt"},                        // Latin-1, not UTF-8
@@ -71,16 +73,27 @@ constexpr TNameCase NameCases[] = {
     {"\xc0\x80\xed\xa0\x80", "\\xC0\\x80\\xED\\xA0\\x80"},  // overlong NUL, surrogate
     {"\xff", "\\xFF"},
     {"back\\slash", "back\\\\slash"},
-    {"back\\u{000A}", "back\\\\u{000A}"},  // stays apart from a real line end
+    {"back\\x0A", "back\\\\x0A"},  // stays apart from a real line end
+    // Invisible code points that would make two names look the same.
+    {"a\u034Fb", "a\\u{034F}b"},  // combining grapheme joiner
+    {"a\u17B4\u17B5b", "a\\u{17B4}\\u{17B5}b"},
+    {"a\uFE00b", "a\\u{FE00}b"},  // a variation selector after a letter
+    {"a\uFE0Fb", "a\\u{FE0F}b"},
+    {"a\u2060b", "a\\u{2060}b"},               // word joiner
+    {"\u3164x", "\\u{3164}x"},                 // Hangul filler
+    {"\u2764\uFE0Flove", "\u2764\uFE0Flove"},  // emoji presentation stays
+    {"\u2764\uFE0Elove", "\u2764\uFE0Elove"},  // so does text presentation
+    {"1\uFE0F\u20E3", "1\uFE0F\u20E3"},        // a keycap
+    {"\u0378x", "\\u{0378}x"},                 // unassigned
     // Characters that the screen would show otherwise than as themselves.
     {"🇯🇵 x🇦.txt", "🇯🇵 x\\u{1F1E6}.txt"},                // a flag, a lone regional indicator
     {"\u1100\u1161 \u11A8", "\u1100\u1161 \\u{11A8}"},  // a syllable of jamo, a lone jamo
 };
 
-TEST(FileNameText, ValidNamesShowAsThemselvesAndTheRestAsEscapes) {
+TEST(EscapedText, ValidNamesShowAsThemselvesAndTheRestAsEscapes) {
     for (const TNameCase& C : NameCases) {
         SCOPED_TRACE(testing::PrintToString(std::string(C.Name)));
-        EXPECT_EQ(FileNameText(C.Name), C.Text);
+        EXPECT_EQ(EscapedText(C.Name, TEscapePolicy::Escapes), C.Text);
     }
 }
 
@@ -99,9 +112,9 @@ std::vector<std::string> ManyNames() {
     return Names;
 }
 
-TEST(FileNameText, TextsReadBackToTheNameAndShowOnScreenAsTheyAre) {
+TEST(EscapedText, TextsReadBackToTheNameAndShowOnScreenAsTheyAre) {
     for (const std::string& Name : ManyNames()) {
-        const std::string Text = FileNameText(Name);
+        const std::string Text = EscapedText(Name, TEscapePolicy::Escapes);
         ASSERT_EQ(Unescape(Text), Name) << testing::PrintToString(Text);
         ASSERT_TRUE(IsValidUtf8(Text)) << testing::PrintToString(Name);
         // As the file list shows it, after a space: nothing left out, replaced or added.
@@ -109,7 +122,7 @@ TEST(FileNameText, TextsReadBackToTheNameAndShowOnScreenAsTheyAre) {
     }
 }
 
-TEST(FileNameText, CutsFallBetweenCharactersAndNeverInsideAnEscape) {
+TEST(EscapedText, CutsFallBetweenCharactersAndNeverInsideAnEscape) {
     const struct {
         std::string_view Text;
         size_t MaxBytes;
@@ -132,7 +145,7 @@ TEST(FileNameText, CutsFallBetweenCharactersAndNeverInsideAnEscape) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(C.Text)) + " " +
                      std::to_string(C.MaxBytes));
-        EXPECT_EQ(FitNameBytes(C.Text, C.MaxBytes), C.Expected);
+        EXPECT_EQ(FitEscapedBytes(C.Text, C.MaxBytes), C.Expected);
     }
 }
 
