@@ -91,6 +91,7 @@ void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view 
     Shown.assign(1, ' ').append(ShownText(Text, Scratch));
     Shown.resize(CutLength(Shown));
     Batch.LongestWidth = std::max(Batch.LongestWidth, ShownWidth(Shown));
+    Batch.Blanks = std::min(Batch.Blanks, LeadingBlanks(Shown));
     // An item whose Value is its Text needs no payload.
     PPickItem Item;
     if (Split.Value == std::string_view(Shown).substr(1)) {
@@ -113,16 +114,19 @@ TPickList TPickListBuilder::Finish() {
     TPickCollection& List = *Result.List;
     List.Order = Rules.Order;
     std::vector<uint32_t> NamedItems;
+    size_t Blanks = MaxStrLen;
     for (TBatch& Batch : Batches) {
         for (uint32_t I : Batch.Named) NamedItems.push_back(uint32_t(List.Count) + I);
         for (PPickItem Item : Batch.Items) List.AtInsert(List.Count, Item);
         std::vector<PPickItem>().swap(Batch.Items);
         Result.Values.push_back(std::move(Batch.Values));
         Result.LongestWidth = std::max(Result.LongestWidth, Batch.LongestWidth);
+        Blanks = std::min(Blanks, Batch.Blanks);
     }
     Batches.clear();
     ReleaseFreedPages();
-    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order), 0);
+    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order, Workers), 0);
+    List.NoteSharedBlanks(List.Count > 0 ? Blanks : 0);
     return Result;
 }
 

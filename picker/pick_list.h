@@ -74,6 +74,7 @@ private:
         std::vector<uint32_t> Named;   // indices in Items of the items a Selected Text named
         TLineStore Values;
         int LongestWidth = 0;
+        size_t Blanks = MaxStrLen;        // that every shown text of the block begins with
         std::atomic<bool> Ready = false;  // its items are made
 
         TBatch() = default;
