@@ -181,8 +181,11 @@ void TPickCollection::PutItem(TStream& S, void* P) {
 }
 
 int TPickCollection::IndexOf(void* Item) {
-    return Order == TTextOrder::Input ? TCollection::IndexOf(Item)
-                                      : TSortedCollection::IndexOf(Item);
+    if (Order != TTextOrder::Input) return TSortedCollection::IndexOf(Item);
+    for (int I = 0; I < Count; ++I) {
+        if (At(I) == Item) return I;
+    }
+    return -1;
 }
 
 void TPickCollection::Insert(void* Item) {
