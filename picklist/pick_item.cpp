@@ -83,7 +83,12 @@ std::unique_ptr<TPickCollection> MakeList(const TValues& Values, std::string_vie
     std::string Text;
     for (std::string_view Value : Values) {
         Text.assign(TextPrefix).append(Value);
-        if (!Text.empty()) List->Insert(NewPickItem(Text, Value));
+        if (Text.empty()) continue;
+        // Released once the list holds it: an Insert that throws leaves it to be freed here.
+        std::unique_ptr<TPickItem, decltype(&DisposePickItem)> Item(NewPickItem(Text, Value),
+                                                                    DisposePickItem);
+        List->Insert(Item.get());
+        static_cast<void>(Item.release());
     }
     return List;
 }
