@@ -43,6 +43,9 @@ struct alignas(256) TAligned {
     char Bytes[256];
 };
 
+constexpr std::align_val_t BigAlign{alignof(TAligned)};
+constexpr std::align_val_t Align64{64};
+
 TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
     // Small and mid-sized blocks come from the allocator's free lists, the large one is a
     // mapping of its own.
@@ -62,7 +65,6 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
         THeldCost Cost;
         int64_t Least;
     };
-    const std::align_val_t Align{alignof(TAligned)};
     const TCase Cases[] = {
         {"single", CostOf([] { return new int(7); }, [](int* P) { delete P; }), sizeof(int)},
         {"aligned", CostOf([] { return new TAligned; }, [](TAligned* P) { delete P; }), 256},
@@ -73,12 +75,12 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
         {"nothrow array",
          CostOf([] { return new (std::nothrow) char[100]; }, [](char* P) { delete[] P; }), 100},
         {"aligned nothrow",
-         CostOf([Align] { return ::operator new(300, Align, std::nothrow); },
-                [Align](void* P) { ::operator delete(P, Align, std::nothrow); }),
+         CostOf([] { return ::operator new(300, BigAlign, std::nothrow); },
+                [](void* P) { ::operator delete(P, BigAlign, std::nothrow); }),
          300},
         {"aligned sized",
-         CostOf([Align] { return ::operator new[](300, Align); },
-                [Align](void* P) { ::operator delete[](P, 300, Align); }),
+         CostOf([] { return ::operator new[](300, BigAlign); },
+                [](void* P) { ::operator delete[](P, 300, BigAlign); }),
          300},
     };
     for (const TCase& C : Cases) {
@@ -93,7 +95,6 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
 TEST(HeapCountTest, EveryPairingOfAllocationAndReleaseGivesTheCountBackExactly) {
     using THold = void* (*)(size_t);
     using TRelease = void (*)(void*, size_t);
-    constexpr std::align_val_t A{64};
     const struct {
         const char* Form;
         THold Hold;
@@ -118,26 +119,28 @@ TEST(HeapCountTest, EveryPairingOfAllocationAndReleaseGivesTheCountBackExactly) 
          {{"delete[]", [](void* P, size_t) { ::operator delete[](P); }},
           {"nothrow", [](void* P, size_t) { ::operator delete[](P, std::nothrow); }}}},
         {"aligned new",
-         [](size_t S) { return ::operator new(S, A); },
-         {{"delete", [](void* P, size_t) { ::operator delete(P, A); }},
-          {"sized", [](void* P, size_t S) { ::operator delete(P, S, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete(P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new(S, Align64); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, Align64); }},
+          {"sized", [](void* P, size_t S) { ::operator delete(P, S, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, Align64, std::nothrow); }}}},
         {"aligned new nothrow",
-         [](size_t S) { return ::operator new(S, A, std::nothrow); },
-         {{"delete", [](void* P, size_t) { ::operator delete(P, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete(P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new(S, Align64, std::nothrow); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, Align64, std::nothrow); }}}},
         {"aligned new[]",
-         [](size_t S) { return ::operator new[](S, A); },
-         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, A); }},
-          {"sized", [](void* P, size_t S) { ::operator delete[](P, S, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete[](P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new[](S, Align64); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, Align64); }},
+          {"sized", [](void* P, size_t S) { ::operator delete[](P, S, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, Align64, std::nothrow); }}}},
         {"aligned new[] nothrow",
-         [](size_t S) { return ::operator new[](S, A, std::nothrow); },
-         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete[](P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new[](S, Align64, std::nothrow); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, Align64, std::nothrow); }}}},
     };
     for (const auto& F : Forms) {
-        for (const auto& [Name, Release] : F.Releases) {
+        for (const auto& Pairing : F.Releases) {
+            const char* Name = Pairing.first;
+            const TRelease Release = Pairing.second;
             for (size_t Size : {size_t(0), size_t(40), size_t(5000)}) {
                 SCOPED_TRACE(testing::Message() << F.Form << " / " << Name << ", " << Size);
                 const THeldCost Cost =
