@@ -29,8 +29,8 @@ public:
         return TTestDriver::Poll(Out, TimeoutMs);
     }
 
-    void Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY,
-               bool CursorVisible, bool Insert) override {
+    void Flush(const std::vector<TScreenCell>& Cells, int CursorX, int CursorY, bool CursorVisible,
+               bool Insert) override {
         TTestDriver::Flush(Cells, CursorX, CursorY, CursorVisible, Insert);
         std::string Out;
         Writer.Render(Shown, Cells, Columns(), Rows(), Out);
@@ -38,7 +38,8 @@ public:
         Terminal.Write(Out);
         Shown = Cells;
         ++Frames;
-        for (int Y = 0; Y < Rows(); ++Y) SawFamily = SawFamily || RowText(Y).find("👧family") != std::string::npos;
+        for (int Y = 0; Y < Rows(); ++Y)
+            SawFamily = SawFamily || RowText(Y).find("👧family") != std::string::npos;
         if (Failures.empty()) {
             Failures = test::FrameFailures(Terminal, Cells, false);
             if (!Failures.empty()) Failures = "frame " + std::to_string(Frames) + ":\n" + Failures;
@@ -61,8 +62,8 @@ class DemoSessionTest : public test::TTempDirectoryTest {};
 TEST_F(DemoSessionTest, Test2OverEmojiNamesShowsInLibvtermAsMeant) {
     for (const char* Name :
          {"\u2764\uFE0Flove.txt", "\u263A\uFE0Fsmile.txt", "👨\u200D👩\u200D👧family.txt",
-          "👩🏻\u200D❤️\u200D💋\u200D👨🏼kiss.txt", "🇯🇵flag.txt", "👍🏽thumb.txt", "\U0001FAE8shaking.txt",
-          "\u3248box.txt", "\u4DC0hexagram.txt", "README.TXT"}) {
+          "👩🏻\u200D❤️\u200D💋\u200D👨🏼kiss.txt", "🇯🇵flag.txt", "👍🏽thumb.txt",
+          "\U0001FAE8shaking.txt", "\u3248box.txt", "\u4DC0hexagram.txt", "README.TXT"}) {
         MakeFile(Name);
     }
     // The full screen, and a small one that cuts the dialog.

@@ -150,7 +150,6 @@ private:
     std::string Out;
 };
 
-
 }  // namespace
 
 TVterm::TVterm(int ACols, int ARows) : Cols(ACols), Rows(ARows), Vt(vterm_new(ARows, ACols)) {

@@ -38,7 +38,6 @@ private:
 // without its other half as a blank), width and colours; for a cluster of disputed width its
 // first code points (or a narrow stand-in), and in each other cell that it takes a part of it
 // or a blank, never what was there before. Empty when V shows Frame.
-std::string FrameFailures(const TVterm& V, const std::vector<TScreenCell>& Frame,
-                          bool PaletteOnly);
+std::string FrameFailures(const TVterm& V, const std::vector<TScreenCell>& Frame, bool PaletteOnly);
 
 }  // namespace tui::test
