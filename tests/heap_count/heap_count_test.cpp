@@ -39,9 +39,13 @@ THeldCost CostOf(THold Hold, TRelease Release) {
     return {WhileHeld - Before, HeapBytesHeld() - Before};
 }
 
+// The alignment of the aligned forms in the pairings.
+constexpr std::align_val_t PairAlign{64};
+
 struct alignas(256) TAligned {
     char Bytes[256];
 };
+constexpr std::align_val_t Align256{alignof(TAligned)};
 
 TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
     // Small and mid-sized blocks come from the allocator's free lists, the large one is a
@@ -62,7 +66,6 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
         THeldCost Cost;
         int64_t Least;
     };
-    const std::align_val_t Align{alignof(TAligned)};
     const TCase Cases[] = {
         {"single", CostOf([] { return new int(7); }, [](int* P) { delete P; }), sizeof(int)},
         {"aligned", CostOf([] { return new TAligned; }, [](TAligned* P) { delete P; }), 256},
@@ -73,12 +76,12 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
         {"nothrow array",
          CostOf([] { return new (std::nothrow) char[100]; }, [](char* P) { delete[] P; }), 100},
         {"aligned nothrow",
-         CostOf([Align] { return ::operator new(300, Align, std::nothrow); },
-                [Align](void* P) { ::operator delete(P, Align, std::nothrow); }),
+         CostOf([] { return ::operator new(300, Align256, std::nothrow); },
+                [](void* P) { ::operator delete(P, Align256, std::nothrow); }),
          300},
         {"aligned sized",
-         CostOf([Align] { return ::operator new[](300, Align); },
-                [Align](void* P) { ::operator delete[](P, 300, Align); }),
+         CostOf([] { return ::operator new[](300, Align256); },
+                [](void* P) { ::operator delete[](P, 300, Align256); }),
          300},
     };
     for (const TCase& C : Cases) {
@@ -93,7 +96,6 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
 TEST(HeapCountTest, EveryPairingOfAllocationAndReleaseGivesTheCountBackExactly) {
     using THold = void* (*)(size_t);
     using TRelease = void (*)(void*, size_t);
-    constexpr std::align_val_t A{64};
     const struct {
         const char* Form;
         THold Hold;
@@ -118,26 +120,27 @@ TEST(HeapCountTest, EveryPairingOfAllocationAndReleaseGivesTheCountBackExactly) 
          {{"delete[]", [](void* P, size_t) { ::operator delete[](P); }},
           {"nothrow", [](void* P, size_t) { ::operator delete[](P, std::nothrow); }}}},
         {"aligned new",
-         [](size_t S) { return ::operator new(S, A); },
-         {{"delete", [](void* P, size_t) { ::operator delete(P, A); }},
-          {"sized", [](void* P, size_t S) { ::operator delete(P, S, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete(P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new(S, PairAlign); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, PairAlign); }},
+          {"sized", [](void* P, size_t S) { ::operator delete(P, S, PairAlign); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, PairAlign, std::nothrow); }}}},
         {"aligned new nothrow",
-         [](size_t S) { return ::operator new(S, A, std::nothrow); },
-         {{"delete", [](void* P, size_t) { ::operator delete(P, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete(P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new(S, PairAlign, std::nothrow); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, PairAlign); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, PairAlign, std::nothrow); }}}},
         {"aligned new[]",
-         [](size_t S) { return ::operator new[](S, A); },
-         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, A); }},
-          {"sized", [](void* P, size_t S) { ::operator delete[](P, S, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete[](P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new[](S, PairAlign); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, PairAlign); }},
+          {"sized", [](void* P, size_t S) { ::operator delete[](P, S, PairAlign); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, PairAlign, std::nothrow); }}}},
         {"aligned new[] nothrow",
-         [](size_t S) { return ::operator new[](S, A, std::nothrow); },
-         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, A); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete[](P, A, std::nothrow); }}}},
+         [](size_t S) { return ::operator new[](S, PairAlign, std::nothrow); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, PairAlign); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, PairAlign, std::nothrow); }}}},
     };
     for (const auto& F : Forms) {
-        for (const auto& [Name, Release] : F.Releases) {
+        for (const auto& [Name, Releasing] : F.Releases) {
+            const TRelease Release = Releasing;
             for (size_t Size : {size_t(0), size_t(40), size_t(5000)}) {
                 SCOPED_TRACE(testing::Message() << F.Form << " / " << Name << ", " << Size);
                 const THeldCost Cost =
