@@ -514,7 +514,8 @@ TEST(PickButtonBuilderTest, ACapturingBuilderListsWhatItSeesAtEachOpening) {
         EXPECT_EQ(Line->Data, S.Line);
     }
     EXPECT_EQ(Calls, 3);
-    EXPECT_EQ(Button->Source.Builder, nullptr);
+    const TListBuilder Classic = Button->Source.Builder;  // a copy: the record is packed
+    EXPECT_EQ(Classic, nullptr);
 }
 
 }  // namespace
