@@ -83,7 +83,12 @@ std::unique_ptr<TPickCollection> MakeList(const TValues& Values, std::string_vie
     std::string Text;
     for (std::string_view Value : Values) {
         Text.assign(TextPrefix).append(Value);
-        if (!Text.empty()) List->Insert(NewPickItem(Text, Value));
+        if (Text.empty()) continue;
+        // Released once the list holds it: an Insert that throws leaves it to be freed here.
+        std::unique_ptr<TPickItem, decltype(&DisposePickItem)> Item(NewPickItem(Text, Value),
+                                                                    DisposePickItem);
+        List->Insert(Item.get());
+        static_cast<void>(Item.release());
     }
     return List;
 }
@@ -223,11 +228,18 @@ int TPickCollection::Compare(void* Key1, void* Key2) {
 }
 
 int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
+    std::stable_sort(NewItems.begin(), NewItems.end(), [this](const void* A, const void* B) {
+        return Order != TTextOrder::Input &&
+               Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
+    });
+    return MergeSortedItems(std::move(NewItems), Index);
+}
+
+int TPickCollection::MergeSortedItems(std::vector<PPickItem> NewItems, int Index) {
     const auto Before = [this](const void* A, const void* B) {
         return Order != TTextOrder::Input &&
                Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
     };
-    std::stable_sort(NewItems.begin(), NewItems.end(), Before);
     // The blanks, when known, stay known: the new items can only lower them.
     const bool KnownBlanks = BlanksKnown && BlanksChanges == Changes;
     size_t NewBlanks = Count > 0 ? Blanks : MaxStrLen;

@@ -81,6 +81,8 @@ public:
     // items already there that compare equal (in Input order: after all of them). Returns the
     // new index of the item that was at Index (-1 for -1).
     int MergeItems(std::vector<PPickItem> NewItems, int Index);
+    // MergeItems for items already in the collection's order, equal ones in input order.
+    int MergeSortedItems(std::vector<PPickItem> NewItems, int Index);
 
     TTextOrder Order = TTextOrder::Bytes;
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick

@@ -39,13 +39,12 @@ THeldCost CostOf(THold Hold, TRelease Release) {
     return {WhileHeld - Before, HeapBytesHeld() - Before};
 }
 
-// The alignment of the aligned forms in the pairings.
-constexpr std::align_val_t PairAlign{64};
-
 struct alignas(256) TAligned {
     char Bytes[256];
 };
-constexpr std::align_val_t Align256{alignof(TAligned)};
+
+constexpr std::align_val_t BigAlign{alignof(TAligned)};
+constexpr std::align_val_t Align64{64};
 
 TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
     // Small and mid-sized blocks come from the allocator's free lists, the large one is a
@@ -76,12 +75,12 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
         {"nothrow array",
          CostOf([] { return new (std::nothrow) char[100]; }, [](char* P) { delete[] P; }), 100},
         {"aligned nothrow",
-         CostOf([] { return ::operator new(300, Align256, std::nothrow); },
-                [](void* P) { ::operator delete(P, Align256, std::nothrow); }),
+         CostOf([] { return ::operator new(300, BigAlign, std::nothrow); },
+                [](void* P) { ::operator delete(P, BigAlign, std::nothrow); }),
          300},
         {"aligned sized",
-         CostOf([] { return ::operator new[](300, Align256); },
-                [](void* P) { ::operator delete[](P, 300, Align256); }),
+         CostOf([] { return ::operator new[](300, BigAlign); },
+                [](void* P) { ::operator delete[](P, 300, BigAlign); }),
          300},
     };
     for (const TCase& C : Cases) {
@@ -120,27 +119,28 @@ TEST(HeapCountTest, EveryPairingOfAllocationAndReleaseGivesTheCountBackExactly) 
          {{"delete[]", [](void* P, size_t) { ::operator delete[](P); }},
           {"nothrow", [](void* P, size_t) { ::operator delete[](P, std::nothrow); }}}},
         {"aligned new",
-         [](size_t S) { return ::operator new(S, PairAlign); },
-         {{"delete", [](void* P, size_t) { ::operator delete(P, PairAlign); }},
-          {"sized", [](void* P, size_t S) { ::operator delete(P, S, PairAlign); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete(P, PairAlign, std::nothrow); }}}},
+         [](size_t S) { return ::operator new(S, Align64); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, Align64); }},
+          {"sized", [](void* P, size_t S) { ::operator delete(P, S, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, Align64, std::nothrow); }}}},
         {"aligned new nothrow",
-         [](size_t S) { return ::operator new(S, PairAlign, std::nothrow); },
-         {{"delete", [](void* P, size_t) { ::operator delete(P, PairAlign); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete(P, PairAlign, std::nothrow); }}}},
+         [](size_t S) { return ::operator new(S, Align64, std::nothrow); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, Align64, std::nothrow); }}}},
         {"aligned new[]",
-         [](size_t S) { return ::operator new[](S, PairAlign); },
-         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, PairAlign); }},
-          {"sized", [](void* P, size_t S) { ::operator delete[](P, S, PairAlign); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete[](P, PairAlign, std::nothrow); }}}},
+         [](size_t S) { return ::operator new[](S, Align64); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, Align64); }},
+          {"sized", [](void* P, size_t S) { ::operator delete[](P, S, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, Align64, std::nothrow); }}}},
         {"aligned new[] nothrow",
-         [](size_t S) { return ::operator new[](S, PairAlign, std::nothrow); },
-         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, PairAlign); }},
-          {"nothrow", [](void* P, size_t) { ::operator delete[](P, PairAlign, std::nothrow); }}}},
+         [](size_t S) { return ::operator new[](S, Align64, std::nothrow); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, Align64, std::nothrow); }}}},
     };
     for (const auto& F : Forms) {
-        for (const auto& [Name, Releasing] : F.Releases) {
-            const TRelease Release = Releasing;
+        for (const auto& Pairing : F.Releases) {
+            const char* Name = Pairing.first;
+            const TRelease Release = Pairing.second;
             for (size_t Size : {size_t(0), size_t(40), size_t(5000)}) {
                 SCOPED_TRACE(testing::Message() << F.Form << " / " << Name << ", " << Size);
                 const THeldCost Cost =
