@@ -134,7 +134,10 @@ TFileItems::~TFileItems() {
 }
 
 void TFileItems::AddBatch(std::span<const TFileEntry> Batch) {
-    std::vector<TKeyed> Keyed;
+    // Kept for the thread's next batch: a block of its own each time would leave holes among
+    // the items in the thread's heap.
+    thread_local std::vector<TKeyed> Keyed;
+    Keyed.clear();
     Keyed.reserve(Batch.size());
     std::unordered_map<PPickItem, std::string> Cut;
     std::string Text;
@@ -163,6 +166,7 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
     std::vector<PPickItem> Repeats;  // Texts met before, in list order
     TMerge Merge(*this);
     std::string_view Last;
+    size_t Blanks = MaxStrLen;
     for (size_t Placed = 0; !Merge.Empty(); ++Placed) {
         if (Placed % Stride == 0 && !Going(Placed)) {
             for (PPickItem Item : Repeats) DisposePickItem(Item);
@@ -175,6 +179,7 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
         }
         List.Insert(Item);  // in order: one comparison with the last item
         Last = StrView(Item->Text);
+        Blanks = std::min(Blanks, LeadingBlanks(Last));
     }
     // Each repeated Text's counter goes on from where the one before stopped.
     std::string Repeated;
@@ -186,15 +191,19 @@ bool TFileItems::MergeInto(TPickCollection& List, const std::function<bool(size_
         }
         // The old Text stays in the item's block; the new one is its own.
         for (int Index = 0;; ++Counter) {
-            const std::string Suffix = "~" + std::to_string(Counter);
-            const size_t Kept = FitEscapedBytes(Repeated, MaxStrLen - Suffix.size());
-            Item->Text = NewStr(Repeated.substr(0, Kept) + Suffix);
+            const std::string Suffix = std::to_string(Counter);
+            std::string Text =
+                Repeated.substr(0, FitEscapedBytes(Repeated, MaxStrLen - 1 - Suffix.size()));
+            Text.append(1, '~').append(Suffix);
+            Item->Text = NewStr(Text);
             if (!List.Search(Item, Index)) break;
             DisposeStr(Item->Text);
         }
         ++Counter;
         List.Insert(Item);
+        Blanks = std::min(Blanks, LeadingBlanks(StrView(Item->Text)));
     }
+    List.NoteSharedBlanks(List.Count > 0 ? Blanks : 0);
     return true;
 }
 

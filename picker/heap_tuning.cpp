@@ -12,6 +12,7 @@ namespace tui::picker {
 void GrowHeapInLargeSteps() {
 #ifdef __GLIBC__
     mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
 }
 

@@ -1,14 +1,13 @@
-// Work on threads: InParallel spreads numbered jobs over workers; ParallelSort sorts in place,
-// partitioning around sampled pivots on threads and sorting the parts on threads of their own.
+// Work on the threads of a worker pool: InParallel spreads numbered jobs over them;
+// ParallelSort sorts in place, partitioning around sampled pivots on threads and sorting the
+// parts side by side.
 #pragma once
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <numeric>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include <picklist/platform/system/worker_pool.h>
@@ -21,24 +20,18 @@ inline unsigned WorkerThreads() {
     return std::min(TWorkerPool::UsableCores(), 8u);
 }
 
-// Runs Work(0) .. Work(Count - 1) on up to Threads threads, the calling one among them, and
-// returns once all are done.
+// Runs Work(0) .. Work(Count - 1) on up to Threads threads of Pool, the calling one among
+// them, and returns once all are done.
 template <class TWork>
-void InParallel(size_t Count, unsigned Threads, TWork&& Work) {
-    std::atomic<size_t> Next = 0;
-    auto Loop = [&] {
-        for (size_t I; (I = Next.fetch_add(1)) < Count;) Work(I);
-    };
-    std::vector<std::jthread> Workers;
-    for (size_t T = 1; T < std::min<size_t>(Threads, Count); ++T) Workers.emplace_back(Loop);
-    Loop();
+void InParallel(TWorkerPool& Pool, size_t Count, unsigned Threads, TWork&& Work) {
+    Pool.ForEach(Count, std::max(Threads, 1u), [&Work](size_t I) { Work(I); });
 }
 
 // Runs Work(First, Last) on slices of [0, N) of at least MinSlice, one thread a slice.
 template <class TWork>
-void InSlices(size_t N, unsigned Threads, size_t MinSlice, TWork&& Work) {
+void InSlices(TWorkerPool& Pool, size_t N, unsigned Threads, size_t MinSlice, TWork&& Work) {
     const size_t Slices = std::clamp<size_t>(N / MinSlice, 1, Threads);
-    InParallel(Slices, unsigned(Slices),
+    InParallel(Pool, Slices, unsigned(Slices),
                [&](size_t S) { Work(N * S / Slices, N * (S + 1) / Slices); });
 }
 
@@ -59,11 +52,11 @@ void SwapInOrder(std::vector<std::span<T>>& Front, std::vector<std::span<T>>& Ba
 // how many there are. Each thread partitions a slice; then the items on the wrong side of the
 // whole, the others in the front and the ones that hold in the back, swap places.
 template <class T, class TPred>
-size_t ParallelPartition(std::span<T> Items, TPred Pred, unsigned Threads) {
+size_t ParallelPartition(TWorkerPool& Pool, std::span<T> Items, TPred Pred, unsigned Threads) {
     const size_t N = Items.size();
     std::vector<size_t> Bounds, Holding(Threads);  // slice I is [Bounds[I], Bounds[I + 1])
     for (size_t I = 0; I <= Threads; ++I) Bounds.push_back(N * I / Threads);
-    InParallel(Threads, Threads, [&](size_t I) {
+    InParallel(Pool, Threads, Threads, [&](size_t I) {
         const auto First = Items.begin() + Bounds[I];
         Holding[I] = size_t(std::partition(First, Items.begin() + Bounds[I + 1], Pred) - First);
     });
@@ -83,7 +76,7 @@ size_t ParallelPartition(std::span<T> Items, TPred Pred, unsigned Threads) {
 // Sorts Items by Less (a strict weak order) in place on up to Threads threads; small inputs
 // sort on the calling thread alone. Equal items may come in any order.
 template <class T, class TLess>
-void ParallelSort(std::span<T> Items, TLess Less, unsigned Threads) {
+void ParallelSort(TWorkerPool& Pool, std::span<T> Items, TLess Less, unsigned Threads) {
     constexpr size_t MinPart = 1 << 15;
     if (Threads < 2 || Items.size() < 2 * MinPart) {
         std::sort(Items.begin(), Items.end(), Less);
@@ -97,12 +90,17 @@ void ParallelSort(std::span<T> Items, TLess Less, unsigned Threads) {
     std::nth_element(Samples.begin(), Samples.begin() + Samples.size() / 2, Samples.end(), Less);
     const T Pivot = Samples[Samples.size() / 2];
     const size_t Left = ParallelPartition(
-        Items, [&](const T& X) { return Less(X, Pivot); }, Threads);
+        Pool, Items, [&](const T& X) { return Less(X, Pivot); }, Threads);
     // Threads in proportion to the parts, at least one each.
     const unsigned LeftThreads =
         std::clamp(unsigned(Threads * Left / Items.size()), 1u, Threads - 1);
-    std::jthread LeftPart([&] { ParallelSort(Items.first(Left), Less, LeftThreads); });
-    ParallelSort(Items.subspan(Left), Less, Threads - LeftThreads);
+    InParallel(Pool, 2, 2, [&](size_t Part) {
+        if (Part == 0) {
+            ParallelSort(Pool, Items.first(Left), Less, LeftThreads);
+        } else {
+            ParallelSort(Pool, Items.subspan(Left), Less, Threads - LeftThreads);
+        }
+    });
 }
 
 }  // namespace tui::picker

@@ -75,7 +75,15 @@ std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
         std::vector<PPickItem>().swap(Batch.Items);
         Into.Values.push_back(std::move(Batch.Values));
         Into.LongestWidth = std::max(Into.LongestWidth, Batch.LongestWidth);
+        Into.Blanks = std::min(Into.Blanks, Batch.Blanks);
     }
+    TakenItems += Items.size();
+    // Sorted as Finish sorts, through a collection that only lends them.
+    TCollection Sorting(int(Items.size()), 0);
+    for (PPickItem Item : Items) Sorting.AtInsert(Sorting.Count, Item);
+    SortByText(Sorting, {}, Rules.Order, Workers);
+    for (size_t I = 0; I < Items.size(); ++I) Items[I] = static_cast<PPickItem>(Sorting.At(int(I)));
+    Sorting.DeleteAll();
     return Items;
 }
 
@@ -91,6 +99,7 @@ void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view 
     Shown.assign(1, ' ').append(ShownText(Text, Scratch));
     Shown.resize(CutLength(Shown));
     Batch.LongestWidth = std::max(Batch.LongestWidth, ShownWidth(Shown));
+    Batch.Blanks = std::min(Batch.Blanks, LeadingBlanks(Shown));
     // An item whose Value is its Text needs no payload.
     PPickItem Item;
     if (Split.Value == std::string_view(Shown).substr(1)) {
@@ -113,16 +122,19 @@ TPickList TPickListBuilder::Finish() {
     TPickCollection& List = *Result.List;
     List.Order = Rules.Order;
     std::vector<uint32_t> NamedItems;
+    size_t Blanks = MaxStrLen;
     for (TBatch& Batch : Batches) {
         for (uint32_t I : Batch.Named) NamedItems.push_back(uint32_t(List.Count) + I);
         for (PPickItem Item : Batch.Items) List.AtInsert(List.Count, Item);
         std::vector<PPickItem>().swap(Batch.Items);
         Result.Values.push_back(std::move(Batch.Values));
         Result.LongestWidth = std::max(Result.LongestWidth, Batch.LongestWidth);
+        Blanks = std::min(Blanks, Batch.Blanks);
     }
     Batches.clear();
     ReleaseFreedPages();
-    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order), 0);
+    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order, Workers), 0);
+    List.NoteSharedBlanks(List.Count > 0 ? Blanks : 0);
     return Result;
 }
 

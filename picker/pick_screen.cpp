@@ -129,11 +129,20 @@ private:
     void TakeRead() {
         const TReading* Input = std::exchange(Reading, nullptr);
         const bool Ended = Input->Ended.load();
+        // A merge costs the whole list: the next waits until the items made since are a good
+        // part of it, so that all the merges together cost a few passes.
+        if (!Ended && Input->Builder.Waiting() < size_t(ListBox->List->Count) / 2) {
+            Reading = Input;
+            return;
+        }
         std::vector<PPickItem> New = Input->Builder.TakeMade(*Items);
         if (!New.empty()) {
             auto* List = static_cast<PPickCollection>(ListBox->List);
-            ListBox->ChangeList(
-                [&](int Focused) { return List->MergeItems(std::move(New), Focused); });
+            ListBox->ChangeList([&](int Focused) {
+                const int Moved = List->MergeSortedItems(std::move(New), Focused);
+                List->NoteSharedBlanks(Items->Blanks);  // every item came through TakeMade
+                return Moved;
+            });
             UpdateStatus();
         }
         if (!Ended || !Input->Builder.AllTaken()) {

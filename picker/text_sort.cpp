@@ -87,8 +87,9 @@ void SetKeysOf(std::span<TEntry> Entries, size_t First, size_t Last, const TColl
     }
 }
 
-void SetKeys(std::span<TEntry> Entries, const TCollection& List, TLevel Level, unsigned Threads) {
-    InSlices(Entries.size(), Threads, MinSlice,
+void SetKeys(TWorkerPool& Pool, std::span<TEntry> Entries, const TCollection& List, TLevel Level,
+             unsigned Threads) {
+    InSlices(Pool, Entries.size(), Threads, MinSlice,
              [&](size_t First, size_t Last) { SetKeysOf(Entries, First, Last, List, Level); });
 }
 
@@ -118,16 +119,18 @@ std::optional<TLevel> NextLevel(std::span<const TEntry> Sorted, size_t First, si
     return std::nullopt;
 }
 
-void SortLevel(std::span<TEntry> Entries, const TCollection& List, TLevel Level, unsigned Threads);
+void SortLevel(TWorkerPool& Pool, std::span<TEntry> Entries, const TCollection& List, TLevel Level,
+               unsigned Threads);
 
 // Sorted is sorted by keys read at Level: sorts each run of equal keys by what follows. On
 // several threads the runs larger than a thread's share go on one after the other on all of
 // them, the others in slices, each slice on a thread.
-void SortRuns(std::span<TEntry> Sorted, const TCollection& List, TLevel Level, unsigned Threads) {
+void SortRuns(TWorkerPool& Pool, std::span<TEntry> Sorted, const TCollection& List, TLevel Level,
+              unsigned Threads) {
     if (Threads < 2) {
         ForEachRun(Sorted, [&](size_t First, size_t Count) {
             if (const auto Next = NextLevel(Sorted, First, Count, Level)) {
-                SortLevel(Sorted.subspan(First, Count), List, *Next, 1);
+                SortLevel(Pool, Sorted.subspan(First, Count), List, *Next, 1);
             }
         });
         return;
@@ -149,25 +152,28 @@ void SortRuns(std::span<TEntry> Sorted, const TCollection& List, TLevel Level, u
         }
     });
     if (Start < Sorted.size()) Slices.push_back(Sorted.subspan(Start));
-    InParallel(Slices.size(), Threads, [&](size_t S) { SortRuns(Slices[S], List, Level, 1); });
-    for (const auto& [Run, Next] : Large) SortLevel(Run, List, Next, Threads);
+    InParallel(Pool, Slices.size(), Threads,
+               [&](size_t S) { SortRuns(Pool, Slices[S], List, Level, 1); });
+    for (const auto& [Run, Next] : Large) SortLevel(Pool, Run, List, Next, Threads);
 }
 
 // Sorts Entries by their texts read from Level on.
-void SortLevel(std::span<TEntry> Entries, const TCollection& List, TLevel Level, unsigned Threads) {
-    SetKeys(Entries, List, Level, Threads);
-    ParallelSort(Entries, ByKey, Threads);
-    SortRuns(Entries, List, Level, Threads);
+void SortLevel(TWorkerPool& Pool, std::span<TEntry> Entries, const TCollection& List, TLevel Level,
+               unsigned Threads) {
+    SetKeys(Pool, Entries, List, Level, Threads);
+    ParallelSort(Pool, Entries, ByKey, Threads);
+    SortRuns(Pool, Entries, List, Level, Threads);
 }
 
 // Sorts Entries by whole texts in natural order, equal texts by their old index.
-void SortNatural(std::span<TEntry> Entries, const TCollection& List, unsigned Threads) {
+void SortNatural(TWorkerPool& Pool, std::span<TEntry> Entries, const TCollection& List,
+                 unsigned Threads) {
     const auto Less = [&List](const TEntry& A, const TEntry& B) {
         const int Order = CompareTexts(StrView(ItemAt(List, A.Index)->Text),
                                        StrView(ItemAt(List, B.Index)->Text), TTextOrder::Natural);
         return Order != 0 ? Order < 0 : A.Index < B.Index;
     };
-    ParallelSort(Entries, Less, Threads);
+    ParallelSort(Pool, Entries, Less, Threads);
 }
 
 // The first place in Sorted of an entry whose old index is Named, or -1.
@@ -181,35 +187,36 @@ int FirstNamed(std::span<const TEntry> Sorted, std::span<const uint32_t> Named) 
 
 // Puts the items in the order of the sorted entries: each entry takes its item, then the list
 // takes the entries' items, both on threads.
-void PlaceItems(std::span<TEntry> Sorted, TCollection& List, unsigned Threads) {
-    InSlices(Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
+void PlaceItems(TWorkerPool& Pool, std::span<TEntry> Sorted, TCollection& List, unsigned Threads) {
+    InSlices(Pool, Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
         for (size_t I = First; I < Last; ++I) {
             Sorted[I].SetItem(ItemAt(List, Sorted[I].Index));
         }
     });
-    InSlices(Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
+    InSlices(Pool, Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
         for (size_t I = First; I < Last; ++I) List.AtPut(int(I), Sorted[I].Item());
     });
 }
 
 }  // namespace
 
-int SortByText(TCollection& List, std::span<const uint32_t> Named, TTextOrder Order) {
+int SortByText(TCollection& List, std::span<const uint32_t> Named, TTextOrder Order,
+               TWorkerPool& Pool) {
     if (Order == TTextOrder::Input) return Named.empty() ? -1 : int(Named.front());
-    const unsigned Threads = WorkerThreads();
+    const unsigned Threads = Pool.MaxWorkers();
     const size_t N = size_t(List.Count);
     const std::unique_ptr<TEntry[]> Entries = std::make_unique_for_overwrite<TEntry[]>(N);
     const std::span<TEntry> Sorted(Entries.get(), N);
-    InSlices(N, Threads, MinSlice, [&](size_t First, size_t Last) {
+    InSlices(Pool, N, Threads, MinSlice, [&](size_t First, size_t Last) {
         for (size_t I = First; I < Last; ++I) Sorted[I].Index = uint32_t(I);
     });
     if (Order == TTextOrder::Natural) {
-        SortNatural(Sorted, List, Threads);
+        SortNatural(Pool, Sorted, List, Threads);
     } else {
-        SortLevel(Sorted, List, {0, Order == TTextOrder::NoCase}, Threads);
+        SortLevel(Pool, Sorted, List, {0, Order == TTextOrder::NoCase}, Threads);
     }
     const int Focus = FirstNamed(Sorted, Named);
-    PlaceItems(Sorted, List, Threads);
+    PlaceItems(Pool, Sorted, List, Threads);
     return Focus;
 }
 

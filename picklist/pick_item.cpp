@@ -83,7 +83,12 @@ std::unique_ptr<TPickCollection> MakeList(const TValues& Values, std::string_vie
     std::string Text;
     for (std::string_view Value : Values) {
         Text.assign(TextPrefix).append(Value);
-        if (!Text.empty()) List->Insert(NewPickItem(Text, Value));
+        if (Text.empty()) continue;
+        // Released once the list holds it: an Insert that throws leaves it to be freed here.
+        std::unique_ptr<TPickItem, decltype(&DisposePickItem)> Item(NewPickItem(Text, Value),
+                                                                    DisposePickItem);
+        List->Insert(Item.get());
+        static_cast<void>(Item.release());
     }
     return List;
 }
@@ -121,12 +126,12 @@ PPickItem NewPickItem(std::string_view AText, std::string_view AValue,
 
 void DisposePickItem(PPickItem Item) {
     if (!Item) return;
-    const size_t Tail = Item->Tail;
+    const bool OneBlock = Item->Tail > 0;
     DisposeFields(*Item);
-    if (Tail == 0) {
-        delete Item;
+    if (OneBlock) {
+        ::operator delete(Item);  // as NewPickItem allocated it
     } else {
-        ::operator delete(Item, sizeof(TPickItem) + Tail);
+        delete Item;
     }
 }
 
@@ -181,8 +186,11 @@ void TPickCollection::PutItem(TStream& S, void* P) {
 }
 
 int TPickCollection::IndexOf(void* Item) {
-    return Order == TTextOrder::Input ? TCollection::IndexOf(Item)
-                                      : TSortedCollection::IndexOf(Item);
+    if (Order != TTextOrder::Input) return TSortedCollection::IndexOf(Item);
+    for (int I = 0; I < Count; ++I) {
+        if (At(I) == Item) return I;
+    }
+    return -1;
 }
 
 void TPickCollection::Insert(void* Item) {
@@ -193,17 +201,51 @@ void TPickCollection::Insert(void* Item) {
     }
 }
 
+size_t TPickCollection::SharedBlanks() {
+    if (!BlanksKnown || BlanksChanges != Changes) {
+        size_t Shared = Count > 0 ? MaxStrLen : 0;
+        for (int I = 0; I < Count && Shared > 0; ++I) {
+            Shared = std::min(Shared, LeadingBlanks(StrView(static_cast<PPickItem>(At(I))->Text)));
+        }
+        NoteSharedBlanks(Shared);
+    }
+    return Blanks;
+}
+
+void TPickCollection::NoteSharedBlanks(size_t ABlanks) {
+    Blanks = ABlanks;
+    BlanksChanges = Changes;
+    BlanksKnown = true;
+}
+
+size_t LeadingBlanks(std::string_view Text) {
+    return std::min(Text.size(), Text.find_first_not_of(' '));
+}
+
 int TPickCollection::Compare(void* Key1, void* Key2) {
     return CompareTexts(StrView(*static_cast<PString*>(Key1)),
                         StrView(*static_cast<PString*>(Key2)), Order);
 }
 
 int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
+    std::stable_sort(NewItems.begin(), NewItems.end(), [this](const void* A, const void* B) {
+        return Order != TTextOrder::Input &&
+               Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
+    });
+    return MergeSortedItems(std::move(NewItems), Index);
+}
+
+int TPickCollection::MergeSortedItems(std::vector<PPickItem> NewItems, int Index) {
     const auto Before = [this](const void* A, const void* B) {
         return Order != TTextOrder::Input &&
                Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
     };
-    std::stable_sort(NewItems.begin(), NewItems.end(), Before);
+    // The blanks, when known, stay known: the new items can only lower them.
+    const bool KnownBlanks = BlanksKnown && BlanksChanges == Changes;
+    size_t NewBlanks = Count > 0 ? Blanks : MaxStrLen;
+    for (size_t I = 0; KnownBlanks && I < NewItems.size(); ++I) {
+        NewBlanks = std::min(NewBlanks, LeadingBlanks(StrView(NewItems[I]->Text)));
+    }
     const size_t Total = size_t(Count) + NewItems.size();
     if (Total > size_t(INT_MAX)) throw std::overflow_error("collection too large");
     auto Merged = std::make_unique<void*[]>(std::max<size_t>(Total, 1));
@@ -223,6 +265,7 @@ int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
     Limit = int(std::max<size_t>(Total, 1));
     Count = int(Total);
     ++Changes;
+    if (KnownBlanks) NoteSharedBlanks(Total > 0 ? NewBlanks : 0);
     return Moved;
 }
 

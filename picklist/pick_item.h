@@ -71,17 +71,32 @@ public:
     // In Input order: the first item whose key compares equal to Key, else Count.
     bool Search(void* Key, int& Index) override;
 
+    // The blanks that begin every item's Text (0 without items): what NoteSharedBlanks said
+    // while the items are as they were then (see Changes), else found by one pass over them
+    // and kept for as long.
+    size_t SharedBlanks();
+    // For a builder that saw every Text: the blanks that all of them begin with.
+    void NoteSharedBlanks(size_t Blanks);
     // Takes over Items (in input order), sorts them and merges them in: each goes after the
     // items already there that compare equal (in Input order: after all of them). Returns the
     // new index of the item that was at Index (-1 for -1).
     int MergeItems(std::vector<PPickItem> NewItems, int Index);
+    // MergeItems for items already in the collection's order, equal ones in input order.
+    int MergeSortedItems(std::vector<PPickItem> NewItems, int Index);
 
     TTextOrder Order = TTextOrder::Bytes;
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick
     // list box in place of "<empty>"; empty for the usual text.
     std::string EmptyNote;
+
+private:
+    size_t Blanks = 0;
+    uint64_t BlanksChanges = 0;  // Changes when Blanks was known
+    bool BlanksKnown = false;
 };
 
+// The blanks that Text begins with.
+TUI_API size_t LeadingBlanks(std::string_view Text);
 // A collection (in Bytes order, Duplicates set) of one item for each of Values: its Value the
 // value, its Text TextPrefix and the value (" " makes room for the check mark of a
 // multi-select list). Values whose Text would be empty are left out.

@@ -112,10 +112,12 @@ void* TPickListBox::GetKey(std::string& S) {
 
 std::string TPickListBox::SearchPrefix() {
     if (!List || List->Count == 0) return {};
-    if (!BlanksKnown || BlanksChanges != List->Changes) {
-        Blanks = SharedBlanks();
-        BlanksChanges = List->Changes;
-        BlanksKnown = true;
+    if (auto* Pick = dynamic_cast<PPickCollection>(List))
+        return std::string(Pick->SharedBlanks(), ' ');
+    size_t Blanks = MaxStrLen;  // another collection of pick items: one pass
+    for (int I = 0; I < List->Count && Blanks > 0; ++I) {
+        Blanks =
+            std::min(Blanks, LeadingBlanks(StrView(static_cast<PPickItem>(List->At(I))->Text)));
     }
     return std::string(Blanks, ' ');
 }
@@ -143,7 +145,6 @@ void TPickListBox::NewList(PCollection AList) {
     Pending = false;
     Narrowed = false;
     Shown.clear();
-    BlanksKnown = false;
     TSortedListBox::NewList(AList);
     if (!List) return;
     SurveyList();
@@ -338,15 +339,6 @@ int TPickListBox::FindForward(std::string_view Text, int From) const {
         if (StartsWithNoCase(StrView(ItemAt(I)->Text), Text)) return I;
     }
     return -1;
-}
-
-size_t TPickListBox::SharedBlanks() const {
-    size_t Shared = MaxStrLen;
-    for (int I = 0; I < List->Count && Shared > 0; ++I) {
-        const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
-        Shared = std::min({Shared, Text.size(), Text.find_first_not_of(' ')});
-    }
-    return Shared;
 }
 
 void TPickListBox::ReportFocus() {

@@ -79,8 +79,8 @@ public:
     // until its next GetKey.
     void* GetKey(std::string& S) override;
     // The blanks that begin every item's Text (each of the demonstration's texts begins with
-    // one), so that a typed letter is looked for after them. Found once for each state of the
-    // collection (see TCollection::Changes), so that a letter costs a search, not a pass.
+    // one), so that a typed letter is looked for after them: the collection's SharedBlanks,
+    // known once for each state of its items, so that a letter costs a search, not a pass.
     std::string SearchPrefix() override;
     // Recolours the characters of the item that the filter matched.
     void HighlightText(TDrawBuffer& B, int Item, int X, int Indent, int Width,
@@ -156,8 +156,6 @@ private:
     // Broadcasts cmItemFocused when the focus moved since the last report and an item is
     // focused.
     void ReportFocus();
-    // The blanks that begin every item's Text, by a pass over the items.
-    size_t SharedBlanks() const;
 
     TItemFilter ItemFilter;
     bool Narrowed = false;              // Shown is in force: the filter does not keep every item
@@ -170,11 +168,7 @@ private:
     bool Pending = false;               // Run's results are still to come
     bool Fresh = false;                 // Run's first results replace the items shown (and Shown)
     int32_t Anchor = 0;                 // the list index to focus while Run's results come
-    // SearchPrefix's blanks, while List's Changes are still BlanksChanges.
-    size_t Blanks = 0;
-    uint64_t BlanksChanges = 0;
-    bool BlanksKnown = false;
-    PString KeySlot = nullptr;  // what GetKey returns the address of
+    PString KeySlot = nullptr;          // what GetKey returns the address of
 };
 using PPickListBox = TPickListBox*;
 

@@ -10,9 +10,11 @@ namespace tui {
 
 namespace {
 
+constexpr char IndexOutOfRange[] = "collection index out of range";
+
 // Index must lie in 0 .. Last.
 void CheckIndex(int Index, int Last) {
-    if (Index < 0 || Index > Last) throw std::out_of_range("collection index out of range");
+    if (Index < 0 || Index > Last) throw std::out_of_range(IndexOutOfRange);
 }
 
 }  // namespace
@@ -52,9 +54,8 @@ void TCollection::SetLimit(int ALimit) {
     Limit = ALimit;
 }
 
-void* TCollection::At(int Index) const {
-    CheckIndex(Index, Count - 1);
-    return Items[Index];
+void TCollection::IndexError() {
+    throw std::out_of_range(IndexOutOfRange);
 }
 
 void TCollection::AtInsert(int Index, void* Item) {

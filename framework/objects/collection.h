@@ -45,7 +45,10 @@ public:
     // Sets the capacity to exactly ALimit, or to Count when ALimit is smaller.
     virtual void SetLimit(int ALimit);
 
-    void* At(int Index) const;
+    void* At(int Index) const {
+        if (Index < 0 || Index >= Count) IndexError();
+        return Items[Index];
+    }
     // Index may be Count (append).
     void AtInsert(int Index, void* Item);
     // Removes the item at Index without freeing it.
@@ -91,6 +94,8 @@ protected:
     std::unique_ptr<void*[]> Items;
 
 private:
+    // Throws std::out_of_range for an index outside the items.
+    [[noreturn]] static void IndexError();
     void Grow();
 };
 

@@ -19,16 +19,19 @@ struct TRange {
     char32_t First, Last;
 };
 
-// Code points whose width terminals disagree about, drawn two columns wide here: ranges that
-// glibc and the terminals' own tables make wide and utf8proc narrow, and the wide code points
-// of Unicode 13 and later, which older tables make narrow or drop.
+// Code points whose width terminals disagree about, drawn two columns wide here, in order: the
+// ranges that glibc and the terminals' own tables make wide and utf8proc narrow (U+3248-324F,
+// U+4DC0-4DFF), and the wide code points of Unicode 13 and later, which older tables make
+// narrow or drop.
 constexpr TRange DisputedRanges[] = {
-    {0x3248, 0x324F},   {0x4DC0, 0x4DFF},   {0x31BB, 0x31BF},   {0x4DB6, 0x4DBF},
+    {0x31BB, 0x31BF},   {0x3248, 0x324F},   {0x4DB6, 0x4DBF},   {0x4DC0, 0x4DFF},
     {0x9FF0, 0x9FFF},   {0x16FE4, 0x16FE4}, {0x16FF0, 0x16FF1}, {0x18AF3, 0x18CD5},
     {0x18D00, 0x18D08}, {0x1AFF0, 0x1AFF3}, {0x1AFF5, 0x1AFFB}, {0x1AFFD, 0x1AFFE},
     {0x1B11F, 0x1B122}, {0x1B132, 0x1B132}, {0x1B155, 0x1B155}, {0x2A6D7, 0x2A6DF},
     {0x2B735, 0x2B739}, {0x30000, 0x3134A}, {0x31350, 0x323AF},
 };
+static_assert(std::is_sorted(std::begin(DisputedRanges), std::end(DisputedRanges),
+                             [](TRange A, TRange B) { return A.Last < B.First; }));
 
 bool IsPrintableAscii(uint8_t Byte) {
     return Byte >= 0x20 && Byte < 0x7F;
@@ -73,9 +76,10 @@ bool IsUnassigned(const utf8proc_property_t& P) {
 // A wide emoji, or a code point of the disputed ranges.
 bool IsDisputed(char32_t Ch, const utf8proc_property_t& P) {
     if (P.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) return P.charwidth > 1;
-    if (Ch < DisputedRanges[0].First) return false;
-    return std::any_of(std::begin(DisputedRanges), std::end(DisputedRanges),
-                       [Ch](TRange R) { return Ch >= R.First && Ch <= R.Last; });
+    // The first range that ends at Ch or after it, in the sorted table.
+    const TRange* Range = std::lower_bound(std::begin(DisputedRanges), std::end(DisputedRanges), Ch,
+                                           [](TRange R, char32_t Value) { return R.Last < Value; });
+    return Range != std::end(DisputedRanges) && Ch >= Range->First;
 }
 
 // The columns of a code point that stands for itself: 2 for the disputed ones.

@@ -57,6 +57,26 @@ TEST(FileItemsTest, RunsOfPrefixNamesMergeInOrderWithOneComparisonEach) {
     }
 }
 
+// The merge tells the list the blanks that every Text begins with, as a pass would find them.
+TEST(FileItemsTest, TheListKnowsTheBlanksThatEveryTextBeginsWith) {
+    const struct {
+        std::vector<std::string> Names;
+        size_t Blanks;
+    } Cases[] = {{{"a", " b"}, 1}, {{" a", "  b"}, 2}, {{}, 0}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Blanks);
+        std::vector<TFileEntry> Entries;
+        for (const std::string& Name : Case.Names) Entries.push_back({Name});
+        TFileItems Items;
+        Items.AddBatch(Entries);
+        TPickCollection List(10, 5);
+        ASSERT_TRUE(Items.MergeInto(List, [](size_t) { return true; }));
+        EXPECT_EQ(List.SharedBlanks(), Case.Blanks);
+        List.Insert(NewPickItem("none"));
+        EXPECT_EQ(List.SharedBlanks(), 0u) << "a change of the items is seen";
+    }
+}
+
 TEST(FileItemsTest, AStoppedMergeKeepsWhatItPlacedAndFreesTheRest) {
     std::vector<TFileEntry> Entries;
     for (int I = 0; I < 70000; ++I) Entries.push_back({"n" + std::to_string(I)});

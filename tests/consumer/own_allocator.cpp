@@ -20,6 +20,14 @@
 #pragma GCC diagnostic ignored "-Wsized-deallocation"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OWN_ALLOCATOR_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OWN_ALLOCATOR_UNDER_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 constexpr size_t HeaderSize = 16;  // keeps malloc's alignment
@@ -51,6 +59,10 @@ void operator delete(void* P) noexcept {
 
 int main() {
     using namespace tui;
+#if defined(OWN_ALLOCATOR_UNDER_SANITIZER)
+    std::puts("SKIP: the address sanitizer brings allocation functions of its own");
+    return 77;
+#endif
     long Held = 0;
     {
         test::TTestApp<> T;

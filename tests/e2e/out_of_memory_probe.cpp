@@ -1,11 +1,15 @@
 // Eight threads that allocate at once until the heap is exhausted (run it under a low
 // ulimit -v): the program's fatal path says "out of memory" once and exits with status 2.
+// With the argument --sanitized it only says whether it runs under the address sanitizer,
+// which cannot start under such a limit.
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "programs/fatal.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -16,7 +20,15 @@ char* volatile Escaped = nullptr;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--sanitized") == 0) {
+#if defined(TUI_ADDRESS_SANITIZER)
+        std::puts("yes");
+#else
+        std::puts("no");
+#endif
+        return 0;
+    }
     tui::InstallFatalHandlers();
     std::atomic<int> Waiting = ThreadCount;
     std::vector<std::thread> Threads;

@@ -11,6 +11,10 @@ PROBE="$2/out_of_memory_probe"
 PICKLIST="$2/../picker/picklist"
 require_program "$PROBE"
 require_program "$PICKLIST"
+if [ "$("$PROBE" --sanitized)" = yes ]; then
+    echo "SKIP: the address sanitizer cannot start under a low ulimit -v"
+    exit "$E2E_SKIP"
+fi
 start_work
 LIMIT_KB=400000  # room for the eight threads' stacks, little for their blocks
 

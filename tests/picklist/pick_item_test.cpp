@@ -294,5 +294,22 @@ TEST(MakePickListTest, OneSortedItemPerValueWithThePrefixedText) {
               (std::vector<std::string>{"One=One", "Two=Two"}));
 }
 
+// The blanks that every Text begins with follow the items through each way they change.
+TEST(PickCollectionTest, SharedBlanksFollowTheItems) {
+    TPickCollection C(10, 5);
+    EXPECT_EQ(C.SharedBlanks(), 0u) << "no items";
+    C.Insert(NewPickItem("   three"));
+    EXPECT_EQ(C.SharedBlanks(), 3u);
+    C.MergeItems({NewPickItem("  two"), NewPickItem("    four")}, -1);
+    EXPECT_EQ(C.SharedBlanks(), 2u) << "merged in";
+    C.Insert(NewPickItem(" one"));
+    EXPECT_EQ(C.SharedBlanks(), 1u) << "inserted";
+    C.AtFree(C.Count - 1);  // " one" sorts last
+    EXPECT_EQ(C.SharedBlanks(), 2u) << "freed";
+    C.NoteSharedBlanks(2);
+    C.MergeItems({NewPickItem("none")}, -1);
+    EXPECT_EQ(C.SharedBlanks(), 0u) << "merged after a note";
+}
+
 }  // namespace
 }  // namespace tui
