@@ -128,9 +128,9 @@ private:
     void TakeRead() {
         const TReading* Input = std::exchange(Reading, nullptr);
         const bool Ended = Input->Ended.load();
-        // A merge costs the whole list: the next waits until the items made since are a good
-        // part of it, so that all the merges together cost a few passes.
-        if (!Ended && Input->Builder.Waiting() < size_t(ListBox->List->Count) / 2) {
+        // A merge costs the whole list: the next waits until the items made since are as many
+        // as it holds, so that all the merges together cost about two passes.
+        if (!Ended && Input->Builder.Waiting() < size_t(ListBox->List->Count)) {
             Reading = Input;
             return;
         }
