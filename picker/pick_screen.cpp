@@ -38,7 +38,8 @@ constexpr int StreamingWidth = 30;
 constexpr std::string_view ReadingMark = " (reading)";
 // While the input is read, the lines made join the list at least this often.
 constexpr auto TakeAtLeastEvery = std::chrono::seconds(1);
-constexpr uint16_t hcSingle = 1;  // the dialog's help context, for the hints
+constexpr int ReadingWakeMs = 20;  // how soon lines read join the list
+constexpr uint16_t hcSingle = 1;   // the dialog's help context, for the hints
 constexpr uint16_t hcMulti = 2;
 constexpr uint16_t hcFilterSingle = 3;
 constexpr uint16_t hcFilterMulti = 4;
@@ -138,6 +139,7 @@ private:
         if (!Ended && Input->Builder.Waiting() < size_t(ListBox->List->Count) &&
             Now - LastTake < TakeAtLeastEvery) {
             Reading = Input;
+            if (Application) Application->WakeWithin(ReadingWakeMs);
             return;
         }
         LastTake = Now;
@@ -153,6 +155,7 @@ private:
         }
         if (!Ended || !Input->Builder.AllTaken()) {
             Reading = Input;
+            if (Application) Application->WakeWithin(ReadingWakeMs);
             return;
         }
         Title.resize(Title.size() - ReadingMark.size());
