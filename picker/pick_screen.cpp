@@ -32,7 +32,8 @@ constexpr uint16_t cmMarkNone = 1103;
 constexpr uint16_t cmMarkMove = 1104;
 constexpr uint16_t cmEscKey = 1105;   // Esc: the filter's clearing before the cancel
 constexpr uint16_t cmNoItems = 1106;  // the input ended without an item
-// A list still being read is laid out for this many items of at least this width.
+// A list still being read is laid out for this many items, as wide as the widest line made so
+// far, or this wide before any.
 constexpr int StreamingCount = 1 << 20;
 constexpr int StreamingWidth = 30;
 constexpr std::string_view ReadingMark = " (reading)";
@@ -286,8 +287,14 @@ TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
                             const TReading* Reading) {
     const auto WidthOf = [](const std::string& S) { return std::min(TextWidth(S), MaxTextWidth); };
+    if (Reading) {
+        // The lines made so far are in the list from the start, and their widths lay it out.
+        std::vector<PPickItem> First = Reading->Builder.TakeMade(Items);
+        if (!First.empty()) Items.List->MergeItems(std::move(First), -1);
+    }
     const int Count = Reading ? StreamingCount : Items.List->Count;
-    const int Longest = Reading ? std::max(Items.LongestWidth, StreamingWidth) : Items.LongestWidth;
+    const int Longest =
+        Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;
     const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
                              WidthOf(Options.Footer),
                              Options.Filter ? FilterWidth(Count, Options.Multi) : 0};
