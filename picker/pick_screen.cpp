@@ -293,8 +293,7 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
         if (!First.empty()) Items.List->MergeItems(std::move(First), -1);
     }
     const int Count = Reading ? StreamingCount : Items.List->Count;
-    const int Longest =
-        Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;
+    const int Longest = Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;
     const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
                              WidthOf(Options.Footer),
                              Options.Filter ? FilterWidth(Count, Options.Multi) : 0};
