@@ -67,6 +67,8 @@ public:
     std::vector<PPickItem> TakeMade(TPickList& Into);
     // Every block added has been taken by TakeMade.
     bool AllTaken() const;
+    // The threads that make and sort the items, for other work on them.
+    TWorkerPool& Pool() { return Workers; }
     // The items made that TakeMade has not handed out yet.
     size_t Waiting() const { return Made.load() - TakenItems; }
 

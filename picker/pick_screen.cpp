@@ -148,7 +148,8 @@ private:
         if (!New.empty()) {
             auto* List = static_cast<PPickCollection>(ListBox->List);
             ListBox->ChangeList([&](int Focused) {
-                const int Moved = List->MergeSortedItems(std::move(New), Focused);
+                const int Moved =
+                    List->MergeSortedItems(std::move(New), Focused, &Input->Builder.Pool());
                 List->NoteSharedBlanks(Items->Blanks);  // every item came through TakeMade
                 return Moved;
             });

@@ -112,8 +112,7 @@ size_t TTerminalModes::Exit(char* Buffer, bool PopKeyboard) const {
     if (PopKeyboard) Out.Add("\x1b[<u");
     // modifyOtherKeys at its level before, or at the terminal's own setting.
     Out.Add("\x1b[>4");
-    // A level (0 to 2) or Unknown (-1), not a character.
-    if (const int Level = OtherKeys; Level >= 0) {  // NOLINT(bugprone-signed-char-misuse)
+    if (const int Level = OtherKeys; Level >= 0) {
         Out.Add(";");
         Out.AddNumber(Level);
     }
