@@ -124,7 +124,6 @@ ARG_LIMIT=$(($(getconf ARG_MAX) / 2))
 for n in "${SIZES[@]}"; do
     list="$WORK/list-$n.txt"
     make_list "$n" "$list"
-    first_sorted=$(LC_ALL=C sort "$list" | sed -n 1p)
     first_input=$(head -1 "$list")
     echo
     echo "== $n lines ($(wc -c <"$list") bytes)"
@@ -134,7 +133,9 @@ for n in "${SIZES[@]}"; do
     sort_ms=$(($(now_ms) - start))
     report sort "$sort_ms"
 
-    run_tool picklist "${first_sorted:0:20}" "$(printf '%q --multi < %q' "$PICKLIST" "$list")"
+    # Both show their lines as they read them: the frame that counts is the one with all of
+    # them ("N/N"), which for picklist is the whole list in order.
+    run_tool picklist "$n/$n" "$(printf '%q --multi < %q' "$PICKLIST" "$list")"
     pl_frame=$FRAME_MS pl_peak=$PEAK_KB pl_down=$DOWN_BYTES
     report picklist "${pl_frame:-timeout}" "$pl_peak" "$pl_down"
 
