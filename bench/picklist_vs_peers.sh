@@ -179,13 +179,9 @@ for n in "${SIZES[@]}"; do
     verdict "bytes per Down, picklist" "${pl_down:--}" "${limits[3]}"
 done
 
-# gone PID: the process has ended (no longer there, or a zombie).
-gone() {
-    local stat
-    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
-    stat=${stat##*) }
-    [ "${stat%% *}" = Z ]
-}
+# gone PID: the process is gone: reaped by tmux, which waits for it once all its threads have
+# ended (a leader that ends first shows as a zombie while the others still tear down).
+gone() { [ ! -e "/proc/$1/stat" ]; }
 
 # exit_time NAME MARKER COMMAND: starts COMMAND on its own terminal, waits until MARKER (the
 # count of all the items, so that reading is over) shows and the program has settled, then
