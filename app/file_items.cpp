@@ -134,7 +134,10 @@ TFileItems::~TFileItems() {
 }
 
 void TFileItems::AddBatch(std::span<const TFileEntry> Batch) {
-    std::vector<TKeyed> Keyed;
+    // Kept for the thread's next batch: a block of its own each time would leave holes among
+    // the items in the thread's heap.
+    thread_local std::vector<TKeyed> Keyed;
+    Keyed.clear();
     Keyed.reserve(Batch.size());
     std::unordered_map<PPickItem, std::string> Cut;
     std::string Text;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What linking the toolkit costs every new/delete pair of a program: the two builds of
-# new_delete_pairs.cpp, run in turn seven times each on one processor; prints the median of each
+# new_delete_pairs.cpp, run in turn eleven times each on one processor; prints the median of each
 # and their ratio (target: at most 1.02).
 #
 # Usage: bench/new_delete.sh <build folder>   (configured with -DTUI_BUILD_BENCH=ON)
@@ -12,7 +12,7 @@ for program in "$plain" "$toolkit"; do
     [ -x "$program" ] || { echo "no $program: build with -DTUI_BUILD_BENCH=ON" >&2; exit 1; }
 done
 cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
-runs=7
+runs=11
 declare -a plain_ns toolkit_ns
 for ((i = 0; i < runs; i++)); do
     plain_ns+=("$(taskset -c "$cpu" "$plain" | awk '/per new/ {print $1}')")

@@ -39,7 +39,7 @@ constexpr double LetterTarget = 1.2;
 constexpr double CloseTarget = 0.100;  // seconds, at a million files
 constexpr double BytesTarget = 150;    // per file, at a million files
 constexpr long TargetFiles = 1'000'000;
-constexpr int Letters = 10;  // type-ahead letters timed per size
+constexpr int Letters = 20;  // pairs of type-ahead letters timed per size
 // The marker of the Test2 dialog's frame, and the keys.
 constexpr char DialogMarker[] = "Cancel";
 // The desktop's pattern, drawn again where the dialog was.

@@ -15,6 +15,7 @@ namespace tui::picker {
 namespace {
 
 constexpr size_t BlockSize = size_t(1) << 20;
+constexpr uint64_t PauseSendMs = 10;
 
 uint64_t NowMs() {
     timespec T{};
@@ -89,6 +90,7 @@ bool ReadBlocks(int Fd, char Separator, const std::function<void()>& Tick,
                 const std::function<void(TBlock)>& OnBlock) {
     TFilling Filling(Separator, OnBlock);
     uint64_t LastMs = NowMs();
+    uint64_t LastPauseMs = 0;  // when a pause last sent a block
     auto Ticked = [&] {
         if (Tick) Tick();
         Filling.SendWholeItems();
@@ -96,7 +98,17 @@ bool ReadBlocks(int Fd, char Separator, const std::function<void()>& Tick,
     };
     for (;;) {
         pollfd P{Fd, POLLIN, 0};
-        if (::poll(&P, 1, ReadTickMs) == 0) {
+        int Ready = ::poll(&P, 1, 0);
+        if (Ready == 0) {
+            // The input pauses: what came goes out now, not after the pause (unless a block
+            // went out just now: a fast writer pauses all the time, between small reads).
+            if (NowMs() - LastPauseMs >= PauseSendMs) {
+                Filling.SendWholeItems();
+                LastPauseMs = NowMs();
+            }
+            Ready = ::poll(&P, 1, ReadTickMs);
+        }
+        if (Ready == 0) {
             Ticked();
             continue;
         }

@@ -38,7 +38,7 @@ enum : int { ExitTaken = 0, ExitCancelled = 1, ExitError = 2, ExitInterrupted = 
 
 constexpr const char* NoItems = "picklist: no items to pick from\n";
 // How long standard input may take to end before the dialog shows while it is still read.
-constexpr auto FirstFrameWait = std::chrono::milliseconds(50);
+constexpr auto FirstFrameWait = std::chrono::milliseconds(20);
 
 // Standard input read on a thread of its own into a builder, while the dialog runs. The
 // process ends with _Exit, so the thread may still be reading then.

@@ -75,7 +75,15 @@ std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
         std::vector<PPickItem>().swap(Batch.Items);
         Into.Values.push_back(std::move(Batch.Values));
         Into.LongestWidth = std::max(Into.LongestWidth, Batch.LongestWidth);
+        Into.Blanks = std::min(Into.Blanks, Batch.Blanks);
     }
+    TakenItems += Items.size();
+    // Sorted as Finish sorts, through a collection that only lends them.
+    TCollection Sorting(int(Items.size()), 0);
+    for (PPickItem Item : Items) Sorting.AtInsert(Sorting.Count, Item);
+    SortByText(Sorting, {}, Rules.Order, Workers);
+    for (size_t I = 0; I < Items.size(); ++I) Items[I] = static_cast<PPickItem>(Sorting.At(int(I)));
+    Sorting.DeleteAll();
     return Items;
 }
 

@@ -37,8 +37,9 @@ struct TPickList {
     // The Values that differ from the Texts the items show, one store a block of input. An
     // item with a payload names its Value there; the Value of any other item is its Text.
     std::deque<TLineStore> Values;
-    int32_t Focus = 0;     // the first item that a --selected Text named, else 0
-    int LongestWidth = 0;  // display columns of the widest shown text
+    int32_t Focus = 0;          // the first item that a --selected Text named, else 0
+    int LongestWidth = 0;       // display columns of the widest shown text
+    size_t Blanks = MaxStrLen;  // that every shown text taken so far begins with
 
     // The bytes to write for Item, an item of List: its original Value.
     std::string_view ValueOf(const TPickItem& Item) const;
@@ -60,11 +61,16 @@ public:
     // TakeMade.
     TPickList Finish();
     // Hands out the items of the blocks made since the last call that follow those taken, in
-    // input order, for Into's list: their Values join Into.Values and Into.LongestWidth grows.
-    // May run while another thread adds blocks.
+    // the rules' order (equal texts in input order; sorted on the workers), for Into's list:
+    // their Values join Into.Values and Into.LongestWidth grows. May run while another thread
+    // adds blocks.
     std::vector<PPickItem> TakeMade(TPickList& Into);
     // Every block added has been taken by TakeMade.
     bool AllTaken() const;
+    // The threads that make and sort the items, for other work on them.
+    TWorkerPool& Pool() { return Workers; }
+    // The items made that TakeMade has not handed out yet.
+    size_t Waiting() const { return Made.load() - TakenItems; }
 
 private:
     // The items of one block, made on a worker thread.
@@ -93,7 +99,8 @@ private:
     const std::unordered_set<std::string_view> Named;
     mutable std::mutex BatchesLock;  // for Batches itself while blocks are added and taken
     std::deque<TBatch> Batches;
-    size_t Taken = 0;  // batches that TakeMade handed out
+    size_t Taken = 0;                    // batches that TakeMade handed out
+    std::atomic<size_t> TakenItems = 0;  // their items
     std::atomic<size_t> Made = 0;
     TWorkerPool Workers;  // last: it ends, and its jobs with it, before the batches go
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <span>
@@ -36,7 +37,10 @@ constexpr uint16_t cmNoItems = 1106;  // the input ended without an item
 constexpr int StreamingCount = 1 << 20;
 constexpr int StreamingWidth = 30;
 constexpr std::string_view ReadingMark = " (reading)";
-constexpr uint16_t hcSingle = 1;  // the dialog's help context, for the hints
+// While the input is read, the lines made join the list at least this often.
+constexpr auto TakeAtLeastEvery = std::chrono::seconds(1);
+constexpr int ReadingWakeMs = 20;  // how soon lines read join the list
+constexpr uint16_t hcSingle = 1;   // the dialog's help context, for the hints
 constexpr uint16_t hcMulti = 2;
 constexpr uint16_t hcFilterSingle = 3;
 constexpr uint16_t hcFilterMulti = 4;
@@ -128,15 +132,31 @@ private:
     void TakeRead() {
         const TReading* Input = std::exchange(Reading, nullptr);
         const bool Ended = Input->Ended.load();
+        // A merge costs the whole list: the next waits until the items made since are as many
+        // as it holds, so that all the merges together cost about two passes, or until a
+        // while has gone by, so that a slow input still shows as it comes.
+        const auto Now = std::chrono::steady_clock::now();
+        if (!Ended && Input->Builder.Waiting() < size_t(ListBox->List->Count) &&
+            Now - LastTake < TakeAtLeastEvery) {
+            Reading = Input;
+            if (Application) Application->WakeWithin(ReadingWakeMs);
+            return;
+        }
+        LastTake = Now;
         std::vector<PPickItem> New = Input->Builder.TakeMade(*Items);
         if (!New.empty()) {
             auto* List = static_cast<PPickCollection>(ListBox->List);
-            ListBox->ChangeList(
-                [&](int Focused) { return List->MergeItems(std::move(New), Focused); });
+            ListBox->ChangeList([&](int Focused) {
+                const int Moved =
+                    List->MergeSortedItems(std::move(New), Focused, &Input->Builder.Pool());
+                List->NoteSharedBlanks(Items->Blanks);  // every item came through TakeMade
+                return Moved;
+            });
             UpdateStatus();
         }
         if (!Ended || !Input->Builder.AllTaken()) {
             Reading = Input;
+            if (Application) Application->WakeWithin(ReadingWakeMs);
             return;
         }
         Title.resize(Title.size() - ReadingMark.size());
@@ -167,6 +187,7 @@ private:
         {cmMarkNone, kbAltSpace, kbAltShift},
     }};
     const TReading* Reading = nullptr;  // while the input is still being read
+    std::chrono::steady_clock::time_point LastTake{};
     TPickList* Items = nullptr;
 };
 

@@ -17,6 +17,8 @@ struct TFilterRun::TRun {
     const TCollection* List = nullptr;
     TItemFilter Filter;
     size_t Skip = 0;
+    std::optional<std::vector<int32_t>> Within;  // the candidates; none: all the items
+    size_t Count = 0;                            // of the candidates
     size_t Chunks = 0;
     std::atomic<bool> Stale = false;
     std::mutex Lock;
@@ -31,13 +33,16 @@ TFilterRun::~TFilterRun() {
     Cancel();
 }
 
-void TFilterRun::Start(const TCollection& List, const TItemFilter& Filter, size_t Skip) {
+void TFilterRun::Start(const TCollection& List, const TItemFilter& Filter, size_t Skip,
+                       std::optional<std::vector<int32_t>> Within) {
     if (Current) Current->Stale = true;
     auto R = std::make_shared<TRun>();
     R->List = &List;
     R->Filter = Filter;
     R->Skip = Skip;
-    R->Chunks = (size_t(List.Count) + ChunkItems - 1) / ChunkItems;
+    R->Within = std::move(Within);
+    R->Count = R->Within ? R->Within->size() : size_t(List.Count);
+    R->Chunks = (R->Count + ChunkItems - 1) / ChunkItems;
     R->Found.resize(R->Chunks);
     R->Done.assign(R->Chunks, 0);
     Current = R;
@@ -77,11 +82,12 @@ void TFilterRun::Help(int Ms) {
 
 void TFilterRun::MatchChunk(TRun& R, size_t Chunk) const {
     if (R.Stale) return;
-    const int Begin = int(Chunk * ChunkItems);
-    const int End = std::min(R.List->Count, int((Chunk + 1) * ChunkItems));
+    const size_t Begin = Chunk * ChunkItems;
+    const size_t End = std::min(R.Count, (Chunk + 1) * ChunkItems);
     std::vector<int32_t> Found;
-    for (int I = Begin; I < End; ++I) {
-        if ((I - Begin) % StaleCheckItems == 0 && R.Stale) return;
+    for (size_t K = Begin; K < End; ++K) {
+        if ((K - Begin) % StaleCheckItems == 0 && R.Stale) return;
+        const int32_t I = R.Within ? (*R.Within)[K] : int32_t(K);
         const std::string_view Text = StrView(static_cast<const TPickItem*>(R.List->At(I))->Text);
         if (R.Filter.Matches(Text.substr(std::min(R.Skip, Text.size())))) Found.push_back(I);
     }

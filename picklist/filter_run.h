@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <picklist/framework/objects/collection.h>
@@ -31,7 +32,9 @@ public:
     TFilterRun(const TFilterRun&) = delete;
     TFilterRun& operator=(const TFilterRun&) = delete;
 
-    void Start(const TCollection& List, const TItemFilter& Filter, size_t Skip);
+    // Matches every item of List, or with Within only the items at those indices (ascending).
+    void Start(const TCollection& List, const TItemFilter& Filter, size_t Skip,
+               std::optional<std::vector<int32_t>> Within = std::nullopt);
     // Makes the run stale and waits until no chunk reads the collection.
     void Cancel();
     // Appends to Shown the list indices of the chunks completed in order since the last call;

@@ -170,7 +170,7 @@ std::ostream& operator<<(std::ostream& Os, const TMatchRange& Range) {
     return Os << '[' << Range.Begin << ',' << Range.End << ')';
 }
 
-TItemFilter::TItemFilter(std::string_view Filter, bool AFuzzy) : Fuzzy(AFuzzy) {
+TItemFilter::TItemFilter(std::string_view Filter, bool AFuzzy) : Source(Filter), Fuzzy(AFuzzy) {
     while (!Filter.empty()) {
         const size_t Start = Filter.find_first_not_of(' ');
         if (Start == Filter.npos) break;
@@ -180,6 +180,17 @@ TItemFilter::TItemFilter(std::string_view Filter, bool AFuzzy) : Fuzzy(AFuzzy) {
         if (!W.Chars.empty()) Words.push_back(std::move(W));
         Filter.remove_prefix(End);
     }
+}
+
+bool TItemFilter::Narrows(const TItemFilter& Before) const {
+    const std::string_view Old = Before.Source;
+    if (Fuzzy != Before.Fuzzy || !std::string_view(Source).starts_with(Old)) return false;
+    if (Old.empty() || Old.back() == ' ' || Source.size() == Old.size() ||
+        Source[Old.size()] == ' ') {
+        return true;  // whole words added
+    }
+    const std::string_view Last = Old.substr(Old.rfind(' ') + 1);
+    return !Last.starts_with('!') && !Last.ends_with('$');
 }
 
 TItemFilter::TWord TItemFilter::ParseWord(std::string_view Word) {

@@ -35,6 +35,10 @@ public:
 
     // Whether the filter has no word, so that it keeps every text.
     bool KeepsAll() const { return Words.empty(); }
+    // Whether every text that this filter keeps, Before keeps too: this one's filter text
+    // extends Before's (in the same mode) without loosening its last word, which an
+    // exclusion or an end anchor would be by a longer word.
+    bool Narrows(const TItemFilter& Before) const;
     bool Matches(std::string_view Text) const;
     // The bytes of Text that the words (not the exclusions) matched, in order and merged where
     // they meet; empty when Text is not kept. A word found several times shows its first match.
@@ -55,6 +59,7 @@ private:
     bool Keeps(std::string_view Text, std::vector<TMatchRange>* Out) const;
     static TWord ParseWord(std::string_view Word);
 
+    std::string Source;  // the filter as typed
     std::vector<TWord> Words;
     bool Fuzzy = false;
 };

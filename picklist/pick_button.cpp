@@ -1,6 +1,8 @@
 // TPickButton: its face, activation, the pick dialog's size and place, and the chosen copy.
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <picklist/framework/program/desktop.h>
@@ -113,6 +115,11 @@ void TPickButton::HandleEvent(TEvent& Event) {
 
 void TPickButton::GetPicked(TPickItem& Picked) {
     Picked = *Item;
+}
+
+std::optional<std::string> TPickButton::PickedValue() const {
+    if (!Item->Text) return std::nullopt;
+    return std::string(StrView(Item->Value));
 }
 
 bool TPickButton::Activates(const TEvent& Event) const {

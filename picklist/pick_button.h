@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -83,6 +84,8 @@ public:
     // stay the button's: valid until the next choice or the button's end; the caller must not
     // release them.
     virtual void GetPicked(TPickItem& Picked);
+    // The Value of the item chosen last (empty when it has none); nothing before any choice.
+    std::optional<std::string> PickedValue() const;
 
     PInputLine Link;
     std::string Title;

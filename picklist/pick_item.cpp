@@ -83,7 +83,12 @@ std::unique_ptr<TPickCollection> MakeList(const TValues& Values, std::string_vie
     std::string Text;
     for (std::string_view Value : Values) {
         Text.assign(TextPrefix).append(Value);
-        if (!Text.empty()) List->Insert(NewPickItem(Text, Value));
+        if (Text.empty()) continue;
+        // Released once the list holds it: an Insert that throws leaves it to be freed here.
+        std::unique_ptr<TPickItem, decltype(&DisposePickItem)> Item(NewPickItem(Text, Value),
+                                                                    DisposePickItem);
+        List->Insert(Item.get());
+        static_cast<void>(Item.release());
     }
     return List;
 }
@@ -223,11 +228,19 @@ int TPickCollection::Compare(void* Key1, void* Key2) {
 }
 
 int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
+    std::stable_sort(NewItems.begin(), NewItems.end(), [this](const void* A, const void* B) {
+        return Order != TTextOrder::Input &&
+               Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
+    });
+    return MergeSortedItems(std::move(NewItems), Index);
+}
+
+int TPickCollection::MergeSortedItems(std::vector<PPickItem> NewItems, int Index,
+                                      TWorkerPool* Pool) {
     const auto Before = [this](const void* A, const void* B) {
         return Order != TTextOrder::Input &&
                Compare(KeyOf(const_cast<void*>(A)), KeyOf(const_cast<void*>(B))) < 0;
     };
-    std::stable_sort(NewItems.begin(), NewItems.end(), Before);
     // The blanks, when known, stay known: the new items can only lower them.
     const bool KnownBlanks = BlanksKnown && BlanksChanges == Changes;
     size_t NewBlanks = Count > 0 ? Blanks : MaxStrLen;
@@ -237,18 +250,38 @@ int TPickCollection::MergeItems(std::vector<PPickItem> NewItems, int Index) {
     const size_t Total = size_t(Count) + NewItems.size();
     if (Total > size_t(INT_MAX)) throw std::overflow_error("collection too large");
     auto Merged = std::make_unique<void*[]>(std::max<size_t>(Total, 1));
-    size_t Old = 0, New = 0, Out = 0;
-    int Moved = -1;
-    while (Old < size_t(Count) || New < NewItems.size()) {
-        const bool TakeNew =
-            New < NewItems.size() && (Old == size_t(Count) || Before(NewItems[New], Items[Old]));
-        if (TakeNew) {
-            Merged[Out++] = NewItems[New++];
-        } else {
-            if (int(Old) == Index) Moved = int(Out);
-            Merged[Out++] = Items[Old++];
-        }
+    void** const Old = Items.get();
+    void* const* const New = reinterpret_cast<void* const*>(NewItems.data());
+    // Slice S takes the old items [OldAt[S], OldAt[S + 1]) and the new ones that sort before
+    // the first old item of the next slice; a new item equal to an old one goes after it.
+    constexpr size_t MinSlice = 1 << 16;
+    const size_t Slices =
+        Pool && Count > 0 ? std::clamp<size_t>(Total / MinSlice, 1,
+                                               std::min<size_t>(Pool->MaxWorkers(), size_t(Count)))
+                          : 1;
+    std::vector<size_t> OldAt(Slices + 1), NewAt(Slices + 1);
+    for (size_t S = 0; S <= Slices; ++S) {
+        OldAt[S] = size_t(Count) * S / Slices;
+        NewAt[S] =
+            S == 0 ? 0
+            : S == Slices
+                ? NewItems.size()
+                : size_t(std::lower_bound(New, New + NewItems.size(), Old[OldAt[S]], Before) - New);
     }
+    auto MergeSlice = [&](size_t S) {
+        std::merge(Old + OldAt[S], Old + OldAt[S + 1], New + NewAt[S], New + NewAt[S + 1],
+                   Merged.get() + OldAt[S] + NewAt[S],
+                   [&Before](const void* A, const void* B) { return Before(A, B); });
+    };
+    if (Slices > 1) {
+        Pool->ForEach(Slices, unsigned(Slices), MergeSlice);
+    } else {
+        MergeSlice(0);
+    }
+    const int Moved =
+        Index < 0 || Index >= Count
+            ? -1
+            : Index + int(std::lower_bound(New, New + NewItems.size(), Old[Index], Before) - New);
     Items = std::move(Merged);
     Limit = int(std::max<size_t>(Total, 1));
     Count = int(Total);

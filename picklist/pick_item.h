@@ -14,6 +14,7 @@
 #include <picklist/framework/objects/strings.h>
 #include <picklist/picklist/text_order.h>
 #include <picklist/platform/export.h>
+#include <picklist/platform/system/worker_pool.h>
 
 namespace tui {
 
@@ -81,6 +82,9 @@ public:
     // items already there that compare equal (in Input order: after all of them). Returns the
     // new index of the item that was at Index (-1 for -1).
     int MergeItems(std::vector<PPickItem> NewItems, int Index);
+    // MergeItems for items already in the collection's order, equal ones in input order;
+    // with a Pool, a long merge in slices on its threads.
+    int MergeSortedItems(std::vector<PPickItem> NewItems, int Index, TWorkerPool* Pool = nullptr);
 
     TTextOrder Order = TTextOrder::Bytes;
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick

@@ -61,7 +61,7 @@ void TPickListBox::GetData(void* Rec) {
 void TPickListBox::HandleEvent(TEvent& Event) {
     PollFilter();
     const int Before = Focused;
-    if (List && List->Count > 0) {
+    if (List && Range > 0) {
         if (MultiSelect) {
             HandleMultiSelect(Event);
         } else if (Narrowed || (Event.What == evKeyDown && Event.KeyCode == kbSpace)) {
@@ -172,8 +172,15 @@ void TPickListBox::SurveyList() {
 
 void TPickListBox::SetFilter(TItemFilter AFilter) {
     const int Index = FocusedListIndex();
+    // A filter that only narrows the last one looks at what that one kept.
+    const bool Within = !Pending && Narrowed && AFilter.Narrows(ItemFilter);
     ItemFilter = std::move(AFilter);
-    if (List) Narrow(Index);
+    if (!List) return;
+    if (Within) {
+        Narrow(Index, Shown);
+    } else {
+        Narrow(Index);
+    }
 }
 
 void TPickListBox::MarkShown(bool AMarked) {
@@ -211,32 +218,35 @@ void TPickListBox::HelpFilter(int Ms) {
     if (Pending) Run->Help(Ms);
 }
 
-void TPickListBox::StartRun(int Index) {
+void TPickListBox::StartRun(int Index, std::optional<std::vector<int32_t>> Within) {
     if (!Pool) Pool = std::make_unique<TWorkerPool>();
     if (!Run) Run = std::make_unique<TFilterRun>(*Pool);
-    Run->Start(*List, ItemFilter, FilterSkip);
+    Run->Start(*List, ItemFilter, FilterSkip, std::move(Within));
     Anchor = Index;
     Pending = Fresh = true;
 }
 
-void TPickListBox::Narrow(int Index) {
+void TPickListBox::Narrow(int Index, std::optional<std::vector<int32_t>> Within) {
     const bool Narrowing = !ItemFilter.KeepsAll();
-    if (Narrowing && size_t(List->Count) > TFilterRun::ChunkItems) {
-        StartRun(Index);
+    const size_t Candidates = Within ? Within->size() : size_t(List->Count);
+    if (Narrowing && Candidates > TFilterRun::ChunkItems) {
+        StartRun(Index, std::move(Within));
         return;
     }
     if (Run) Run->Cancel();
     Pending = false;
     Narrowed = Narrowing;
-    Shown.clear();
-    if (Narrowed) {
-        for (int I = 0; I < List->Count; ++I) {
-            const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
-            if (ItemFilter.Matches(Text.substr(FilterSkip))) {
-                Shown.push_back(I);
-            }
-        }
+    std::vector<int32_t> Kept;
+    const auto Consider = [&](int32_t I) {
+        const std::string_view Text = StrView(static_cast<PPickItem>(List->At(I))->Text);
+        if (ItemFilter.Matches(Text.substr(std::min(FilterSkip, Text.size())))) Kept.push_back(I);
+    };
+    if (Narrowed && Within) {
+        for (int32_t I : *Within) Consider(I);
+    } else if (Narrowed) {
+        for (int32_t I = 0; I < List->Count; ++I) Consider(I);
     }
+    Shown = std::move(Kept);
     TopItem = 0;
     SetRange(Narrowed ? int(Shown.size()) : List->Count);
     if (Range == 0) HiddenFocus = Index;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ static_assert(sizeof(TPickListRec) == 2 * sizeof(void*) + 5, "TPickListRec must 
 // Shift+Space and Alt+Space clear all, and a double click toggles the item; none of them
 // broadcasts cmListItemSelected. In single-select mode Space selects (broadcasts
 // cmListItemSelected) in every state, during a type-ahead search too. While there is no
-// collection, or an empty one, every event is left untouched.
+// collection, or no item shown, every event is left untouched.
 //
 // A filter (SetFilter) narrows the list to the items whose Text, after the blanks that begin
 // every item's (SearchPrefix, taken when a list is shown), it keeps, in the list's order:
@@ -130,9 +131,9 @@ public:
 private:
     // The shown item Item.
     PPickItem ItemAt(int Item) const { return static_cast<PPickItem>(List->At(ListIndex(Item))); }
-    // Shows the items that the filter keeps and focuses the shown item of list index Index,
-    // or the first after it; redraws.
-    void Narrow(int Index);
+    // Shows the items that the filter keeps (of Within, when given: ascending list indices)
+    // and focuses the shown item of list index Index, or the first after it; redraws.
+    void Narrow(int Index, std::optional<std::vector<int32_t>> Within = std::nullopt);
     // Focuses the shown item that is List's item Index, or the first after it (or the last).
     void FocusListItem(int Index);
     void SetMark(PPickItem P, bool AMarked);
@@ -142,7 +143,7 @@ private:
     // Counts the marked items and the blanks that begin every Text.
     void SurveyList();
     // Narrow's matching on the worker pool, toward focusing Index.
-    void StartRun(int Index);
+    void StartRun(int Index, std::optional<std::vector<int32_t>> Within);
     TTextOrder Order() const;
     // The first item from From on, wrapping, that begins with Text; -1 when none does.
     int FindForward(std::string_view Text, int From) const;

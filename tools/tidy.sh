@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require.sh
-require cmake "$(build_tool)" clang++:clang clang-tidy git pkg-config:pkgconf /usr/include/utf8proc.h:libutf8proc-dev \
+require cmake "$(build_tool)" clang++:clang clang-tidy git pkg-config:pkgconf \
+    /usr/include/utf8proc.h:libutf8proc-dev \
     /usr/include/gtest/gtest.h:libgtest-dev \
     /usr/include/benchmark/benchmark.h:libbenchmark-dev
 JOBS=$(jobs)

@@ -79,7 +79,9 @@ void TProgram::GetEvent(TEvent& Event) {
     } else if (!ReadInput(Event, 0)) {
         Idle();
         Flush();
-        if (!ReadInput(Event, PollTimeout())) Event = TEvent{};
+        const int Timeout = std::min(PollTimeout(), WakeMs);
+        WakeMs = IdleWakeMs;
+        if (!ReadInput(Event, Timeout)) Event = TEvent{};
     }
     if (!StatusLine) return;
     PView Status = StatusLine;

@@ -1,6 +1,7 @@
 // TProgram and TApplication: the root group, its event source, idle work and screen.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include <picklist/framework/program/terminal_session.h>
@@ -9,6 +10,9 @@
 #include <picklist/platform/terminal/driver.h>
 
 namespace tui {
+
+// Longest sleep of the event loop, so that the idle work runs a few times a second.
+constexpr int IdleWakeMs = 100;
 
 class TDeskTop;
 class TMenuBar;
@@ -20,7 +24,7 @@ using PStatusLine = TStatusLine*;
 // Application palette entries (indices from 1).
 //   1 desktop; 2-7 menu bar, menu boxes and status line (normal, disabled, shortcut,
 //   selected, selected disabled, selected shortcut); 8-15 blue window; 16-23 cyan window;
-//   24-31 gray window; 32-63 dialog (see TDialog).
+//   24-31 gray window; 32-64 dialog (see TDialog).
 class TUI_API TProgram : public TGroup {
 public:
     // Draws on and reads from ADriver, which it does not own and which outlives it. The
@@ -58,6 +62,9 @@ public:
     void Flush();
     // Follows a new screen size: the root and its views change bounds and redraw.
     void SetScreenSize(int Cols, int Rows);
+    // The next wait for input lasts at most Ms, for work that looks for results between
+    // events (input still being read, say); the waits after it are as long as before.
+    void WakeWithin(int Ms) { WakeMs = std::min(WakeMs, Ms); }
 
     // The driver the program was given.
     TDriver& ScreenDriver() const { return Driver; }
@@ -81,6 +88,7 @@ private:
     uint64_t LastPressTime = 0;
     bool LastPressDouble = false;
     uint64_t NextAutoTime = 0;
+    int WakeMs = IdleWakeMs;  // the longest next wait, set by WakeWithin
 };
 using PProgram = TProgram*;
 
@@ -105,7 +113,5 @@ extern TUI_API PStatusLine StatusLine;
 constexpr uint64_t DoubleClickMs = 400;
 constexpr uint64_t RepeatDelayMs = 400;
 constexpr uint64_t RepeatIntervalMs = 60;
-// Longest sleep of the event loop, so that the idle work runs a few times a second.
-constexpr int IdleWakeMs = 100;
 
 }  // namespace tui

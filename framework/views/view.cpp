@@ -327,17 +327,21 @@ void TView::DragView(TEvent& Event, uint8_t Mode, TRect Limits, TPoint MinSize, 
         if (Mode & dmLimitHiY) NewOrigin.Y = std::min(NewOrigin.Y, Limits.B.Y - NewSize.Y);
         Locate(TRect(NewOrigin, NewOrigin + NewSize));
     };
+    // A resize of the owner meanwhile ends the drag: the limits and the offset were the old
+    // size's, and the resize has put the view where it fits.
+    const TPoint OwnerSize = Owner->Size;
+    const auto Moved = [&] { return MouseEvent(Event, evMouseMove) && Owner->Size == OwnerSize; };
     SetState(sfDragging, true);
     if (Mode & dmDragMove) {
         TPoint Offset = Origin - Owner->MakeLocal(Event.Where);
         do {
             Place(Owner->MakeLocal(Event.Where) + Offset, Size);
-        } while (MouseEvent(Event, evMouseMove));
+        } while (Moved());
     } else if (Mode & dmDragGrow) {
         TPoint Offset = Size - Owner->MakeLocal(Event.Where);
         do {
             Place(Origin, Owner->MakeLocal(Event.Where) + Offset);
-        } while (MouseEvent(Event, evMouseMove));
+        } while (Moved());
     }
     SetState(sfDragging, false);
 }

@@ -148,6 +148,8 @@ public:
     TPoint MakeLocal(TPoint P) const;
     bool MouseInView(TPoint Mouse) const;
     bool ContainsMouse(const TEvent& Event) const;
+    // Moves (dmDragMove) or sizes (dmDragGrow) the view with the mouse until the button is
+    // released, within Limits and the sizes given; a resize of the owner ends it.
     void DragView(TEvent& Event, uint8_t Mode, TRect Limits, TPoint MinSize, TPoint MaxSize);
 
     // Events.

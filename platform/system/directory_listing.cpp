@@ -128,6 +128,8 @@ public:
     }
 
     bool Empty() const { return InOrder.empty(); }
+    // The batches queued and not yet handed back.
+    size_t Held() const { return InOrder.size(); }
 
     // The oldest batch when it is described, else null.
     PBatch TakeReady() {
@@ -191,17 +193,26 @@ bool ListAlone(DIR* Dir, size_t BatchSize, const TFileBatchSink& Take, const TFi
 bool ListPooled(DIR* Dir, const TListingPlan& Plan, size_t BatchSize, const TFileBatchSink& Take,
                 const TFileBatchWork& Work) {
     TStatPool Pool(::dirfd(Dir), Plan.Threads, Work);
+    auto TakeNext = [&Pool, &Take] {
+        PBatch Next = Pool.TakeNext();
+        return Take(Next ? std::span<const TFileEntry>(Next->Files)
+                         : std::span<const TFileEntry>());
+    };
+    // The names read ahead of the threads that describe them stay this few batches, so that
+    // threads that get little time (a busy machine) do not leave the whole folder in memory.
+    const size_t MostAhead = 4 * size_t(Plan.Threads + 1);
     for (bool More = true; More;) {
         PBatch Batch = ReadBatch(Dir, BatchSize, More);
         if (!Batch->Files.empty()) Pool.Queue(std::move(Batch));
         while (PBatch Ready = Pool.TakeReady()) {
             if (!Take(Ready->Files)) return false;
         }
+        while (Pool.Held() > MostAhead) {
+            if (!TakeNext()) return false;
+        }
     }
     while (!Pool.Empty()) {
-        PBatch Next = Pool.TakeNext();
-        if (!Take(Next ? std::span<const TFileEntry>(Next->Files) : std::span<const TFileEntry>()))
-            return false;
+        if (!TakeNext()) return false;
     }
     return true;
 }

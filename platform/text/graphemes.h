@@ -70,12 +70,12 @@ TUI_API bool IsValidUtf8(std::string_view Text);
 
 // Text as the screen shows it, as valid UTF-8 free of control codes: each invalid byte and C1
 // control as U+FFFD, each C0 control and DEL as its PC symbol, format controls (bidirectional
-// controls, invisible joiners) left out except a joiner inside an emoji sequence, a variation
-// selector after a character without variants left out, an unassigned code point (which
-// terminals draw one, two or no columns wide) as U+FFFD. Each cluster's
-// form is one cluster of the same width again, which nothing written after it joins: a mark
-// without a base is drawn on a blank, and a cluster that would join the next one (a lone
-// regional indicator, say) or that starts with another invisible code point is U+FFFD.
+// controls, invisible joiners) left out except a joiner or a flag's tags inside an emoji
+// sequence, a variation selector after a character without variants left out, an unassigned
+// code point (which terminals draw one, two or no columns wide) as U+FFFD. Each cluster's form
+// is one cluster of the same width again, which nothing written after it joins: a mark without
+// a base is drawn on a blank, and a cluster that would join the next one (a lone regional
+// indicator, say) or that starts with another invisible code point is U+FFFD.
 TUI_API std::string DisplayText(std::string_view Text);
 
 // Appends the form that one cluster of text (as NextGrapheme found it) takes on screen, under

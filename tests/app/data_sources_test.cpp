@@ -314,6 +314,25 @@ TEST(FileListFromServicesTest, BatchesAndPausesMakeOneList) {
     ExpectFreshList(*List, SearchRecSize);
 }
 
+TEST(FileListFromServicesTest, OfNamesThatMeetOnceCutTheFirstByWholeNameKeepsItsText) {
+    // Both names are cut to the same 255 bytes; the size tells the files apart. Whatever the
+    // listing's order, the one whose whole name sorts first shows the plain cut.
+    const std::string Long(260, 'n');
+    const TFileEntry First{Long + "a", 32, 0, 1};
+    const TFileEntry Second{Long + "b", 32, 0, 2};
+    const std::string Cut = " " + Long.substr(0, 254);
+    for (const auto& Order : {std::vector{First, Second}, std::vector{Second, First}}) {
+        SCOPED_TRACE(Order[0].Name.back());
+        TFakeListing Listing;
+        Listing.Files = Order;
+        TScopedOsServices Use(Listing);
+        TListPtr List(BuildFileList());
+        ASSERT_EQ(Texts(*List), (std::vector<std::string>{Cut, Cut.substr(0, 253) + "~1"}));
+        EXPECT_EQ(Payload(*ItemAt(*List, 0))[srSize], 1);
+        EXPECT_EQ(Payload(*ItemAt(*List, 1))[srSize], 2);
+    }
+}
+
 // Drives present are the letters of Present; every query is recorded.
 class TFakeDrives : public TOsServices {
 public:

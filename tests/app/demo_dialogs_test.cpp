@@ -39,20 +39,25 @@ const std::vector<TFileEntry> SevenFiles = {
 };
 
 // The directory holds Files; drives C, D and F are present. With BeforeBatch set the listing
-// is slow: batches of SlowBatch files, BeforeBatch called with each one's number first.
+// is slow: batches of SlowBatch files, BeforeBatch called with each one's number first, then
+// a pause (an empty batch) for as long as Pause says so. AfterListing is called once all
+// files went out.
 class TFakeOs : public TOsServices {
 public:
     TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
         if (Error != 0) return {TListingStatus::Unreadable, Error};
-        if (!BeforeBatch) return FinishedOrStopped(HandOn(Files, Take, Work));
+        if (!BeforeBatch) return Ended(HandOn(Files, Take, Work));
         for (size_t I = 0; I < Files.size(); I += SlowBatch) {
             BeforeBatch(int(I / SlowBatch));
+            while (Pause && Pause()) {
+                if (!Take({})) return FinishedOrStopped(false);
+            }
             if (!HandOn(std::span(Files).subspan(I, std::min(SlowBatch, Files.size() - I)), Take,
                         Work)) {
                 return FinishedOrStopped(false);
             }
         }
-        return FinishedOrStopped(true);
+        return Ended(true);
     }
     bool DriveValid(char Letter) override {
         return Letter == 'C' || Letter == 'D' || Letter == 'F';
@@ -61,7 +66,15 @@ public:
     std::vector<TFileEntry> Files = SevenFiles;
     int Error = 0;  // non-zero: the directory cannot be read, for this reason
     std::function<void(int)> BeforeBatch;
+    std::function<bool()> Pause;
+    std::function<void()> AfterListing;
     size_t SlowBatch = 1000;
+
+private:
+    TListingResult Ended(bool Finished) {
+        if (Finished && AfterListing) AfterListing();
+        return FinishedOrStopped(Finished);
+    }
 };
 
 struct TKey {
@@ -482,6 +495,45 @@ TEST_F(DemoDialogsTest, ALongListingCountsOnScreenAndEscOpensNoDialog) {
     Fake.BeforeBatch = nullptr;
     Fallback = kbEsc;
     EXPECT_EQ(Run(Test2, Ok), " F100000 pos in col 0\n");
+}
+
+TEST_F(DemoDialogsTest, WhileABatchIsSlowTheBoxCountsOnAndEscStopsTheListing) {
+    // The first batch keeps the listing waiting: a pause every 100 ms; Esc comes with the
+    // fifth, once the box shows.
+    Fake.BeforeBatch = [](int) {};
+    int Pauses = 0;
+    std::string Shown;
+    Fake.Pause = [&] {
+        if (Pauses == 10) return false;
+        T.Driver.AdvanceMs(100);
+        if (++Pauses == 5) {
+            for (int Y = 0; Y < 25; ++Y) {
+                if (T.Row(Y).find("Reading") != std::string::npos) Shown = T.Row(Y);
+            }
+            T.Key(kbEsc);
+        }
+        return true;
+    };
+    Fallback = 0;
+    EXPECT_EQ(Run(Test2, {}), "");
+    EXPECT_EQ(Pauses, 5) << "stopped at the pause during which Esc came";
+    EXPECT_NE(Shown.find(" Reading files\u2026 0 "), std::string::npos) << Shown;
+}
+
+TEST_F(DemoDialogsTest, EscWhileTheListIsFilledOpensNoDialog) {
+    // 70,000 files in one slow batch: the box shows while they are read, and Enter and Esc
+    // come once they are all read, while they are put in order into the list. The box drops
+    // the Enter; had the dialog opened, the Enter would have closed it with OK.
+    Fake.Files.clear();
+    for (int I = 0; I < 70000; ++I) Fake.Files.push_back({"F" + std::to_string(900000 - I)});
+    Fake.SlowBatch = Fake.Files.size();
+    Fake.BeforeBatch = [this](int) { T.Driver.AdvanceMs(400); };
+    Fake.AfterListing = [this] {
+        T.Key(kbEnter);
+        T.Key(kbEsc);
+    };
+    Fallback = 0;
+    EXPECT_EQ(Run(Test2, {}), "");
 }
 
 TEST_F(DemoDialogsTest, OnTheTerminalTheLinesArePaintedOnceTheDialogHasGoneAndKept) {

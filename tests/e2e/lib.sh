@@ -206,7 +206,8 @@ wait_for_text() {
 }
 
 # wait_for_exit NAME: polls until the program ended, then checks that it ended with status 0
-# and, in tmux, left the alternate screen.
+# and, in tmux, left the alternate screen and put back the modes it changed: autowrap on,
+# mouse reporting off, origin mode off (the cursor's visibility a dead pane does not tell).
 wait_for_exit() {
     local name=$1 status
     E2E_LAST=$name
@@ -220,6 +221,9 @@ wait_for_exit() {
     [ "$status" = 0 ] || fail "the program ended with status '$status'"
     [ "$E2E_TERMINAL" = screen ] || [ "$(pane "$name" '#{alternate_on}')" = 0 ] ||
         fail "the alternate screen is still on"
+    [ "$E2E_TERMINAL" = screen ] ||
+        [ "$(pane "$name" '#{wrap_flag}#{mouse_any_flag}#{mouse_sgr_flag}#{origin_flag}')" = 1000 ] ||
+        fail "the modes are not back: $(pane "$name" 'wrap #{wrap_flag} mouse #{mouse_any_flag} sgr #{mouse_sgr_flag} origin #{origin_flag}')"
 }
 
 # expect_result NAME TEXT: the program ended well and printed TEXT on standard output.

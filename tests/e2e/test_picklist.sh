@@ -62,6 +62,15 @@ ended_with multi 0
 output_is multi 'one\0raw\001\0'
 echo "ok: a multi pick from a pipe with --delimiter and --print0"
 
+# NUL-separated items from a pipe (find -print0 | picklist -0): a newline is part of an item.
+start_pipeline nul 'printf "one two\0three\nfour\0five" | "$0" --no-filter -0'
+wait_for_text nul 'three\x0Afour'
+screen_has nul "five" || fail "the last item needs no NUL"
+send_keys nul Down Down Enter
+ended_with nul 0
+output_is nul 'three\nfour\n'
+echo "ok: -0 reads NUL-separated items from a pipe"
+
 # Esc cancels: status 1, nothing on standard output.
 start_app esc 80 25 "$PICKLIST" one two
 wait_for_text esc "one"

@@ -2,11 +2,14 @@
 // counted, from any thread, and sizes beyond any heap throw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <picklist/heap_count/heap_count.h>
 #include <picklist/platform/system/os_services.h>
@@ -40,6 +43,9 @@ struct alignas(256) TAligned {
     char Bytes[256];
 };
 
+constexpr std::align_val_t BigAlign{alignof(TAligned)};
+constexpr std::align_val_t Align64{64};
+
 TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
     // Small and mid-sized blocks come from the allocator's free lists, the large one is a
     // mapping of its own.
@@ -59,7 +65,6 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
         THeldCost Cost;
         int64_t Least;
     };
-    const std::align_val_t Align{alignof(TAligned)};
     const TCase Cases[] = {
         {"single", CostOf([] { return new int(7); }, [](int* P) { delete P; }), sizeof(int)},
         {"aligned", CostOf([] { return new TAligned; }, [](TAligned* P) { delete P; }), 256},
@@ -70,12 +75,12 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
         {"nothrow array",
          CostOf([] { return new (std::nothrow) char[100]; }, [](char* P) { delete[] P; }), 100},
         {"aligned nothrow",
-         CostOf([Align] { return ::operator new(300, Align, std::nothrow); },
-                [Align](void* P) { ::operator delete(P, Align, std::nothrow); }),
+         CostOf([] { return ::operator new(300, BigAlign, std::nothrow); },
+                [](void* P) { ::operator delete(P, BigAlign, std::nothrow); }),
          300},
         {"aligned sized",
-         CostOf([Align] { return ::operator new[](300, Align); },
-                [Align](void* P) { ::operator delete[](P, 300, Align); }),
+         CostOf([] { return ::operator new[](300, BigAlign); },
+                [](void* P) { ::operator delete[](P, 300, BigAlign); }),
          300},
     };
     for (const TCase& C : Cases) {
@@ -85,13 +90,105 @@ TEST(HeapCountTest, EveryFormCountsItsBlockUntilItsDeleteReleasesIt) {
     }
 }
 
+// Each allocation function with each release function that may end its block: what the
+// release gives back is what the allocation counted, to the byte.
+TEST(HeapCountTest, EveryPairingOfAllocationAndReleaseGivesTheCountBackExactly) {
+    using THold = void* (*)(size_t);
+    using TRelease = void (*)(void*, size_t);
+    const struct {
+        const char* Form;
+        THold Hold;
+        std::vector<std::pair<const char*, TRelease>> Releases;
+    } Forms[] = {
+        {"new",
+         [](size_t S) { return ::operator new(S); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P); }},
+          {"sized", [](void* P, size_t S) { ::operator delete(P, S); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, std::nothrow); }}}},
+        {"new nothrow",
+         [](size_t S) { return ::operator new(S, std::nothrow); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, std::nothrow); }}}},
+        {"new[]",
+         [](size_t S) { return ::operator new[](S); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P); }},
+          {"sized", [](void* P, size_t S) { ::operator delete[](P, S); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, std::nothrow); }}}},
+        {"new[] nothrow",
+         [](size_t S) { return ::operator new[](S, std::nothrow); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, std::nothrow); }}}},
+        {"aligned new",
+         [](size_t S) { return ::operator new(S, Align64); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, Align64); }},
+          {"sized", [](void* P, size_t S) { ::operator delete(P, S, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, Align64, std::nothrow); }}}},
+        {"aligned new nothrow",
+         [](size_t S) { return ::operator new(S, Align64, std::nothrow); },
+         {{"delete", [](void* P, size_t) { ::operator delete(P, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete(P, Align64, std::nothrow); }}}},
+        {"aligned new[]",
+         [](size_t S) { return ::operator new[](S, Align64); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, Align64); }},
+          {"sized", [](void* P, size_t S) { ::operator delete[](P, S, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, Align64, std::nothrow); }}}},
+        {"aligned new[] nothrow",
+         [](size_t S) { return ::operator new[](S, Align64, std::nothrow); },
+         {{"delete[]", [](void* P, size_t) { ::operator delete[](P, Align64); }},
+          {"nothrow", [](void* P, size_t) { ::operator delete[](P, Align64, std::nothrow); }}}},
+    };
+    for (const auto& F : Forms) {
+        for (const auto& Pairing : F.Releases) {
+            const char* Name = Pairing.first;
+            const TRelease Release = Pairing.second;
+            for (size_t Size : {size_t(0), size_t(40), size_t(5000)}) {
+                SCOPED_TRACE(testing::Message() << F.Form << " / " << Name << ", " << Size);
+                const THeldCost Cost =
+                    CostOf([&] { return F.Hold(Size); }, [&](void* P) { Release(P, Size); });
+                EXPECT_GE(Cost.Held, int64_t(std::max<size_t>(Size, 1)));
+                EXPECT_EQ(Cost.Returned, 0);
+            }
+        }
+    }
+}
+
 TEST(HeapCountTest, AlignedBlocksAreAligned) {
     for (size_t Align : {size_t(32), size_t(256), size_t(4096)}) {
         SCOPED_TRACE(Align);
-        void* P = ::operator new(Align + 1, std::align_val_t(Align));
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(P) % Align, 0u);
-        ::operator delete(P, std::align_val_t(Align));
+        const std::align_val_t A{Align};
+        for (size_t Size : {size_t(1), Align + 1, 3 * Align}) {
+            SCOPED_TRACE(Size);
+            void* const Blocks[] = {::operator new(Size, A), ::operator new[](Size, A),
+                                    ::operator new(Size, A, std::nothrow),
+                                    ::operator new[](Size, A, std::nothrow)};
+            for (void* P : Blocks) EXPECT_EQ(reinterpret_cast<uintptr_t>(P) % Align, 0u);
+            ::operator delete(Blocks[0], A);
+            ::operator delete[](Blocks[1], A);
+            ::operator delete(Blocks[2], A);
+            ::operator delete[](Blocks[3], A);
+        }
     }
+}
+
+// A failing allocation gives each new-handler its chance, and throws once there is none.
+TEST(HeapCountTest, TheNewHandlerIsCalledUntilItGivesUp) {
+#if defined(TUI_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's allocator serves these and reports them itself";
+#endif
+    static int Calls;
+    Calls = 0;
+    const std::new_handler Saved = std::set_new_handler([] {
+        if (++Calls == 3) std::set_new_handler(nullptr);
+    });
+    EXPECT_THROW(Escaped = ::operator new(SIZE_MAX), std::bad_alloc);
+    EXPECT_EQ(Calls, 3);
+    Calls = 0;
+    std::set_new_handler([] {
+        if (++Calls == 2) std::set_new_handler(nullptr);
+    });
+    EXPECT_EQ(::operator new(SIZE_MAX, std::align_val_t(64), std::nothrow), nullptr);
+    EXPECT_EQ(Calls, 2);
+    std::set_new_handler(Saved);
 }
 
 TEST(HeapCountTest, BlocksOfOtherThreadsCount) {

@@ -2,9 +2,12 @@
 // items split in two.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -121,6 +124,49 @@ TEST(ReadBlocks, WholeItemsGoOutWhileTheWriterPauses) {
     EXPECT_TRUE(Reading.get());
     ::close(Pipe[0]);
     EXPECT_THAT(Back.Items, ElementsAreArray({"one", "two", "three"}));
+}
+
+// Signals that interrupt the reading (a handler without SA_RESTART, as a terminal's resize
+// brings) lose nothing and end nothing.
+TEST(ReadBlocks, InterruptedReadsGoOn) {
+    struct sigaction Quiet {
+    }, Saved{};
+    Quiet.sa_handler = [](int) {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &Quiet, &Saved), 0);
+    int Pipe[2];
+    ASSERT_EQ(::pipe(Pipe), 0);
+    std::promise<pthread_t> Reader;
+    std::atomic<bool> Done = false;
+    std::atomic<bool> Released = false;
+    TReadBack Back;
+    auto Reading = std::async(std::launch::async, [&] {
+        Reader.set_value(::pthread_self());
+        const bool Read = ReadBlocks(Pipe[0], '\n', nullptr, [&](TBlock B) { Back.Add(B, '\n'); });
+        Done = true;
+        while (!Released) std::this_thread::yield();  // alive while it may get signals
+        return Read;
+    });
+    const pthread_t Thread = Reader.get_future().get();
+    std::vector<std::string> Expected;
+    for (int I = 0; I < 50; ++I) {
+        for (int Signal = 0; Signal < 20; ++Signal) {
+            ::pthread_kill(Thread, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const std::string Line = "item " + std::to_string(I) + "\n";
+        ASSERT_EQ(::write(Pipe[1], Line.data(), Line.size()), ssize_t(Line.size()));
+        Expected.push_back(Line.substr(0, Line.size() - 1));
+    }
+    ::close(Pipe[1]);
+    while (!Done) {
+        ::pthread_kill(Thread, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Released = true;
+    EXPECT_TRUE(Reading.get());
+    ::close(Pipe[0]);
+    ::sigaction(SIGUSR1, &Saved, nullptr);
+    EXPECT_THAT(Back.Items, ElementsAreArray(Expected));
 }
 
 TEST(ReadBlocks, AReadErrorIsReported) {

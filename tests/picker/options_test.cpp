@@ -98,6 +98,9 @@ TEST(PickOptions, EverySpellingSetsItsField) {
          }},
         // --help and --version end the parsing, so later mistakes do not matter.
         {{"--help", "--bogus"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Help); }},
+        // So does a mistake between options found only once all are read.
+        {{"--select-all", "--help"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Help); }},
+        {{"-a", "-V"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Version); }},
         {{"-V", "-a"}, [](const TPickOptions& O) { EXPECT_TRUE(O.Version); }},
     };
     for (const TAccepted& C : Cases) {

@@ -226,6 +226,29 @@ TEST(PickList, MarksAndFocusFollowTheNamedTexts) {
     EXPECT_EQ(All.LongestWidth, 2);  // the blank and the letter
 }
 
+TEST(PickList, SelectedNamesTheOriginalTextNotTheShownOne) {
+    const std::string Long(300, 'L');
+    const std::vector<std::string> Lines = {"bad\xFF:1", "ok:2", Long + ":3"};
+    auto Marks = [](const TPickList& L) {
+        std::vector<int> M;
+        L.List->ForEach([&](void* P) { M.push_back(static_cast<PPickItem>(P)->Selected); });
+        return M;
+    };
+    // List order: L..., bad\xFF, ok.
+    const struct {
+        std::vector<std::string> Named;
+        std::vector<int> Marks;
+    } Cases[] = {
+        {{"bad\xFF", Long}, {1, 1, 0}},
+        {{"bad\\xFF", Long.substr(0, 254)}, {0, 0, 0}},  // the shown Text, the cut one
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(::testing::PrintToString(C.Named));
+        EXPECT_THAT(Marks(ListOf(Lines, {":", true, false, C.Named}, 2)),
+                    ElementsAreArray(C.Marks));
+    }
+}
+
 TEST(PickList, NoItemsMakeAnEmptyList) {
     for (const std::vector<std::string>& Lines :
          {std::vector<std::string>{}, std::vector<std::string>{"", "", ""}}) {

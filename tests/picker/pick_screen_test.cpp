@@ -105,6 +105,36 @@ TEST(PickLayout, TheDialogFitsItsListAndItsTextsWithinTheDesktop) {
     }
 }
 
+// The dialog's width on a wide screen for each title: measured in columns, capped at 80.
+TEST(PickLayout, ALongTitleWidensTheDialogByItsColumnsUpTo80) {
+    test::TTestApp<TPickApp> Screen(200, 30);
+    auto WidthFor = [&Screen](const std::string& Title) {
+        TPickListBuilder Builder({"", false, false, {}});
+        Builder.Add(BlockOf("a\nb\nc\n"), '\n');
+        TPickList Items = Builder.Finish();
+        TPickOptions Options;
+        Options.Filter = false;
+        Options.Title = Title;
+        Screen.Driver.FallbackKey = kbEsc;
+        const TDialogResult R = RunPickDialog(Items, Options);
+        Screen.Driver.FallbackKey = 0;
+        return R.Dialog->Size.X;
+    };
+    auto Times = [](int N, const std::string& S) {
+        std::string All;
+        for (int I = 0; I < N; ++I) All += S;
+        return All;
+    };
+    const int Sixty = WidthFor(std::string(60, 'x'));
+    const int Eighty = WidthFor(std::string(80, 'x'));
+    EXPECT_GT(Sixty, WidthFor(std::string(40, 'x')));
+    EXPECT_GT(Eighty, Sixty);
+    EXPECT_EQ(WidthFor(Times(30, "日")), Sixty) << "60 columns in 90 bytes";
+    EXPECT_EQ(WidthFor(Times(60, "e\u0301")), Sixty) << "60 columns in 180 bytes";
+    EXPECT_EQ(WidthFor(std::string(120, 'x')), Eighty);
+    EXPECT_EQ(WidthFor(Times(100, "日")), Eighty);
+}
+
 // The classic dialog, without a filter line, unless a test sets one.
 class PickRun : public ::testing::Test {
 protected:

@@ -18,10 +18,11 @@ TEST(ShownText, WhatWouldNotShowTrulyIsEscaped) {
         {"\x1B[31mred", "\\x1B[31mred"},
         {"nul\0"s, "nul\\x00"},
         {"del\x7F", "del\\x7F"},
-        {"c1 \xC2\x85.", "c1 \\u{0085}."},     // U+0085 is a control
-        {"nbsp \xC2\xA0.", "nbsp \xC2\xA0."},  // U+00A0 is not
-        {"bad \xFF\xC3(", "bad \\xFF\\xC3("},  // a lone byte, a cut sequence
-        {"over \xC0\xAF", "over \\xC0\\xAF"},  // overlong
+        {"c1 \xC2\x85.", "c1 \\u{0085}."},                   // U+0085 is a control
+        {"c1 \xC2\x80\xC2\x9F.", "c1 \\u{0080}\\u{009F}."},  // so are its ends
+        {"nbsp \xC2\xA0.", "nbsp \xC2\xA0."},                // U+00A0 is not
+        {"bad \xFF\xC3(", "bad \\xFF\\xC3("},                // a lone byte, a cut sequence
+        {"over \xC0\xAF", "over \\xC0\\xAF"},                // overlong
         {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
         {"big \xF4\x90\x80\x80", "big \\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
         {"\xC3\xA9\xFF", "\xC3\xA9\\xFF"},                     // valid characters beside escapes

@@ -138,5 +138,38 @@ TEST(ItemFilterTest, InvalidBytesAreCharactersOfTheirOwn) {
     for (const TCase& Case : Cases) Check(Case);
 }
 
+// A filter that narrows another keeps only texts that the other keeps, so that it may look at
+// those alone; a longer exclusion or a moved end anchor loosens instead.
+TEST(ItemFilterTest, NarrowsWhenTypingOnlyTakesTextsAway) {
+    const struct {
+        const char* Before;
+        const char* After;
+        bool Fuzzy;
+        bool Narrows;
+    } Cases[] = {
+        {"", "a", false, true},        {"a", "ab", false, true},
+        {"ab", "ab c", false, true},   {"ab", "abC", false, true},
+        {"ab", "ab$", false, true},    {"ab$", "ab$c", false, false},
+        {"ab$", "ab$ c", false, true}, {"!a", "!ab", false, false},
+        {"!a", "!a b", false, true},   {"a", "a !b", false, true},
+        {"ab", "a", false, false},     {"ab", "ax", false, false},
+        {"ab", "abc", true, true},     {"x !y", "x !yz", false, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << '"' << C.Before << "\" then \"" << C.After << '"');
+        EXPECT_EQ(TItemFilter(C.After, C.Fuzzy).Narrows(TItemFilter(C.Before, C.Fuzzy)), C.Narrows);
+    }
+    EXPECT_FALSE(TItemFilter("ab", true).Narrows(TItemFilter("a", false)));
+    // Where it narrows, every text kept is kept by the one before.
+    for (const char* Text : {"xab", "ab$c", "abc", "AB", "ba"}) {
+        for (const auto& C : Cases) {
+            if (!C.Narrows) continue;
+            if (TItemFilter(C.After, C.Fuzzy).Matches(Text)) {
+                EXPECT_TRUE(TItemFilter(C.Before, C.Fuzzy).Matches(Text)) << Text << " " << C.After;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tui

@@ -62,6 +62,24 @@ void* operator new(std::size_t Size) {
 void* operator new[](std::size_t Size) {
     return tui::Allocate(Size);
 }
+// The library's own temporary buffers (std::stable_sort's) come from these and go back through
+// the sized delete: they must be ours too.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+    try {
+        return tui::Allocate(Size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept {
+    return operator new(Size, Tag);
+}
+void operator delete(void* P, const std::nothrow_t&) noexcept {
+    tui::Release(P);
+}
+void operator delete[](void* P, const std::nothrow_t&) noexcept {
+    tui::Release(P);
+}
 void operator delete(void* P) noexcept {
     tui::Release(P);
 }

@@ -497,9 +497,10 @@ TEST(PickButtonBuilderTest, ACapturingBuilderListsWhatItSeesAtEachOpening) {
         TRect(22, 2, 25, 3),
         [&] {
             ++Calls;
-            return Colours.empty() ? nullptr : MakePickList(Colours);
+            return Colours.empty() ? nullptr : MakePickList(Colours, "- ");
         },
         "Colours", Line));
+    EXPECT_EQ(Button->PickedValue(), std::nullopt);
     const struct {
         std::vector<std::string> Colours;
         std::string Line;
@@ -512,9 +513,11 @@ TEST(PickButtonBuilderTest, ACapturingBuilderListsWhatItSeesAtEachOpening) {
         T.Key(kbEnter);
         T.Exec(&Outer);
         EXPECT_EQ(Line->Data, S.Line);
+        EXPECT_EQ(Button->PickedValue(), S.Line);
     }
     EXPECT_EQ(Calls, 3);
-    EXPECT_EQ(Button->Source.Builder, nullptr);
+    const TListBuilder Classic = Button->Source.Builder;  // a copy: the record is packed
+    EXPECT_EQ(Classic, nullptr);
 }
 
 }  // namespace

@@ -427,10 +427,15 @@ TEST_F(PickDialogRunTest, DescendantReceivesEditCommandsUncleared) {
     EXPECT_TRUE(D->StillThere);
 }
 
-// The typed results, on dialogs of their own run through RunModal.
-TEST(PickDialogTypedTest, RunForValueGivesTheFocusedValueAfterAnyEndButCancel) {
+// The typed results, on dialogs of their own run through RunModal; Esc once the queued keys
+// are used up.
+class PickDialogTypedTest : public ::testing::Test {
+protected:
+    PickDialogTypedTest() { T.Driver.FallbackKey = kbEsc; }
     TTestApp<> T;
-    T.Driver.FallbackKey = kbEsc;
+};
+
+TEST_F(PickDialogTypedTest, RunForValueGivesTheFocusedValueAfterAnyEndButCancel) {
     const struct {
         const char* Name;
         std::vector<std::string> Values;
@@ -455,9 +460,7 @@ TEST(PickDialogTypedTest, RunForValueGivesTheFocusedValueAfterAnyEndButCancel) {
     }
 }
 
-TEST(PickDialogTypedTest, RunForMarkedGivesTheMarkedValuesInListOrder) {
-    TTestApp<> T;
-    T.Driver.FallbackKey = kbEsc;
+TEST_F(PickDialogTypedTest, RunForMarkedGivesTheMarkedValuesInListOrder) {
     using TValues = std::vector<std::string>;
     const struct {
         const char* Name;
@@ -480,9 +483,7 @@ TEST(PickDialogTypedTest, RunForMarkedGivesTheMarkedValuesInListOrder) {
     }
 }
 
-TEST(PickDialogTypedTest, UnderAFilterTheValueIsThatOfTheItemShownFocused) {
-    TTestApp<> T;
-    T.Driver.FallbackKey = kbEsc;
+TEST_F(PickDialogTypedTest, UnderAFilterTheValueIsThatOfTheItemShownFocused) {
     const struct {
         const char* Filter;
         std::optional<std::string> Taken;
@@ -496,8 +497,7 @@ TEST(PickDialogTypedTest, UnderAFilterTheValueIsThatOfTheItemShownFocused) {
     }
 }
 
-TEST(PickDialogTypedTest, WithoutAListThereIsNothingToRead) {
-    TTestApp<> T;
+TEST_F(PickDialogTypedTest, WithoutAListThereIsNothingToRead) {
     TPickDialog D(TRect(0, 0, 30, 10), "Pick", "", "", 1, 0);
     EXPECT_EQ(D.FocusedValue(), std::nullopt);
     EXPECT_EQ(D.MarkedValues(), std::vector<std::string>{});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,48 @@ TEST(PickCollectionTest, SharedBlanksFollowTheItems) {
     C.NoteSharedBlanks(2);
     C.MergeItems({NewPickItem("none")}, -1);
     EXPECT_EQ(C.SharedBlanks(), 0u) << "merged after a note";
+}
+
+// A long merge in slices on a pool places every item as the merge on one thread does: equal
+// texts old before new, each kind in its order, and the item followed through.
+TEST(PickCollectionTest, MergeOnAPoolPlacesItemsAsOneThreadDoes) {
+    std::mt19937 Random(5);
+    auto Texts = [&Random](size_t N) {
+        std::vector<std::string> T(N);
+        for (std::string& S : T) S = char('a' + Random() % 3) + std::to_string(Random() % 500);
+        return T;
+    };
+    const std::vector<std::string> OldTexts = Texts(150000), NewTexts = Texts(90000);
+    TWorkerPool Pool(4);
+    for (const TTextOrder Order : {TTextOrder::Bytes, TTextOrder::Input}) {
+        std::vector<std::string> Placed[2];  // the Values (where each came from) in list order
+        int Moved[2] = {};
+        std::string Followed;  // the Value of the old item at index 77777
+        for (int Way = 0; Way < 2; ++Way) {
+            TPickCollection C(10, 5);
+            C.Order = Order;
+            std::vector<PPickItem> Old, New;
+            for (size_t I = 0; I < OldTexts.size(); ++I) {
+                Old.push_back(NewPickItem(OldTexts[I], "o" + std::to_string(I)));
+            }
+            for (size_t I = 0; I < NewTexts.size(); ++I) {
+                New.push_back(NewPickItem(NewTexts[I], "n" + std::to_string(I)));
+            }
+            C.MergeItems(std::move(Old), -1);
+            Followed = StrView(static_cast<PPickItem>(C.At(77777))->Value);
+            std::stable_sort(New.begin(), New.end(), [&C, Order](PPickItem A, PPickItem B) {
+                return Order != TTextOrder::Input && C.Compare(A, B) < 0;
+            });
+            Moved[Way] = C.MergeSortedItems(std::move(New), 77777, Way == 1 ? &Pool : nullptr);
+            C.ForEach([&](void* P) {
+                Placed[Way].emplace_back(StrView(static_cast<PPickItem>(P)->Value));
+            });
+        }
+        EXPECT_TRUE(Placed[0] == Placed[1]) << "order " << int(Order);
+        EXPECT_EQ(Placed[1].size(), OldTexts.size() + NewTexts.size());
+        EXPECT_EQ(Moved[0], Moved[1]) << "order " << int(Order);
+        EXPECT_EQ(Placed[1][size_t(Moved[1])], Followed);
+    }
 }
 
 }  // namespace

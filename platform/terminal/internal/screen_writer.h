@@ -18,6 +18,12 @@ namespace tui {
 // and output processing too (a line feed only moves down), and tracks the terminal's
 // attribute and cursor between calls. Pure: it only appends to strings.
 //
+// A character whose width terminals disagree about (a Complex cell) is written over its cells
+// blanked first, so that a terminal drawing it narrower leaves no stale cell; the cursor is
+// placed absolutely after it, and every cell it may have reached (TerminalReach) is drawn
+// afresh. Where that reach would pass the last column it goes out as its NarrowStandIn, which
+// no terminal wraps or draws past the edge.
+//
 // Colours go out in the 16-colour forms (30-37 and 90-97, 40-47 and 100-107), as 24-bit
 // colours of the classic VGA values (38;2;r;g;b and 48;2;r;g;b; black and white by their
 // 256-colour cube index), as the entries of the 256-colour palette nearest to those values
@@ -69,6 +75,7 @@ private:
     int UnitWidth(const TScreenCell* Row, int X) const;
     // Writes the character at X of Row where the cursor stands.
     void WriteUnit(const TScreenCell* Row, int X, std::string& Out);
+    // Writes the Complex character at X of Row; returns the end of the cells to draw afresh.
     int WriteDisputed(const TScreenCell* Row, int X, std::string& Out);
     void SetAttr(uint8_t Wanted, std::string& Out);
     // The parameters of foreground Next after foreground Before (-1: just reset).

@@ -95,10 +95,10 @@ std::string_view TTerminalModes::KeyModes() {
 
 void TTerminalModes::Take(const TInputDecoder& Decoder) {
     for (size_t I = 0; I < std::size(Modes); ++I) {
-        States[I] = int8_t(Decoder.ModeReport(Modes[I].Number));
+        States[I] = Decoder.ModeReport(Modes[I].Number);
     }
-    CursorStyle = int8_t(Decoder.CursorStyleReport());
-    OtherKeys = int8_t(Decoder.OtherKeysReport());
+    CursorStyle = Decoder.CursorStyleReport();
+    OtherKeys = Decoder.OtherKeysReport();
 }
 
 void TTerminalModes::Forget() {

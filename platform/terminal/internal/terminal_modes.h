@@ -55,9 +55,9 @@ public:
 
 private:
     static constexpr int Unknown = -1;
-    std::atomic<int8_t> States[8];  // per mode of the table, as reported (DECRPM)
-    std::atomic<int8_t> CursorStyle{Unknown};
-    std::atomic<int8_t> OtherKeys{Unknown};
+    std::atomic<int> States[8];  // per mode of the table, as reported (DECRPM)
+    std::atomic<int> CursorStyle{Unknown};
+    std::atomic<int> OtherKeys{Unknown};
     std::atomic<bool> Band{false};
 };
 

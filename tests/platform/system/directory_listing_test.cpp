@@ -182,6 +182,38 @@ TEST_F(ListingTest, ThreadsStartOnlyForDirectoriesOfSeveralBatches) {
     EXPECT_EQ(ThreadCount(), Baseline) << "every thread ended with its listing";
 }
 
+TEST_F(ListingTest, WhileABatchIsSlowTheTakerHearsOfThePause) {
+    // Three batches, one thread beside the caller: the batch the thread takes lasts 400 ms
+    // (the caller waits for the thread to take one before it does one itself), and the caller
+    // waits for it, saying so with empty batches.
+    MakeFiles("f", 48);
+    const std::thread::id Caller = std::this_thread::get_id();
+    std::atomic<bool> ThreadBusy = false;
+    int Pauses = 0;
+    std::vector<std::string> Names;
+    const TListingResult Result = ListDirectoryFiles(
+        {1, 16},
+        [&](std::span<const TFileEntry> Batch) {
+            Pauses += Batch.empty();
+            for (const TFileEntry& F : Batch) Names.push_back(F.Name);
+            return true;
+        },
+        [&](std::span<TFileEntry>) {
+            if (std::this_thread::get_id() != Caller) {
+                ThreadBusy = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+            for (int Tries = 0; !ThreadBusy && Tries < 500; ++Tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    EXPECT_EQ(Result.Status, TListingStatus::Finished);
+    EXPECT_GE(Pauses, 2);
+    std::vector<TRecord> Alone = Listing({0, 16});
+    ASSERT_EQ(Names.size(), Alone.size());
+    for (size_t I = 0; I < Names.size(); ++I) EXPECT_EQ(Names[I], std::get<0>(Alone[I]));
+}
+
 TEST_F(ListingTest, StopsWhenTheTakerSaysSo) {
     MakeFiles("f", 500);
     for (int Threads : {0, 4}) {

@@ -195,6 +195,13 @@ const TCase KeyCases[] = {
     {"keyboard protocol and device attributes answers", "\x1b[?9u\x1b[?62;22c", {}},
     {"secondary attributes and mode report", "\x1b[>41;379;0c\x1b[?2004;1$y", {}},
     {"cursor position report", "\x1b[12;40R", {}},
+    // xterm's modified F1 .. F4 end like a cursor report on row 1: CSI 1 ; modifier P .. S.
+    {"alt+f3 and ctrl+f3 beside a cursor report",
+     "\x1b[1;3R\x1b[2;1R\x1b[1;5R",
+     {Key(kbAltF3, Alt), Key(kbCtrlF3, Ctrl)}},
+    {"modified f1 f2 f4",
+     "\x1b[1;3P\x1b[1;5Q\x1b[1;2S",
+     {Key(kbAltF1, Alt), Key(kbCtrlF2, Ctrl), Key(kbShiftF4, Shift)}},
     {"unknown sequences", "\x1b[99~\x1b[5x\x1b[1;2;3;4;5A", {}},
     {"broken sequence", "\x1b[1\x1b[A", {Key(kbUp)}},
     {"sequence broken by a control byte", "\x1b[1\rx", {Key(kbEnter), Key(0x2D78)}},
@@ -204,6 +211,9 @@ const TCase KeyCases[] = {
     {"dcs string", "\x1bP1$r0;1m\x1b\\x", {Key(0x2D78)}},
     {"string cancelled", "\x1b]0;a\x18x\x1bPq\x1ax", {Key(0x2D78), Key(0x2D78)}},
     {"string broken by a sequence", "\x1b]0;a\x1b[A", {Key(kbUp)}},
+    {"keys right after an unterminated string",
+     "\x1b]0;a\x1bOQ\x1b]2;b\x1bx",
+     {Key(kbF2), Key(kbAltX, Alt)}},
     {"alt+] after quiet", "\x1b]", {Key(0x1B00, Alt)}},
     {"alt+p after quiet", "\x1bP", {Key(0x1900, Alt)}},
 };

@@ -76,6 +76,9 @@ public:
     bool CursorVisible = true;
     int Shape = 0;
     bool Console;
+    // The columns that this terminal gives a character whose width terminals disagree about
+    // (0: the width the toolkit gives it).
+    int ComplexWidth = 0;
 
 private:
     // One character: it takes its columns, its text must be valid, shown and control-free.
@@ -85,12 +88,13 @@ private:
         EXPECT_TRUE(IsValidUtf8(Text)) << "invalid UTF-8";
         EXPECT_EQ(DisplayText(Text), Text) << "a control or format code";
         const auto Attr = static_cast<uint8_t>(Foreground | (Bold ? 8 : 0) | Background << 4);
-        if (Y >= 0 && Y < Rows && X >= 0 && X + G.Width <= Cols) {
+        const int Width = G.Complex && ComplexWidth > 0 ? ComplexWidth : G.Width;
+        if (Y >= 0 && Y < Rows && X >= 0 && X + Width <= Cols) {
             TScreenCell* Cell = &Cells[static_cast<size_t>(Y) * Cols + X];
             *Cell = TScreenCell(Text, Attr);
-            if (G.Width == 2) Cell[1].SetTail(Attr);
+            if (Width == 2) Cell[1].SetTail(Attr);
         }
-        X = std::min(X + G.Width, Cols - 1);
+        X = std::min(X + Width, Cols - 1);
         return G.Length;
     }
 
@@ -509,6 +513,44 @@ TEST(ScreenWriter, AfterAnEmojiSequenceTheNextCellsArePlacedAndDrawnAfresh) {
     EXPECT_EQ(Out, "\x1b[4;11H\x1b[2X👍🏽\x1b[13G  ");
 }
 
+// Terminals give some characters one column or two: ❤️ (a heart made an emoji by its
+// variation selector), ䷀ (a hexagram). The writer must place what follows such a character
+// by an absolute move, and must not reach a change beyond it by rewriting the cells on the way
+// (the hexagram's three bytes cost less than a move).
+TEST(ScreenWriter, WhatFollowsACharacterOfDisputedWidthLandsInItsColumnOnEveryTerminal) {
+    for (const std::string Disputed : {"\u2764\uFE0F", "\u4DC0"}) {
+        ASSERT_TRUE(NextGrapheme(Disputed).Complex);
+        TFrame First = Blank(80, 25, BaseAttr);
+        Put(First, 80, 4, 3, "ab", BaseAttr);
+        PutWide(First, 80, 10, 3, Disputed, BaseAttr);
+        Put(First, 80, 12, 3, "xyz", BaseAttr);
+        TFrame Second = First;
+        Second[3 * 80 + 9] = Glyph('A', BaseAttr);   // right before it ...
+        Second[3 * 80 + 12] = Glyph('B', BaseAttr);  // ... and right after it
+        Second[3 * 80 + 16] = Glyph('C', BaseAttr);
+        for (int Width : {1, 2}) {
+            for (bool Erase : {true, false}) {
+                SCOPED_TRACE(testing::Message() << Disputed << " taken as " << Width << " wide, "
+                                                << (Erase ? "erasing" : "writing blanks"));
+                TScreenWriter W(TScreenWriter::TOptions{true, Erase});
+                TModelTerminal T(80, 25);
+                T.ComplexWidth = Width;
+                T.Foreground = BaseAttr & 0x0F;
+                T.Background = BaseAttr >> 4;
+                std::string Out;
+                W.Render({}, First, 80, 25, Out);
+                W.Render(First, Second, 80, 25, Out);
+                T.Apply(Out);
+                for (int X = 0; X < 80; ++X) {
+                    if (X == 10 || X == 11) continue;  // its own cells
+                    SCOPED_TRACE(X);
+                    EXPECT_EQ(T.Cells[3 * 80 + X].Text(), Second[3 * 80 + X].Text());
+                }
+            }
+        }
+    }
+}
+
 TEST(ScreenWriter, UnchangedFrameSendsNothing) {
     TScreenWriter W;
     const TFrame Frame = DialogScreen();
@@ -560,6 +602,10 @@ TEST(ScreenWriter, CursorSendsOnlyWhatChanged) {
     EXPECT_EQ(Place(3, 3, false, false), "");
     EXPECT_EQ(Place(11, 5, true, true), "\x1b[C\x1b[?25h");
     EXPECT_EQ(Place(200, 5, true, true), "\x1b[80G");
+    // Beyond the last row: the last row; beyond both edges: the last cell.
+    EXPECT_EQ(Place(10, 100, true, true), "\x1b[25;11H");
+    EXPECT_EQ(Place(10, 24, true, true), "");
+    EXPECT_EQ(Place(500, 500, true, true), "\x1b[80G");
 }
 
 TEST(ScreenWriter, NewSizeRepaintsFromAnAbsoluteMove) {

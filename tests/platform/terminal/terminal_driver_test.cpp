@@ -481,6 +481,11 @@ private:
 
 // Each model runs the driver from a state of its own and has it back after the exit: every
 // mode, the cursor style, the modifyOtherKeys level and the cursor row.
+// GCC 12 at -O3 takes the vectors in the table's kinds for uninitialized once inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(TerminalDriverTest, TheExitPutsBackWhatTheTerminalHadBefore) {
     const std::vector<int> AllModes{1049, 25, 7, 1000, 1002, 1006, 2004, 1036};
     using TState = TModelTerminal::TState;
@@ -525,6 +530,9 @@ TEST(TerminalDriverTest, TheExitPutsBackWhatTheTerminalHadBefore) {
         EXPECT_EQ(Terminal.State.Row, Case.Before.Row);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Every way out: the child dies or exits with the given status. Standard output is the terminal
 // too, so the console keeps its two lines until the terminal has been restored.

@@ -62,10 +62,12 @@ constexpr TNameCase NameCases[] = {
      "🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},  // a flag's tags
     {"a\U000E0067", "a\\u{E0067}"},                                        // a tag elsewhere
     {"line\u2028sep", "line\\u{2028}sep"},
+    {"para\u2029sep", "para\\u{2029}sep"},
     {"\x1b[31mred", "\\x1B[31mred"},
     {"tab\there\n", "tab\\x09here\\x0A"},
     {"\x7f", "\\x7F"},
     {"c1\xc2\x85", "c1\\u{0085}"},
+    {"c1 \xc2\x80 to \xc2\x9f, then \xc2\xa0", "c1 \\u{0080} to \\u{009F}, then \xc2\xa0"},
     {"caf\xe9.txt", "caf\\xE9.txt"},                        // Latin-1, not UTF-8
     {"cut\xe2\x95", "cut\\xE2\\x95"},                       // a character cut short
     {"\xc0\x80\xed\xa0\x80", "\\xC0\\x80\\xED\\xA0\\x80"},  // overlong NUL, surrogate

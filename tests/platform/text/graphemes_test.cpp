@@ -191,6 +191,8 @@ TEST(Graphemes, DisplayTextIsValidUtf8WithoutControls) {
         {"a composed syllable", "\xE1\x84\x80\xE1\x85\xA1", "\xE1\x84\x80\xE1\x85\xA1"},
         {"C0 and DEL as PC symbols", "\x01\x1B\x7F", "☺←⌂"},
         {"C1 as U+FFFD", "\xC2\x85", "\xEF\xBF\xBD"},
+        {"C1 to its ends, and beyond", "\xC2\x80\xC2\x9F\xC2\xA0", "\uFFFD\uFFFD\xC2\xA0"},
+        {"line and paragraph separators", "a\u2028b\u2029c", "a\uFFFDb\uFFFDc"},
         {"invalid bytes as U+FFFD", "a\xFF\xC3", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"an overlong form", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# picklist's filter line against fzf --exact (the same substring words, smart case) on the same
+# lists, each on a tmux terminal of 100 x 30, from one run: for every keystroke of a query the
+# time from the key to the settled frame (the counter showing the final number of matches), the
+# peak memory once the query has settled, and the idle processor time with the list open. Then
+# the time to the first frame with a slow producer: the first thousand lines, then a pause.
+# Prints the figures and the ratios picklist / fzf. Not run in CI.
+# Usage: bench/filter_vs_fzf.sh <picklist program> [sizes...]   (default 1000000 10000000)
+set -euo pipefail
+
+PICKLIST=$(realpath "${1:?usage: $0 <picklist program> [sizes...]}")
+shift
+SIZES=("${@:-1000000 10000000}")
+# shellcheck disable=SC2206  # the default is one word list
+SIZES=(${SIZES[*]})
+QUERY=4711     # typed one key at a time; each prefix has its own count of matches
+TIMEOUT=120    # seconds to wait for a frame
+IDLE_S=10      # seconds of idle processor time measured
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+command -v fzf >/dev/null || { echo "SKIP: fzf is not installed (apt-get install fzf)"; exit 0; }
+[ -x "$PICKLIST" ] || { echo "no picklist program at $PICKLIST"; exit 1; }
+
+WORK=$(mktemp -d)
+t() { tmux -S "$WORK/tmux.sock" -f /dev/null "$@"; }
+trap 't kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+t start-server \; set -s exit-empty off \; set -s escape-time 10 \; set -g remain-on-exit on
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# make_list N FILE: N source-file-like paths, the same on every run.
+make_list() {
+    awk -v n="$1" 'BEGIN {
+        srand(1); split("alpha beta gamma delta src lib test main util core view list", w)
+        for (i = 0; i < n; i++)
+            printf "%s/%s/%s_%d.cpp\n", w[int(rand() * 12) + 1], w[int(rand() * 12) + 1],
+                   w[int(rand() * 12) + 1], int(rand() * 10000000)
+    }' >"$2"
+}
+
+shows() { t capture-pane -p -t "$1" | grep -qF -- "$2"; }
+
+# wait_for NAME TEXT: polls the screen; false after the timeout.
+wait_for() {
+    local deadline=$((SECONDS + TIMEOUT))
+    until shows "$1" "$2"; do
+        ((SECONDS <= deadline)) || return 1
+        sleep 0.002
+    done
+}
+
+# Nanoseconds on a processor of every thread of the process so far.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
+
+# run_filter NAME COMMAND LIST N: starts COMMAND, waits for the whole list (the counter N/N),
+# types QUERY a key at a time, each waited for until its count shows. Sets KEYS_MS (the times,
+# blank-separated), TOTAL_MS, PEAK_KB and IDLE_PCT.
+run_filter() {
+    local name=$1 command=$2 list=$3 n=$4 pid i prefix count start before after
+    KEYS_MS= TOTAL_MS=0 PEAK_KB= IDLE_PCT=
+    t new-session -d -s "$name" -x 100 -y 30 "TERM=tmux-256color exec $command"
+    wait_for "$name" "$n/$n" || { t kill-session -t "$name"; return; }
+    pid=$(t display -p -t "$name" '#{pane_pid}')
+    sleep 1
+    for ((i = 1; i <= ${#QUERY}; i++)); do
+        prefix=${QUERY:0:i}
+        count=$(grep -c -F -- "$prefix" "$list" || true)
+        start=$(now_ms)
+        t send-keys -t "$name" -l "${QUERY:i-1:1}"
+        wait_for "$name" "$count/$n" || { t kill-session -t "$name"; KEYS_MS=; return; }
+        KEYS_MS+="$(($(now_ms) - start)) "
+        TOTAL_MS=$((TOTAL_MS + $(now_ms) - start))
+    done
+    PEAK_KB=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+    sleep 1
+    before=$(cpu_ns "$pid")
+    sleep "$IDLE_S"
+    after=$(cpu_ns "$pid")
+    IDLE_PCT=$(awk -v d=$((after - before)) -v s="$IDLE_S" 'BEGIN { printf "%.3f", d / s / 1e7 }')
+    t kill-session -t "$name"
+}
+
+# first_frame NAME COMMAND: the producer writes the first 1000 lines of the list, then waits
+# 10 s before the rest; sets FIRST_MS to the time until the counter shows 1000/1000.
+first_frame() {
+    local name=$1 command=$2 start
+    FIRST_MS=
+    start=$(now_ms)
+    t new-session -d -s "$name" -x 100 -y 30 "export TERM=tmux-256color; $command"
+    wait_for "$name" "1000/1000" && FIRST_MS=$(($(now_ms) - start))
+    t kill-session -t "$name"
+}
+
+ratio() {
+    if [ -n "$1" ] && [ -n "$2" ] && [ "$2" != 0 ]; then
+        awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+    else
+        echo "-"
+    fi
+}
+
+# verdict NAME RATIO LIMIT
+verdict() {
+    if [ "$2" = "-" ]; then
+        printf '  %-44s %6s  (not measured)\n' "$1" "-"
+    else
+        printf '  %-44s %6s  target <= %s: %s\n' "$1" "$2" "$3" \
+            "$(awk -v r="$2" -v l="$3" 'BEGIN { print (r <= l) ? "met" : "MISSED" }')"
+    fi
+}
+
+echo "machine: $(nproc) cores; $(fzf --version | head -1 | sed 's/^/fzf /'); query '$QUERY'"
+for n in "${SIZES[@]}"; do
+    list="$WORK/list-$n.txt"
+    make_list "$n" "$list"
+    echo
+    echo "== $n lines ($(wc -c <"$list") bytes)"
+    printf '%-9s %-28s %9s %15s %12s\n' tool "ms per key (${QUERY})" "total ms" \
+        "peak memory KB" "idle CPU %"
+    run_filter picklist "$(printf '%q < %q' "$PICKLIST" "$list")" "$list" "$n"
+    pl_total=$TOTAL_MS pl_peak=$PEAK_KB pl_idle=$IDLE_PCT
+    printf '%-9s %-28s %9s %15s %12s\n' picklist "${KEYS_MS:-timeout}" "$pl_total" \
+        "${pl_peak:--}" "${pl_idle:--}"
+    run_filter fzf "$(printf 'fzf --exact < %q' "$list")" "$list" "$n"
+    fzf_total=$TOTAL_MS fzf_peak=$PEAK_KB
+    printf '%-9s %-28s %9s %15s %12s\n' fzf "${KEYS_MS:-timeout}" "$fzf_total" \
+        "${fzf_peak:--}" "${IDLE_PCT:--}"
+    echo "ratios:"
+    verdict "keystroke to settled frame, picklist / fzf" "$(ratio "$pl_total" "$fzf_total")" 1.0
+    verdict "peak memory, picklist / fzf" "$(ratio "$pl_peak" "$fzf_peak")" 1.0
+    idle_verdict=MISSED
+    if [ -n "$pl_idle" ] && awk -v r="$pl_idle" 'BEGIN { exit !(r < 0.1) }'; then idle_verdict=met; fi
+    printf '  %-44s %6s  target < 0.1: %s\n' "idle CPU of picklist, % of a core" "${pl_idle:--}" \
+        "$idle_verdict"
+done
+
+list="$WORK/list-${SIZES[0]}.txt"
+slow="{ head -n 1000 $(printf '%q' "$list"); sleep 10; cat $(printf '%q' "$list"); }"
+echo
+echo "== first frame with a slow producer (1000 lines, then a pause)"
+first_frame picklist "$slow | $(printf '%q' "$PICKLIST")"
+pl_first=$FIRST_MS
+first_frame fzf "$slow | fzf --exact"
+printf '  picklist %s ms, fzf %s ms\n' "${pl_first:-timeout}" "${FIRST_MS:-timeout}"
+verdict "first frame, picklist / fzf" "$(ratio "$pl_first" "$FIRST_MS")" 1.0
