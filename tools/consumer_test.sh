@@ -22,7 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/require.sh
-require cmake "$(build_tool)" g++ pkg-config:pkgconf dpkg-deb:dpkg readelf:binutils nm:binutils \
+require cmake "$(build_tool)" g++ pkg-config:pkgconf dpkg-deb:dpkg readelf:binutils nm:binutils file \
     /usr/include/gtest/gtest.h:libgtest-dev /usr/include/utf8proc.h:libutf8proc-dev
 JOBS=$(jobs)
 source=$PWD
