@@ -1,4 +1,5 @@
-// The pick dialog of picklist: the layout, Ctrl+C, the hidden Delete button, the run.
+// The pick dialog of picklist: the application with its key hints, the layout, Ctrl+C and
+// Ctrl+Z, the buttons hidden when not wanted, the run.
 #include "picker/pick_screen.h"
 
 #include <algorithm>
@@ -54,9 +55,8 @@ constexpr int MinRows = 6;        // list rows, as the pick button's 8 to 14 dia
 constexpr int MaxRows = 12;
 constexpr int FrameRows = 2;
 constexpr int ButtonRows = 3;
-constexpr int TextRows = 2;
-constexpr int FilterField =
-    12;  // cells for the filter at least  // a header or a footer and its separator
+constexpr int TextRows = 2;      // a header or a footer and its separator
+constexpr int FilterField = 12;  // cells for the filter at least
 
 struct TGrid {
     int Columns, Rows, Width;
