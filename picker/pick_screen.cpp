@@ -291,7 +291,8 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
     if (Reading) {
         // The lines made so far are in the list from the start, and their widths lay it out.
         std::vector<PPickItem> First = Reading->Builder.TakeMade(Items);
-        if (!First.empty()) Items.List->MergeItems(std::move(First), -1);
+        if (!First.empty())
+            Items.List->MergeSortedItems(std::move(First), -1, &Reading->Builder.Pool());
     }
     const int Count = Reading ? StreamingCount : Items.List->Count;
     const int Longest = Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;
