@@ -122,6 +122,26 @@ bool Find(std::basic_string_view<TChar> Text, std::basic_string_view<TChar> Word
                  : FindSubstring(Text, Word, AtStart, AtEnd, Places);
 }
 
+char LowerAscii(char C) {
+    return C >= 'A' && C <= 'Z' ? char(C + ('a' - 'A')) : C;
+}
+
+// Where the lower-case ASCII Word is in the ASCII Text, ignoring case, without a lower-case
+// copy of the text; npos when it is not.
+size_t FindNoCase(std::string_view Text, std::string_view Word) {
+    if (Word.size() > Text.size()) return Text.npos;
+    const char First = Word[0];
+    const char Upper = First >= 'a' && First <= 'z' ? char(First - ('a' - 'A')) : First;
+    const size_t Last = Text.size() - Word.size();
+    for (size_t I = 0; I <= Last; ++I) {
+        if (Text[I] != First && Text[I] != Upper) continue;
+        size_t K = 1;
+        while (K < Word.size() && LowerAscii(Text[I + K]) == Word[K]) ++K;
+        if (K == Word.size()) return I;
+    }
+    return Text.npos;
+}
+
 // One text as the words see it, its forms made as a word first needs them. Per thread, so
 // that the buffers are reused from item to item.
 class TSubject {
@@ -242,7 +262,15 @@ bool TItemFilter::Keeps(std::string_view Text, std::vector<TMatchRange>* Out) co
         Places.clear();
         const bool InOrder = Fuzzy && !W.Exclude;
         bool Found;
-        if (S.Ascii) {
+        if (S.Ascii && W.AllAscii && !W.Exact && !InOrder && !W.AtStart && !W.AtEnd) {
+            // The most common case, a plain word: no lower-case copy of the text.
+            const size_t At = FindNoCase(S.Text, W.Ascii);
+            Found = At != S.Text.npos;
+            if (Found) Places.emplace_back(At, At + W.Ascii.size());
+            if (Found && Out && !W.Exclude) {
+                Out->push_back({uint32_t(At), uint32_t(At + W.Ascii.size())});
+            }
+        } else if (S.Ascii) {
             // Only a word of ASCII characters can be found in an ASCII text.
             Found = W.AllAscii && Find<char>(W.Exact ? S.Text : S.Lower(), W.Ascii, InOrder,
                                              W.AtStart, W.AtEnd, Places);
