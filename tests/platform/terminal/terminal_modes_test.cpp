@@ -1,10 +1,10 @@
 // The exit sequence of the terminal modes for each kind of report a mode can get.
-#include <picklist/platform/terminal/internal/terminal_modes.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <picklist/platform/terminal/internal/terminal_modes.h>
 
 namespace tui {
 namespace {
