@@ -124,7 +124,6 @@ ARG_LIMIT=$(($(getconf ARG_MAX) / 2))
 for n in "${SIZES[@]}"; do
     list="$WORK/list-$n.txt"
     make_list "$n" "$list"
-    first_sorted=$(LC_ALL=C sort "$list" | sed -n 1p)
     first_input=$(head -1 "$list")
     echo
     echo "== $n lines ($(wc -c <"$list") bytes)"
@@ -134,7 +133,9 @@ for n in "${SIZES[@]}"; do
     sort_ms=$(($(now_ms) - start))
     report sort "$sort_ms"
 
-    run_tool picklist "${first_sorted:0:20}" "$(printf '%q --multi < %q' "$PICKLIST" "$list")"
+    # Both show their lines as they read them: the frame that counts is the one with all of
+    # them ("N/N"), which for picklist is the whole list in order.
+    run_tool picklist "$n/$n" "$(printf '%q --multi < %q' "$PICKLIST" "$list")"
     pl_frame=$FRAME_MS pl_peak=$PEAK_KB pl_down=$DOWN_BYTES
     report picklist "${pl_frame:-timeout}" "$pl_peak" "$pl_down"
 
@@ -179,17 +180,13 @@ for n in "${SIZES[@]}"; do
     verdict "bytes per Down, picklist" "${pl_down:--}" "${limits[3]}"
 done
 
-# gone PID: the process has ended (no longer there, or a zombie).
-gone() {
-    local stat
-    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
-    stat=${stat##*) }
-    [ "${stat%% *}" = Z ]
-}
+# gone PID: the process is gone: reaped by tmux, which waits for it once all its threads have
+# ended (a leader that ends first shows as a zombie while the others still tear down).
+gone() { [ ! -e "/proc/$1/stat" ]; }
 
-# exit_time NAME MARKER COMMAND: starts COMMAND on its own terminal, waits until MARKER shows
-# and the program has settled, then sends Enter and sets EXIT_MS to the time until the process
-# is gone (empty on a timeout).
+# exit_time NAME MARKER COMMAND: starts COMMAND on its own terminal, waits until MARKER (the
+# count of all the items, so that reading is over) shows and the program has settled, then
+# sends Enter and sets EXIT_MS to the time until the process is gone (empty on a timeout).
 exit_time() {
     local name=$1 marker=$2 command=$3 pid start deadline
     EXIT_MS=
@@ -228,7 +225,7 @@ for n in "${EXIT_SIZES[@]}"; do
         if [ "$kind" = path ]; then make_list "$n" "$list"; else LINES=random make_list "$n" "$list"; fi
         best_pl= best_fzf=
         for ((run = 0; run < EXIT_RUNS; run++)); do
-            exit_time picklist "Esc" "$(printf '%q < %q > /dev/null' "$PICKLIST" "$list")"
+            exit_time picklist "$n/$n" "$(printf '%q < %q > /dev/null' "$PICKLIST" "$list")"
             best_pl=$(best "$best_pl" "$EXIT_MS")
             if have fzf; then
                 exit_time fzf "$n/$n" "$(printf 'fzf < %q > /dev/null' "$list")"

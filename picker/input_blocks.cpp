@@ -46,6 +46,11 @@ public:
         }
     }
 
+    // Whether an item has ended in the block, to go out with SendWholeItems.
+    bool HasWholeItems() const {
+        return std::string_view(Block.Bytes.get(), Used).find(Separator) != std::string_view::npos;
+    }
+
     // Hands out everything, the last item whether or not it ended.
     void SendAll() {
         if (Used > 0) Send(Used);
@@ -106,7 +111,8 @@ bool ReadBlocks(int Fd, char Separator, const std::function<void()>& Tick,
                 Filling.SendWholeItems();
                 LastPauseMs = NowMs();
             }
-            Ready = ::poll(&P, 1, ReadTickMs);
+            // Items that a pause just after another held back wait PauseSendMs at most.
+            Ready = ::poll(&P, 1, Filling.HasWholeItems() ? int(PauseSendMs) : ReadTickMs);
         }
         if (Ready == 0) {
             Ticked();

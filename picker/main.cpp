@@ -39,6 +39,7 @@ enum : int { ExitTaken = 0, ExitCancelled = 1, ExitError = 2, ExitInterrupted = 
 constexpr const char* NoItems = "picklist: no items to pick from\n";
 // How long standard input may take to end before the dialog shows while it is still read.
 constexpr auto FirstFrameWait = std::chrono::milliseconds(20);
+constexpr auto FirstLinesWait = std::chrono::milliseconds(250);
 
 // Standard input read on a thread of its own into a builder, while the dialog runs. The
 // process ends with _Exit, so the thread may still be reading then.
@@ -187,8 +188,23 @@ int PickWhileReading(const TPickOptions& Options, TPickListBuilder& Builder,
             TPickList Items;
             Items.List = std::make_unique<TPickCollection>(16, 16);
             Items.List->Order = Options.Order;
-            const TReading Reading{Builder, Reader.Ended};
-            PickAndEnd(Items, Options, Driver, &Reading);
+            // The first lines' widths lay the list out: a moment more for them (an input that
+            // has written nothing yet only delays an empty dialog).
+            for (auto Waited = std::chrono::milliseconds(0);
+                 Items.List->Count == 0 && !Reader.Ended && Waited < FirstLinesWait;
+                 Waited += std::chrono::milliseconds(1)) {
+                std::vector<PPickItem> First = Builder.TakeMade(Items);
+                if (!First.empty()) {
+                    Items.List->MergeSortedItems(std::move(First), -1, &Builder.Pool());
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+            // An input that ended meanwhile, with nothing taken yet, is shown whole.
+            if (Items.List->Count > 0 || !Reader.WaitForEnd(std::chrono::milliseconds(0))) {
+                const TReading Reading{Builder, Reader.Ended};
+                PickAndEnd(Items, Options, Driver, &Reading);
+            }
         }
         if (!Reader.Ok) {
             Driver.Shutdown();

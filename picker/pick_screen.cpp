@@ -1,4 +1,5 @@
-// The pick dialog of picklist: the layout, Ctrl+C, the hidden Delete button, the run.
+// The pick dialog of picklist: the application with its key hints, the layout, Ctrl+C and
+// Ctrl+Z, the buttons hidden when not wanted, the run.
 #include "picker/pick_screen.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ constexpr uint16_t cmMarkNone = 1103;
 constexpr uint16_t cmMarkMove = 1104;
 constexpr uint16_t cmEscKey = 1105;   // Esc: the filter's clearing before the cancel
 constexpr uint16_t cmNoItems = 1106;  // the input ended without an item
-// A list still being read is laid out for this many items of at least this width.
+// A list still being read is laid out for this many items, as wide as the widest line made so
+// far, or this wide before any.
 constexpr int StreamingCount = 1 << 20;
 constexpr int StreamingWidth = 30;
 constexpr std::string_view ReadingMark = " (reading)";
@@ -53,9 +55,8 @@ constexpr int MinRows = 6;        // list rows, as the pick button's 8 to 14 dia
 constexpr int MaxRows = 12;
 constexpr int FrameRows = 2;
 constexpr int ButtonRows = 3;
-constexpr int TextRows = 2;
-constexpr int FilterField =
-    12;  // cells for the filter at least  // a header or a footer and its separator
+constexpr int TextRows = 2;      // a header or a footer and its separator
+constexpr int FilterField = 12;  // cells for the filter at least
 
 struct TGrid {
     int Columns, Rows, Width;
@@ -287,8 +288,14 @@ TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
                             const TReading* Reading) {
     const auto WidthOf = [](const std::string& S) { return std::min(TextWidth(S), MaxTextWidth); };
+    if (Reading) {
+        // The lines made so far are in the list from the start, and their widths lay it out.
+        std::vector<PPickItem> First = Reading->Builder.TakeMade(Items);
+        if (!First.empty())
+            Items.List->MergeSortedItems(std::move(First), -1, &Reading->Builder.Pool());
+    }
     const int Count = Reading ? StreamingCount : Items.List->Count;
-    const int Longest = Reading ? std::max(Items.LongestWidth, StreamingWidth) : Items.LongestWidth;
+    const int Longest = Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;
     const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
                              WidthOf(Options.Footer),
                              Options.Filter ? FilterWidth(Count, Options.Multi) : 0};

@@ -72,7 +72,8 @@ struct TDialogResult {
 // moves into the dialog. Ctrl+C ends it as Interrupted. A click on a key hint does what the
 // key does. With Reading, the items made join the list in batches while the dialog runs (at
 // every event and idle tick), the title says "(reading)" until the input has ended, and the
-// focus and the marks stay on their items; the dialog is laid out for a long list.
+// focus and the marks stay on their items; the dialog is laid out for a long list of lines as
+// wide as those made before it shows.
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
                             const TReading* Reading = nullptr);
 

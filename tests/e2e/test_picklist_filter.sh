@@ -17,7 +17,7 @@ start_app query 80 25 sh -c 'seq 1000000 | "$0" --query 99999' "$PICKLIST"
 wait_for_text query "19/1000000"
 for n in 99999 199999 299999 399999 499999 599999 699999 799999 899999 \
     999990 999991 999992 999993 999994 999995 999996 999997 999998 999999; do
-    screen_has query " $n " || fail "$n should show"
+    wait_for_text query " $n "
 done
 # The 19 items and the filter line.
 [ "$(count_on_screen query 9999)" = 20 ] || fail "only the 19 lines with 99999 should show"
