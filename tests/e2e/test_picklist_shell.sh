@@ -114,6 +114,16 @@ grep -q "standard output is closed" "$E2E_WORK/demo_closed.err" || fail "the dem
 screen_blank demo_closed || fail "the demo with >&- should leave the screen blank"
 echo "ok: >&- gives status 2 and nothing on the screen, for the demo too"
 
+# A closed standard input, with no items as arguments, says so; so does help that cannot be
+# written.
+start_pipeline closed_in '"$0" <&-'"$STATUS"
+status_is closed_in 2
+grep -q "standard input is closed" "$E2E_WORK/closed_in.err" || fail "no message for <&-"
+screen_blank closed_in || fail "<&- should leave the screen blank"
+start_pipeline full_help '"$0" --help >/dev/full'"$STATUS"
+status_is full_help 2
+echo "ok: <&- and help into a full disk give status 2"
+
 # -0 reads NUL-ended items from a pipe: "b c" is one item.
 start_pipeline read0 'printf "a\0b c\0" | "$0" -0'
 wait_for_text read0 "b c"

@@ -87,6 +87,8 @@ TEST(ItemFilterTest, FuzzyTakesTheCharactersInOrder) {
         {"!ac", true, "abc", "abc"},  // an exclusion needs the word itself
         {"!bc", true, "abc", "-"},
         {"abcd", true, "abc", "-"},
+        {"aa", true, "bad", "-"},  // each character of the word takes a character of its own
+        {"aa", true, "banana", "b[a]n[a]na"},
     };
     for (const TCase& Case : Cases) Check(Case);
 }

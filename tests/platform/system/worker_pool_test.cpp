@@ -4,6 +4,9 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -136,6 +139,28 @@ TEST(WorkerPool, HandsAWorkersExceptionToTheCaller) {
 
 // A job that spreads work of its own over the pool, as a recursive sort does, on a pool
 // smaller than the work: the waiting jobs take part, so nothing waits for a thread.
+// ForEach runs on as many threads as its spread asks for, the caller among them: indices that
+// wait for one another all get in at once.
+TEST(WorkerPool, ForEachSpreadsOverAsManyThreadsAsAsked) {
+    for (unsigned Spread : {1u, 2u, 4u}) {
+        SCOPED_TRACE(Spread);
+        TWorkerPool Pool(4);
+        std::mutex Lock;
+        std::condition_variable Arrived;
+        size_t In = 0;
+        bool AllTogether = true;
+        Pool.ForEach(Spread, Spread, [&](size_t) {
+            std::unique_lock Hold(Lock);
+            ++In;
+            Arrived.notify_all();
+            AllTogether = Arrived.wait_for(Hold, std::chrono::seconds(10), [&] {
+                return In >= Spread;
+            }) && AllTogether;
+        });
+        EXPECT_TRUE(AllTogether) << "an index waited for a thread that never came";
+    }
+}
+
 TEST(WorkerPool, NestedForEachFinishes) {
     for (unsigned Workers : {1u, 2u, 7u}) {
         TWorkerPool Pool(Workers);

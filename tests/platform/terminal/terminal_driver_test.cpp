@@ -672,23 +672,36 @@ void ProgramHandler(int Signal, siginfo_t* Info, void*) {
     HandledSignals |= uint64_t(1) << Info->si_signo;
 }
 
-void InstallProgramHandler(int Signal) {
+// The same as a plain handler, without SA_SIGINFO.
+void PlainProgramHandler(int Signal) {
+    siginfo_t Info{};
+    Info.si_signo = Signal;
+    ProgramHandler(Signal, &Info, nullptr);
+}
+
+void InstallProgramHandler(int Signal, bool Plain = false) {
     struct sigaction Action {};
-    Action.sa_sigaction = ProgramHandler;
-    Action.sa_flags = SA_SIGINFO;
+    if (Plain) {
+        Action.sa_handler = PlainProgramHandler;
+    } else {
+        Action.sa_sigaction = ProgramHandler;
+        Action.sa_flags = SA_SIGINFO;
+    }
     ::sigaction(Signal, &Action, nullptr);
 }
 
 // The handlers that were there before the driver get the signals after it, and a program that
 // goes on after a termination signal sees nothing more drawn.
 TEST(TerminalDriverTest, HandsSignalsOnToTheProgramsHandlersAfterTheRestore) {
-    for (int Signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(::sigabbrev_np(Signal));
+    // Handlers with SA_SIGINFO, and a plain one.
+    for (const auto& [Signal, Plain] :
+         {std::pair{SIGTERM, false}, std::pair{SIGINT, true}, std::pair{SIGHUP, false}}) {
+        SCOPED_TRACE(testing::Message() << ::sigabbrev_np(Signal) << (Plain ? ", plain" : ""));
         TPtyChild Child(
-            [Signal](int ReportFd) {
+            [Signal = Signal, Plain = Plain](int ReportFd) {
                 HandlerReportFd = ReportFd;
-                InstallProgramHandler(Signal);
-                InstallProgramHandler(SIGWINCH);
+                InstallProgramHandler(Signal, Plain);
+                InstallProgramHandler(SIGWINCH, Plain);
                 std::unique_ptr<TTerminalDriver> Driver = OpenOrReport(ReportFd);
                 TInputRecord Record;
                 while (!Handled(Signal)) Driver->Poll(Record, 100);
