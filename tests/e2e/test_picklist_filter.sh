@@ -13,7 +13,8 @@ require_tmux
 require_program "$PICKLIST"
 start_server
 
-start_app query 80 25 sh -c 'seq 1000000 | "$0" --query 99999' "$PICKLIST"
+# Tall enough that the 19 lines fit in one column too, whatever layout the reading gave.
+start_app query 80 30 sh -c 'seq 1000000 | "$0" --query 99999' "$PICKLIST"
 wait_for_text query "19/1000000"
 for n in 99999 199999 299999 399999 499999 599999 699999 799999 899999 \
     999990 999991 999992 999993 999994 999995 999996 999997 999998 999999; do
