@@ -62,6 +62,7 @@ void TPickListBuilder::Make(TBatch& Batch, uint32_t Number, char Separator) {
     Batch.Input = {};
     Made += Batch.Items.size();
     Batch.Ready = true;
+    ++ReadyBatches;
 }
 
 std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
@@ -90,6 +91,11 @@ std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
 bool TPickListBuilder::AllTaken() const {
     std::lock_guard Hold(BatchesLock);
     return Taken == Batches.size();
+}
+
+bool TPickListBuilder::AllMade() const {
+    std::lock_guard Hold(BatchesLock);
+    return ReadyBatches.load() == Batches.size();
 }
 
 void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view Line,

@@ -67,6 +67,8 @@ public:
     std::vector<PPickItem> TakeMade(TPickList& Into);
     // Every block added has been taken by TakeMade.
     bool AllTaken() const;
+    // The items of every block added have been made.
+    bool AllMade() const;
     // The threads that make and sort the items, for other work on them.
     TWorkerPool& Pool() { return Workers; }
     // The items made that TakeMade has not handed out yet.
@@ -102,6 +104,7 @@ private:
     size_t Taken = 0;                    // batches that TakeMade handed out
     std::atomic<size_t> TakenItems = 0;  // their items
     std::atomic<size_t> Made = 0;
+    std::atomic<size_t> ReadyBatches = 0;  // batches whose items are made
     TWorkerPool Workers;  // last: it ends, and its jobs with it, before the batches go
 };
 

@@ -135,9 +135,11 @@ private:
         const bool Ended = Input->Ended.load();
         // A merge costs the whole list: the next waits until the items made since are as many
         // as it holds, so that all the merges together cost about two passes, or until a
-        // while has gone by, so that a slow input still shows as it comes.
+        // while has gone by, so that a slow input still shows as it comes. Once the input has
+        // ended, the rule holds until its last items are made, which one merge then takes.
         const auto Now = std::chrono::steady_clock::now();
-        if (!Ended && Input->Builder.Waiting() < size_t(ListBox->List->Count) &&
+        const bool Complete = Ended && Input->Builder.AllMade();
+        if (!Complete && Input->Builder.Waiting() < size_t(ListBox->List->Count) &&
             Now - LastTake < TakeAtLeastEvery) {
             Reading = Input;
             if (Application) Application->WakeWithin(ReadingWakeMs);
