@@ -234,3 +234,30 @@ expect_result() {
     [ "$out" = "$2" ] || fail "the program printed '$out', not '$2'"
     echo "ok: the program printed '$2'"
 }
+
+# For the scripts that drive the pick command, whose path they keep in PICKLIST.
+
+# ended_with NAME STATUS: the session's program ended with STATUS and restored the terminal.
+ended_with() {
+    local name=$1 expected=$2 status
+    E2E_LAST=$name
+    wait_until "$name should end" pane_ended "$name"
+    status=$(pane "$name" '#{pane_dead_status}')
+    [ "$status" = "$expected" ] || fail "$name ended with status '$status', not $expected"
+    [ "$(pane "$name" '#{alternate_on}')" = 0 ] || fail "$name left the alternate screen on"
+}
+
+# output_is NAME PRINTF-FORMAT: standard output byte for byte.
+output_is() {
+    printf "$2" >"$E2E_WORK/$1.expected"
+    cmp -s "$E2E_WORK/$1.out" "$E2E_WORK/$1.expected" ||
+        fail "$1 wrote $(od -An -c "$E2E_WORK/$1.out"), not $(od -An -c "$E2E_WORK/$1.expected")"
+}
+
+# start_pipeline NAME SCRIPT [ARGS...]: a shell around the pick command, so that pipes can feed
+# it: sh -c SCRIPT with $0 the program, on an 80 x 25 terminal.
+start_pipeline() {
+    local name=$1
+    shift
+    start_app "$name" 80 25 sh -c "$1" "$PICKLIST" "${@:2}"
+}

@@ -16,28 +16,6 @@ require_program "$PICKLIST"
 require_program "$DEMO"
 start_server
 
-# The exit status of a session's program once it ended; the terminal must be restored.
-ended_with() {
-    local name=$1 expected=$2 status
-    E2E_LAST=$name
-    wait_until "$name should end" pane_ended "$name"
-    status=$(pane "$name" '#{pane_dead_status}')
-    [ "$status" = "$expected" ] || fail "$name ended with status '$status', not $expected"
-    [ "$(pane "$name" '#{alternate_on}')" = 0 ] || fail "$name left the alternate screen on"
-}
-
-output_is() {
-    printf "$2" >"$E2E_WORK/$1.expected"
-    cmp -s "$E2E_WORK/$1.out" "$E2E_WORK/$1.expected" ||
-        fail "$1 wrote $(od -An -c "$E2E_WORK/$1.out"), not $(od -An -c "$E2E_WORK/$1.expected")"
-}
-
-# A shell around the program: sh -c SCRIPT with $0 the program.
-start_pipeline() {
-    local name=$1
-    shift
-    start_app "$name" 80 25 sh -c "$1" "$PICKLIST" "${@:2}"
-}
 
 # Nothing but blanks on the screen. A dead pane shows nothing in tmux, so the shell around
 # the program stays: the script ends in "exec sleep 60".
