@@ -40,6 +40,7 @@ struct TPickList {
     int32_t Focus = 0;          // the first item that a --selected Text named, else 0
     int LongestWidth = 0;       // display columns of the widest shown text
     size_t Blanks = MaxStrLen;  // that every shown text taken so far begins with
+    int32_t Marked = 0;         // items taken so far that were made marked
 
     // The bytes to write for Item, an item of List: its original Value.
     std::string_view ValueOf(const TPickItem& Item) const;
@@ -60,10 +61,10 @@ public:
     // Waits for the blocks' items, then sorts them into the list. Call it once, and not after
     // TakeMade.
     TPickList Finish();
-    // Hands out the items of the blocks made since the last call that follow those taken, in
-    // the rules' order (equal texts in input order; sorted on the workers), for Into's list:
-    // their Values join Into.Values and Into.LongestWidth grows. May run while another thread
-    // adds blocks.
+    // Hands out the items of the blocks made since the last call that follow those taken (of
+    // the blocks added before the call), in the rules' order (equal texts in input order;
+    // sorted on the workers), for Into's list: their Values join Into.Values, Into.LongestWidth
+    // grows, Into.Blanks and Into.Marked follow. May run while another thread adds blocks.
     std::vector<PPickItem> TakeMade(TPickList& Into);
     // Every block added has been taken by TakeMade.
     bool AllTaken() const;
@@ -82,7 +83,8 @@ private:
         std::vector<uint32_t> Named;   // indices in Items of the items a Selected Text named
         TLineStore Values;
         int LongestWidth = 0;
-        size_t Blanks = MaxStrLen;        // that every shown text of the block begins with
+        size_t Blanks = MaxStrLen;  // that every shown text of the block begins with
+        int32_t Marked = 0;
         std::atomic<bool> Ready = false;  // its items are made
 
         TBatch() = default;

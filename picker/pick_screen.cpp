@@ -146,15 +146,18 @@ private:
             return;
         }
         LastTake = Now;
+        const int32_t MarkedBefore = Items->Marked;
         std::vector<PPickItem> New = Input->Builder.TakeMade(*Items);
         if (!New.empty()) {
             auto* List = static_cast<PPickCollection>(ListBox->List);
-            ListBox->ChangeList([&](int Focused) {
-                const int Moved =
-                    List->MergeSortedItems(std::move(New), Focused, &Input->Builder.Pool());
-                List->NoteSharedBlanks(Items->Blanks);  // every item came through TakeMade
-                return Moved;
-            });
+            ListBox->ChangeList(
+                [&](int Focused) {
+                    const int Moved =
+                        List->MergeSortedItems(std::move(New), Focused, &Input->Builder.Pool());
+                    List->NoteSharedBlanks(Items->Blanks);  // every item came through TakeMade
+                    return Moved;
+                },
+                Items->Marked - MarkedBefore);
             UpdateStatus();
         }
         if (!Ended || !Input->Builder.AllTaken()) {
@@ -295,6 +298,7 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
         std::vector<PPickItem> First = Reading->Builder.TakeMade(Items);
         if (!First.empty())
             Items.List->MergeSortedItems(std::move(First), -1, &Reading->Builder.Pool());
+        Items.List->NoteSharedBlanks(Items.List->Count > 0 ? Items.Blanks : 0);
     }
     const int Count = Reading ? StreamingCount : Items.List->Count;
     const int Longest = Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;
