@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "picker/heap_tuning.h"
 #include "picker/parallel_sort.h"
@@ -37,10 +38,10 @@ TPickListBuilder::TBatch::~TBatch() {
     for (PPickItem Item : Items) DisposePickItem(Item);
 }
 
-TPickListBuilder::TPickListBuilder(const TItemRules& ARules)
+TPickListBuilder::TPickListBuilder(const TItemRules& ARules, TWorkerPool::TThreadStarter Start)
     : Rules(ARules),
       Named(ARules.Selected.begin(), ARules.Selected.end()),
-      Workers(WorkerThreads()) {}
+      Workers(WorkerThreads(), std::move(Start)) {}
 
 void TPickListBuilder::Add(TBlock Block, char Separator) {
     std::unique_lock Hold(BatchesLock);
@@ -86,8 +87,26 @@ std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
         Into.Marked += Batch->Marked;
     }
     TakenItems += Items.size();
-    SortByText(Items, {}, Rules.Order, Workers);  // as Finish sorts
     return Items;
+}
+
+int TPickListBuilder::JoinItems(TPickCollection& List, std::vector<PPickItem> New, int Focused) {
+    // A merge costs about half a sort of the whole: as many new items as the list holds or
+    // more are sorted with it.
+    if (New.size() < size_t(List.Count)) {
+        SortByText(New, {}, Rules.Order, Workers);
+        return List.MergeSortedItems(std::move(New), Focused, &Workers);
+    }
+    std::vector<PPickItem> All;
+    All.reserve(size_t(List.Count) + New.size());
+    for (int I = 0; I < List.Count; ++I) All.push_back(static_cast<PPickItem>(List.At(I)));
+    All.insert(All.end(), New.begin(), New.end());
+    const auto At = uint32_t(Focused);
+    const int Moved = SortByText(
+        All, Focused >= 0 ? std::span(&At, 1) : std::span<const uint32_t>(), Rules.Order, Workers);
+    List.DeleteAll();
+    List.MergeSortedItems(std::move(All), -1, &Workers);
+    return Focused >= 0 ? Moved : -1;
 }
 
 bool TPickListBuilder::AllTaken() const {

@@ -50,8 +50,9 @@ struct TPickList {
 // reads on; then sorts them into the pick list.
 class TPickListBuilder {
 public:
-    // What the rules refer to must outlive the builder.
-    explicit TPickListBuilder(const TItemRules& ARules);
+    // What the rules refer to must outlive the builder. Start starts its threads (tests: one
+    // that fails leaves the items to be made when the caller waits on Pool()).
+    explicit TPickListBuilder(const TItemRules& ARules, TWorkerPool::TThreadStarter Start = {});
 
     // The items of Block, after those of the blocks added before. Each ends with Separator,
     // but the last may lack it.
@@ -62,10 +63,14 @@ public:
     // TakeMade.
     TPickList Finish();
     // Hands out the items of the blocks made since the last call that follow those taken (of
-    // the blocks added before the call), in the rules' order (equal texts in input order;
-    // sorted on the workers), for Into's list: their Values join Into.Values, Into.LongestWidth
-    // grows, Into.Blanks and Into.Marked follow. May run while another thread adds blocks.
+    // the blocks added before the call), in input order, for Into's list: their Values join
+    // Into.Values, Into.LongestWidth grows, Into.Blanks and Into.Marked follow. May run while
+    // another thread adds blocks.
     std::vector<PPickItem> TakeMade(TPickList& Into);
+    // Puts New, items that TakeMade handed out, into List (in the rules' order) in order,
+    // each after the items already there that compare equal, on the workers. Returns the new
+    // index of the item that was at Focused (-1 for -1).
+    int JoinItems(TPickCollection& List, std::vector<PPickItem> New, int Focused);
     // Every block added has been taken by TakeMade.
     bool AllTaken() const;
     // The items of every block added have been made.

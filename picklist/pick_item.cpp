@@ -282,18 +282,17 @@ int TPickCollection::MergeSortedItems(std::vector<PPickItem> NewItems, int Index
     void* const* const New = reinterpret_cast<void* const*>(NewItems.data());
     // Slice S takes the old items [OldAt[S], OldAt[S + 1]) and the new ones that sort before
     // the first old item of the next slice; a new item equal to an old one goes after it.
+    // Into an empty collection the new items go in even slices.
     constexpr size_t MinSlice = 1 << 16;
-    const size_t Slices =
-        Pool && Count > 0 ? std::clamp<size_t>(Total / MinSlice, 1,
-                                               std::min<size_t>(Pool->MaxWorkers(), size_t(Count)))
-                          : 1;
+    const size_t Slices = Pool ? std::clamp<size_t>(Total / MinSlice, 1, Pool->MaxWorkers()) : 1;
     std::vector<size_t> OldAt(Slices + 1), NewAt(Slices + 1);
     for (size_t S = 0; S <= Slices; ++S) {
         OldAt[S] = size_t(Count) * S / Slices;
         NewAt[S] =
-            S == 0 ? 0
-            : S == Slices
-                ? NewItems.size()
+            S == 0        ? 0
+            : S == Slices ? NewItems.size()
+            : Count == 0
+                ? NewItems.size() * S / Slices
                 : size_t(std::lower_bound(New, New + NewItems.size(), Old[OldAt[S]], Before) - New);
     }
     std::vector<size_t> SliceBlanks(Slices, MaxStrLen);
