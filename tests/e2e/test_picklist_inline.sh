@@ -69,7 +69,7 @@ shell() {
     command="env PS1='$ ' P=$PICKLIST O=$E2E_WORK/$name.out bash --norc --noprofile"
     if [ "$kind" = screen ]; then
         E2E_SCREENS+=("$name")
-        command="screen -c /dev/null -ln -S $name $command"
+        command="SCREENDIR=$SCREENDIR screen -c /dev/null -ln -S $name $command"
     fi
     t new-session -d -s "$name" -x 80 -y 24 "$command"
     E2E_LAST=$name
@@ -135,4 +135,10 @@ for kind in tmux screen; do
     send_keys "$name" Escape
     ended "$name" 1
     echo "ok: $kind: --height 40% takes 40 % of the rows as they change"
+done
+
+# GNU screen quits while tmux still shows it: without its terminal it would stay, detached.
+for name in screen-rows screen-percent; do
+    gs "$name" -X quit
+    wait_until "GNU screen should quit" test "$(pane "$name" '#{pane_dead}')" = 1
 done
