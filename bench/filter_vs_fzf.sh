@@ -7,46 +7,16 @@
 # Prints the figures and the ratios picklist / fzf. Not run in CI.
 # Usage: bench/filter_vs_fzf.sh <picklist program> [sizes...]   (default 1000000 10000000)
 set -euo pipefail
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/lib.sh"
 
-PICKLIST=$(realpath "${1:?usage: $0 <picklist program> [sizes...]}")
-shift
-SIZES=("${@:-1000000 10000000}")
-# shellcheck disable=SC2206  # the default is one word list
-SIZES=(${SIZES[*]})
+bench_args "1000000 10000000" "$@"
 QUERY=4711     # typed one key at a time; each prefix has its own count of matches
-TIMEOUT=120    # seconds to wait for a frame
 IDLE_S=10      # seconds of idle processor time measured
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
-command -v fzf >/dev/null || { echo "SKIP: fzf is not installed (apt-get install fzf)"; exit 0; }
-[ -x "$PICKLIST" ] || { echo "no picklist program at $PICKLIST"; exit 1; }
-
-WORK=$(mktemp -d)
-t() { tmux -S "$WORK/tmux.sock" -f /dev/null "$@"; }
-trap 't kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
-t start-server \; set -s exit-empty off \; set -s escape-time 10 \; set -g remain-on-exit on
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# make_list N FILE: N source-file-like paths, the same on every run.
-make_list() {
-    awk -v n="$1" 'BEGIN {
-        srand(1); split("alpha beta gamma delta src lib test main util core view list", w)
-        for (i = 0; i < n; i++)
-            printf "%s/%s/%s_%d.cpp\n", w[int(rand() * 12) + 1], w[int(rand() * 12) + 1],
-                   w[int(rand() * 12) + 1], int(rand() * 10000000)
-    }' >"$2"
-}
-
-shows() { t capture-pane -p -t "$1" | grep -qF -- "$2"; }
-
-# wait_for NAME TEXT: polls the screen; false after the timeout.
-wait_for() {
-    local deadline=$((SECONDS + TIMEOUT))
-    until shows "$1" "$2"; do
-        ((SECONDS <= deadline)) || return 1
-        sleep 0.002
-    done
-}
+VERDICT_WIDTH=44
+require_tool tmux
+require_tool fzf "apt-get install fzf"
+start_tmux
 
 # Nanoseconds on a processor of every thread of the process so far.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
@@ -57,9 +27,9 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END 
 run_filter() {
     local name=$1 command=$2 list=$3 n=$4 pid i prefix count start before after
     KEYS_MS= TOTAL_MS=0 PEAK_KB= IDLE_PCT=
-    t new-session -d -s "$name" -x 100 -y 30 "TERM=tmux-256color exec $command"
+    open_terminal "$name" "exec $command"
     wait_for "$name" "$n/$n" || { t kill-session -t "$name"; return; }
-    pid=$(t display -p -t "$name" '#{pane_pid}')
+    pid=$(pane_pid "$name")
     sleep 1
     for ((i = 1; i <= ${#QUERY}; i++)); do
         prefix=${QUERY:0:i}
@@ -70,7 +40,7 @@ run_filter() {
         KEYS_MS+="$(($(now_ms) - start)) "
         TOTAL_MS=$((TOTAL_MS + $(now_ms) - start))
     done
-    PEAK_KB=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+    PEAK_KB=$(peak_kb "$pid")
     sleep 1
     before=$(cpu_ns "$pid")
     sleep "$IDLE_S"
@@ -85,27 +55,9 @@ first_frame() {
     local name=$1 command=$2 start
     FIRST_MS=
     start=$(now_ms)
-    t new-session -d -s "$name" -x 100 -y 30 "export TERM=tmux-256color; $command"
+    open_terminal "$name" "$command"
     wait_for "$name" "1000/1000" && FIRST_MS=$(($(now_ms) - start))
     t kill-session -t "$name"
-}
-
-ratio() {
-    if [ -n "$1" ] && [ -n "$2" ] && [ "$2" != 0 ]; then
-        awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
-    else
-        echo "-"
-    fi
-}
-
-# verdict NAME RATIO LIMIT
-verdict() {
-    if [ "$2" = "-" ]; then
-        printf '  %-44s %6s  (not measured)\n' "$1" "-"
-    else
-        printf '  %-44s %6s  target <= %s: %s\n' "$1" "$2" "$3" \
-            "$(awk -v r="$2" -v l="$3" 'BEGIN { print (r <= l) ? "met" : "MISSED" }')"
-    fi
 }
 
 echo "machine: $(nproc) cores; $(fzf --version | head -1 | sed 's/^/fzf /'); query '$QUERY'"

@@ -8,61 +8,25 @@
 # LINES=random (default: paths) gives lines of random printable characters instead of paths.
 # Usage: bench/picklist_vs_peers.sh <picklist program> [sizes...]   (default 10000 100000 1000000)
 set -euo pipefail
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/lib.sh"
 
-PICKLIST=$(realpath "${1:?usage: $0 <picklist program> [sizes...]}")
-shift
-SIZES=("${@:-10000 100000 1000000}")
-# shellcheck disable=SC2206  # the default is one word list
-SIZES=(${SIZES[*]})
+bench_args "10000 100000 1000000" "$@"
 DOWNS=20          # Down keys whose output is counted
-TIMEOUT=120       # seconds to wait for a first frame
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
-[ -x "$PICKLIST" ] || { echo "no picklist program at $PICKLIST"; exit 1; }
-
-WORK=$(mktemp -d)
-t() { tmux -S "$WORK/tmux.sock" -f /dev/null "$@"; }
-trap 't kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
-t start-server \; set -s exit-empty off \; set -s escape-time 10 \; set -g remain-on-exit on
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# make_list N FILE: N source-file-like paths (with LINES=random: lines of 8 to 71 random
-# printable characters), the same on every run.
-make_list() {
-    if [ "${LINES:-paths}" = random ]; then
-        awk -v n="$1" 'BEGIN {
-            srand(1)
-            for (i = 0; i < n; i++) {
-                line = ""; len = 8 + int(rand() * 64)
-                for (j = 0; j < len; j++) line = line sprintf("%c", 33 + int(rand() * 94))
-                print line
-            }
-        }' >"$2"
-        return
-    fi
-    awk -v n="$1" 'BEGIN {
-        srand(1); split("alpha beta gamma delta src lib test main util core view list", w)
-        for (i = 0; i < n; i++)
-            printf "%s/%s/%s_%d.cpp\n", w[int(rand() * 12) + 1], w[int(rand() * 12) + 1],
-                   w[int(rand() * 12) + 1], int(rand() * 10000000)
-    }' >"$2"
-}
+require_tool tmux
+start_tmux
 
 # run_tool NAME MARKER COMMAND: starts COMMAND (a shell line run with exec) on its own terminal,
 # waits until MARKER shows, then sends Down keys one at a time and counts the bytes written
 # while they are drawn. Sets FRAME_MS, PEAK_KB and DOWN_BYTES (empty on a timeout).
 run_tool() {
-    local name=$1 marker=$2 command=$3 start pid deadline before after
+    local name=$1 marker=$2 command=$3 start pid before after
     FRAME_MS= PEAK_KB= DOWN_BYTES=
     start=$(now_ms)
-    t new-session -d -s "$name" -x 100 -y 30 "TERM=tmux-256color exec $command"
-    deadline=$((SECONDS + TIMEOUT))
-    until t capture-pane -p -t "$name" | grep -qF -- "$marker"; do
-        if ((SECONDS > deadline)); then t kill-session -t "$name"; return; fi
-        sleep 0.005
-    done
+    open_terminal "$name" "exec $command"
+    wait_for "$name" "$marker" || { t kill-session -t "$name"; return; }
     FRAME_MS=$(($(now_ms) - start))
-    pid=$(t display -p -t "$name" '#{pane_pid}')
+    pid=$(pane_pid "$name")
     settle "$pid"
     before=$(written "$pid")
     for ((i = 0; i < DOWNS; i++)); do
@@ -71,7 +35,7 @@ run_tool() {
     done
     after=$(written "$pid")
     DOWN_BYTES=$(((after - before) / DOWNS))
-    PEAK_KB=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+    PEAK_KB=$(peak_kb "$pid")
     t kill-session -t "$name"
 }
 
@@ -92,26 +56,6 @@ settle() {
 # One row of the table; a missing figure prints as "-".
 report() {
     printf '%-10s %9s %15s %11s\n' "$1" "$2" "${3:--}" "${4:--}"
-}
-
-ratio() {
-    if [ -n "$1" ] && [ -n "$2" ] && [ "$2" != 0 ]; then
-        awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
-    else
-        echo "-"
-    fi
-}
-
-# verdict NAME RATIO LIMIT
-verdict() {
-    if [ "$2" = "-" ]; then
-        printf '  %-40s %6s  (not measured)\n' "$1" "-"
-    elif [ "$3" = "-" ]; then
-        printf '  %-40s %6s\n' "$1" "$2"
-    else
-        printf '  %-40s %6s  target <= %s: %s\n' "$1" "$2" "$3" \
-            "$(awk -v r="$2" -v l="$3" 'BEGIN { print (r <= l) ? "met" : "MISSED" }')"
-    fi
 }
 
 echo "machine: $(nproc) cores; locale of sort: ${LC_ALL:-${LANG:-POSIX}}"
@@ -180,9 +124,17 @@ for n in "${SIZES[@]}"; do
     verdict "bytes per Down, picklist" "${pl_down:--}" "${limits[3]}"
 done
 
-# gone PID: the process is gone: reaped by tmux, which waits for it once all its threads have
-# ended (a leader that ends first shows as a zombie while the others still tear down).
-gone() { [ ! -e "/proc/$1/stat" ]; }
+# gone PID: every thread of the process has ended: it is reaped, or a zombie without another
+# thread (tmux may leave a pane's process unreaped for seconds; a leader that ends first shows
+# as a zombie while the others still tear down).
+gone() {
+    local stat line
+    for stat in /proc/"$1"/task/*/stat; do
+        read -r line 2>/dev/null <"$stat" || continue
+        line=${line##*) }  # the state follows the name
+        [ "${line:0:1}" = Z ] || return 1
+    done
+}
 
 # exit_time NAME MARKER COMMAND: starts COMMAND on its own terminal, waits until MARKER (the
 # count of all the items, so that reading is over) shows and the program has settled, then
@@ -190,13 +142,9 @@ gone() { [ ! -e "/proc/$1/stat" ]; }
 exit_time() {
     local name=$1 marker=$2 command=$3 pid start deadline
     EXIT_MS=
-    t new-session -d -s "$name" -x 100 -y 30 "TERM=tmux-256color exec $command"
-    deadline=$((SECONDS + TIMEOUT))
-    until t capture-pane -p -t "$name" | grep -qF -- "$marker"; do
-        if ((SECONDS > deadline)); then t kill-session -t "$name"; return; fi
-        sleep 0.01
-    done
-    pid=$(t display -p -t "$name" '#{pane_pid}')
+    open_terminal "$name" "exec $command"
+    wait_for "$name" "$marker" || { t kill-session -t "$name"; return; }
+    pid=$(pane_pid "$name")
     settle "$pid"
     start=$(now_ms)
     t send-keys -t "$name" Enter
