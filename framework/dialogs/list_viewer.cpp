@@ -140,10 +140,12 @@ void TListViewer::FocusItem(int Item) {
     Focused = Item;
     if (VScrollBar) VScrollBar->SetValue(Item);
     const int Row = Rows();
+    // The last item comes into view with the end text after it.
+    const int Shown = Item == Range - 1 && !EndText().empty() ? Item + 1 : Item;
     if (Item < TopItem) {
         TopItem = TopFor(Item);
-    } else if (int64_t(Item) >= int64_t(TopItem) + PageSize()) {
-        TopItem = NumCols == 1 ? Item - Row + 1 : Item - Item % Row - Row * (NumCols - 1);
+    } else if (int64_t(Shown) >= int64_t(TopItem) + PageSize()) {
+        TopItem = NumCols == 1 ? Shown - Row + 1 : Shown - Shown % Row - Row * (NumCols - 1);
     }
     DrawView();
 }

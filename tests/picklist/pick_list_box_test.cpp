@@ -651,6 +651,13 @@ TEST_F(PickListBoxTest, TheEndNoteFollowsTheLastItemWhenItIsInView) {
     EXPECT_EQ(RowsWithNote(), std::vector<int>{});
     Box->FocusItem(29);
     EXPECT_EQ(RowsWithNote(), std::vector<int>{6});
+
+    ShowWithNote(24);  // the items fill the box: focusing the last one scrolls to the note
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{});
+    Box->FocusItem(22);
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{});
+    Box->FocusItem(23);
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{0});
 }
 
 TEST(PickListBoxOwnership, EveryItemIsFreedOnReplaceAndDestroy) {
