@@ -47,6 +47,13 @@ TUI_API void CopyPickItem(TPickItem& Dest, const TPickItem& Source);
 
 TUI_API std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
 
+// Starts fetching the record of Item and the first bytes of a Text that follows it in its
+// block, for a pass over items that lie in no order in memory.
+inline void PrefetchPickItem(const TPickItem* Item) {
+    __builtin_prefetch(Item);
+    __builtin_prefetch(reinterpret_cast<const char*>(Item) + 64);
+}
+
 class TPickCollection;
 using PPickCollection = TPickCollection*;
 

@@ -156,12 +156,18 @@ void TPickListBox::NewList(PCollection AList) {
     Narrow(0);
 }
 
-void TPickListBox::ChangeList(const std::function<int(int Focused)>& Change) {
+void TPickListBox::ChangeList(const std::function<int(int Focused)>& Change,
+                              std::optional<int32_t> AddedMarks) {
     if (!List) return;
     if (Run) Run->Cancel();
     Pending = false;
     const int Index = Change(List->Count > 0 ? FocusedListIndex() : -1);
-    SurveyList();
+    if (AddedMarks) {
+        Marked += *AddedMarks;
+        FilterSkip = SearchPrefix().size();
+    } else {
+        SurveyList();
+    }
     Narrow(std::max(Index, 0));
 }
 

@@ -1034,45 +1034,79 @@ TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
 
-// Band mode: room made below the cursor's line and the cursor saved there, the bottom rows a
-// scroll region in origin mode without the alternate screen; a resize moves the band; the exit
-// clears the band alone and puts the cursor back.
-TEST(TerminalDriverTest, ABandOwnsTheBottomRowsAndLeavesTheRestAlone) {
-    TPtyChild Child(
-        [](int ReportFd) {
-            std::string Error;
-            TTerminalDriver::TOptions Band;
-            Band.BandRows = 40;
-            Band.BandPercent = true;
-            auto Driver = TTerminalDriver::Open(Error, Band);
-            Report(ReportFd, Driver ? "rows " + std::to_string(Driver->Rows()) : Error);
-            if (!Driver) return;
-            TInputRecord Record;
-            while (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Resize) {
+// Band mode: room made from the cursor's line down, the anchor asked for and the cursor saved
+// there, the band drawn from its first row without the alternate screen. After a resize the
+// old band is cleared from the row where the terminal says it went, the earlier output
+// scrolled up where the band would cover it; the exit clears from the band's first row and
+// puts the cursor on the anchor. A terminal that does not tell (it answers the device
+// attributes alone) is taken to keep its bottom rows in place, and the cursor goes back to
+// where it was saved.
+TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
+    struct TStep {
+        unsigned short Rows;
+        const char* Answer;  // to the question where the cursor is; null: none asked
+        const char* Reported;
+        const char* Sent;  // the band's move
+    };
+    const struct {
+        const char* Name;
+        TTerminalDriver::TOptions Band;
+        const char* StartAnswer;
+        const char* Start;
+        std::vector<TStep> Steps;
+        const char* Exit;
+    } Cases[] = {
+        {"answered",
+         {.BandRows = 10},
+         "\x1b[13;1R",
+         "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
+         "7\x1b[6n\x1b[16H",
+         // 12 rows: the anchor 4 rows down, under the band, and so scrolled up. Then the band
+         // the whole screen, and the old one cleared without an erase from the home position.
+         {{8, "\x1b[8;1R", "resize 80 8", "\x1b[0m\x1b[8H\n\n\n\n\x1b[4H\x1b[J\x1b[1H"},
+          {25, "\x1b[1;1R", "resize 80 10", "\x1b[0m\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[16H"}},
+         "\x1b[16H\x1b[J\x1b[1H"},
+        {"not answered",
+         {.BandRows = 40, .BandPercent = true},
+         "\x1b[?62c",
+         "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
+         "7\x1b[6n\x1b[16H",
+         {{20, nullptr, "resize 80 8", "\x1b[0m\x1b[11H\x1b[J\x1b[13H"}},
+         "\x1b[13H\x1b[J\x1b"
+         "8"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPtyChild Child(
+            [&Case](int ReportFd) {
+                std::string Error;
+                auto Driver = TTerminalDriver::Open(Error, Case.Band);
+                ChildDriver = Driver.get();
+                Report(ReportFd, Driver ? "rows " + std::to_string(Driver->Rows()) : Error);
+                if (Driver) EchoInput(*Driver, ReportFd);
+            },
+            {});
+        ASSERT_TRUE(Child.SawOnScreen(Case.Start));
+        ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l"));
+        Child.Type(Case.StartAnswer);
+        ASSERT_EQ(Child.NextReport(), "rows 10");
+        for (const TStep& Step : Case.Steps) {
+            Child.Resize(80, Step.Rows);
+            if (Step.Answer != nullptr) {
+                ASSERT_TRUE(Child.SawOnScreen("\x1b[6n"));
+                Child.Type(Step.Answer);
             }
-            Report(ReportFd, "rows " + std::to_string(Driver->Rows()));
-            Driver->Shutdown();
-            Report(ReportFd, "closed");
-        },
-        {});
-    ASSERT_EQ(Child.NextReport(), "rows 10");  // 40 % of 25
-    ASSERT_TRUE(
-        Child.SawOnScreen("\r\n\n\n\n\n\n\n\n\n\n\x1b[10A\x1b"
-                          "7"));
-    ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l\x1b[16;25r\x1b[?6h"));
-    Child.Resize(80, 20);
-    ASSERT_EQ(Child.NextReport(), "rows 8");
-    EXPECT_TRUE(Child.SawOnScreen("\x1b[?6l\x1b[r\x1b[11H\x1b[J\x1b[13;20r\x1b[?6h"));
-    ASSERT_EQ(Child.NextReport(), "closed");
-    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
-    const std::string Exit = Child.ScreenSinceLastMatch();
-    EXPECT_NE(Exit.find("\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
-                        "8"),
-              std::string::npos)
-        << Exit;
-    EXPECT_EQ(Exit.find("2J"), std::string::npos) << "the screen above the band is kept";
-    EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
-    EXPECT_TRUE(Child.ModesAsAtStart());
+            ASSERT_EQ(Child.NextReport(), Step.Reported);
+            EXPECT_TRUE(Child.SawOnScreen(Step.Sent));
+        }
+        Child.Type("q");
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+        const std::string Exit = Child.ScreenSinceLastMatch();
+        EXPECT_NE(Exit.find(Case.Exit), std::string::npos) << Exit;
+        EXPECT_EQ(Exit.find("2J"), std::string::npos) << "the screen above the band is kept";
+        EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
+        EXPECT_TRUE(Child.ModesAsAtStart());
+    }
 }
 
 }  // namespace
