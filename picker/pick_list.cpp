@@ -91,22 +91,8 @@ std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
 }
 
 int TPickListBuilder::JoinItems(TPickCollection& List, std::vector<PPickItem> New, int Focused) {
-    // A merge costs about half a sort of the whole: as many new items as the list holds or
-    // more are sorted with it.
-    if (New.size() < size_t(List.Count)) {
-        SortByText(New, {}, Rules.Order, Workers);
-        return List.MergeSortedItems(std::move(New), Focused, &Workers);
-    }
-    std::vector<PPickItem> All;
-    All.reserve(size_t(List.Count) + New.size());
-    for (int I = 0; I < List.Count; ++I) All.push_back(static_cast<PPickItem>(List.At(I)));
-    All.insert(All.end(), New.begin(), New.end());
-    const auto At = uint32_t(Focused);
-    const int Moved = SortByText(
-        All, Focused >= 0 ? std::span(&At, 1) : std::span<const uint32_t>(), Rules.Order, Workers);
-    List.DeleteAll();
-    List.MergeSortedItems(std::move(All), -1, &Workers);
-    return Focused >= 0 ? Moved : -1;
+    SortByText(New, {}, Rules.Order, Workers);
+    return List.MergeSortedItems(std::move(New), Focused, &Workers);
 }
 
 bool TPickListBuilder::AllTaken() const {

@@ -76,11 +76,13 @@ void SetKey(TEntry& Entry, std::string_view Text, TLevel Level) {
 }
 
 // Sets the keys of entries First to Last. Sorted entries name their items in no order: the
-// items of the entries Ahead on are fetched while the keys before them are made.
+// slots of the items of the entries 2 * Ahead on, then the items Ahead on, are fetched while
+// the keys before them are made.
 void SetKeysOf(std::span<TEntry> Entries, size_t First, size_t Last,
                std::span<const PPickItem> List, TLevel Level) {
-    constexpr size_t Ahead = 24;
+    constexpr size_t Ahead = 16;
     for (size_t I = First; I < Last; ++I) {
+        if (I + 2 * Ahead < Last) __builtin_prefetch(&List[Entries[I + 2 * Ahead].Index]);
         if (I + Ahead < Last) PrefetchPickItem(List[Entries[I + Ahead].Index]);
         SetKey(Entries[I], StrView(List[Entries[I].Index]->Text), Level);
     }
@@ -189,7 +191,9 @@ int FirstNamed(std::span<const TEntry> Sorted, std::span<const uint32_t> Named) 
 void PlaceItems(TWorkerPool& Pool, std::span<TEntry> Sorted, std::span<PPickItem> List,
                 unsigned Threads) {
     InSlices(Pool, Sorted.size(), Threads, MinSlice, [&](size_t First, size_t Last) {
+        constexpr size_t Ahead = 16;
         for (size_t I = First; I < Last; ++I) {
+            if (I + Ahead < Last) __builtin_prefetch(&List[Sorted[I + Ahead].Index]);
             Sorted[I].SetItem(List[Sorted[I].Index]);
         }
     });
