@@ -97,6 +97,9 @@ public:
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick
     // list box in place of "<empty>"; empty for the usual text.
     std::string EmptyNote;
+    // Why the items stop short of the whole (a folder that could not be read to the end),
+    // shown by a pick list box after its last item; empty when they do not.
+    std::string EndNote;
 
 private:
     size_t Blanks = 0;

@@ -100,6 +100,11 @@ std::string TPickListBox::EmptyText() {
     return Picks && !Picks->EmptyNote.empty() ? Picks->EmptyNote : TSortedListBox::EmptyText();
 }
 
+std::string TPickListBox::EndText() {
+    const auto* Picks = dynamic_cast<PPickCollection>(List);
+    return Picks ? Picks->EndNote : std::string();
+}
+
 bool TPickListBox::IsSelected(int Item) {
     return Item == Focused || ItemAt(Item)->Selected;
 }

@@ -72,6 +72,8 @@ public:
     std::string GetText(int Item, int MaxLen) override;
     // The collection's EmptyNote when it has one, else the list viewer's text.
     std::string EmptyText() override;
+    // The collection's EndNote.
+    std::string EndText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
     // Upper-cases S (a..z) in place and returns the address of this list box's key slot, a
