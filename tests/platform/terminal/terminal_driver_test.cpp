@@ -1116,8 +1116,10 @@ TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
             {});
         ASSERT_TRUE(Child.SawOnScreen(Case.Start));
         ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l"));
-        Child.Type(Case.StartAnswer);
+        // A key typed ahead of the answer is kept.
+        Child.Type(std::string("a") + Case.StartAnswer);
         ASSERT_EQ(Child.NextReport(), "rows 10");
+        ASSERT_EQ(Child.NextReport(), "key 1e61 00");
         for (const TStep& Step : Case.Steps) {
             Child.Resize(80, Step.Rows);
             if (Step.Answer != nullptr) {
