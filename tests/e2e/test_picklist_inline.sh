@@ -60,6 +60,13 @@ band_at() {
         capture "$name" | tail -n 1 | grep -q "Enter Take"
 }
 
+# The prompt on the row after the job that fg shows, on the row after "$ fg".
+prompt_after_fg() {
+    local line
+    line=$(capture "$1" | grep -n '^\$ fg' | cut -d: -f1)
+    [ -n "$line" ] && [[ $(row "$1" $((line + 1))) =~ ^\$\ *$ ]]
+}
+
 band_chars_left() { capture "$1" | grep -q "picklist ═\|░\|Enter Take"; }
 
 # shell NAME KIND [ROWS]: a shell on an 80 x ROWS (24) terminal, in tmux itself or in GNU
@@ -140,9 +147,18 @@ for kind in tmux screen; do
         fail "at 10 rows the earlier output should be above the band"
     resize "$name" 80 30 19
     earlier_kept "$name" 1 || fail "the earlier output should stay above the taller band"
+    # Stopped, the band goes and the shell goes on below the command (the rest of its line
+    # runs); after fg the band comes back under the shell's lines, and after Esc the prompt
+    # follows them.
+    send_keys "$name" C-z
+    wait_for_text "$name" "Stopped"
+    band_chars_left "$name" && fail "a row of the band is left after the stop"
+    send_keys "$name" fg Enter
+    wait_until "after fg the band should be back" band_at "$name" 19
     send_keys "$name" Escape
-    ended "$name" 1
-    echo "ok: $kind: --height 40% takes 40 % of the rows as they change"
+    wait_until "the prompt should follow the line that fg shows" prompt_after_fg "$name"
+    band_chars_left "$name" && fail "a row of the band is left"
+    echo "ok: $kind: --height 40% takes 40 % of the rows as they change, also after a stop"
 done
 
 # GNU screen quits while tmux still shows it: without its terminal it would stay, detached.
