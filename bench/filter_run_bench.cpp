@@ -53,9 +53,9 @@ std::vector<int32_t> Settle(TFilterRun& Run) {
 }
 
 void SetPerItemCounter(benchmark::State& State, size_t Candidates) {
-    State.counters["time_per_item"] = benchmark::Counter(
-        double(Candidates),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    State.counters["time_per_item"] =
+        benchmark::Counter(double(Candidates), benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
 }
 
 // Arg: the workers (0: one for each core).
