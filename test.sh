@@ -3,16 +3,19 @@
 # one of the other checks that CI makes. Every leg of CI is this script with other options.
 #
 # Usage: ./test.sh [LEG] [--jobs N]
-#   (none)       the tests, built with g++
+#   (none)       the tests, built with g++ (RelWithDebInfo)
 #   --clang      the tests, built with clang++ (without the fuzz targets: fuzz/run.sh has them)
-#   --shared     the tests, built with g++ against the module libraries built as shared ones
-#   --sanitize   the tests under AddressSanitizer and UndefinedBehaviorSanitizer (g++)
+#   --shared     the tests, built with g++ (Release) against the module libraries built as
+#                shared ones
+#   --sanitize   the tests under AddressSanitizer and UndefinedBehaviorSanitizer (g++, Debug)
 #   --format     every tracked C++ file formatted with clang-format, then git diff --exit-code
 #   --tidy       clang-tidy (.clang-tidy) over the sources of the libraries, program and examples
 #   --consumer   install into a temporary prefix; build and run consumers of the installed
 #                package (CMake and pkg-config) and of the source tree; the Debian package
 #   --docs       the API reference with Doxygen, failing on any warning
-#   --warnings   Release and Debug builds under g++ and clang++, failing on any warning
+#   --warnings   the build that no test leg makes, clang++ Debug, failing on any warning
+# Every build fails on any warning of the compiler, the linker or CMake, so that the legs
+# together check g++ at -O2, -O3 and -O0 and clang++ with and without NDEBUG.
 # --jobs N (or JOBS=N in the environment) limits the parallel build and test jobs; default:
 # every core.
 set -euo pipefail
@@ -30,7 +33,7 @@ while [ $# -gt 0 ]; do
     # The fuzz targets are left to fuzz/run.sh: under clang they would build everything with
     # libFuzzer's instrumentation and the sanitizers.
     --clang) compiler=clang++ compiler_package=clang dir=build-clang options+=(-DTUI_BUILD_FUZZ=OFF) ;;
-    --shared) dir=build-shared options+=(-DBUILD_SHARED_LIBS=ON) ;;
+    --shared) dir=build-shared build_type=Release options+=(-DBUILD_SHARED_LIBS=ON) ;;
     --sanitize) dir=build-sanitize build_type=Debug options+=(-DTUI_SANITIZE=ON) ;;
     --format | --tidy | --consumer | --docs | --warnings) leg=${1#--} ;;
     --jobs) [ $# -ge 2 ] || { echo "--jobs needs a number" >&2; exit 2; }; JOBS=$2; shift ;;
@@ -61,7 +64,7 @@ require cmake "$(build_tool)" "$compiler:$compiler_package" tmux screen pkg-conf
     /usr/include/gmock/gmock.h:libgmock-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
     /usr/include/vterm.h:libvterm-dev /usr/share/unicode/auxiliary/GraphemeBreakTest.txt:unicode-data
 
-cmake -S . -B "$dir" "$(generator)" -DCMAKE_CXX_COMPILER="$compiler" \
-    -DCMAKE_BUILD_TYPE="$build_type" "${options[@]}" >/dev/null
-cmake --build "$dir" --parallel "$JOBS"
+without_warnings cmake -S . -B "$dir" "$(generator)" -DCMAKE_CXX_COMPILER="$compiler" \
+    -DCMAKE_BUILD_TYPE="$build_type" "${options[@]}"
+without_warnings --shown cmake --build "$dir" --parallel "$JOBS"
 ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600

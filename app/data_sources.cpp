@@ -26,6 +26,8 @@ constexpr char LastListedDrive = 'Y';
 constexpr char ReadingFiles[] = "Reading files\u2026";
 // What a list shows in place of the files of a folder that cannot be read, before the reason.
 constexpr char UnreadableNote[] = "cannot read this folder: ";
+// What a list shows after the files of a folder that could not be read to the end.
+constexpr char IncompleteNote[] = "cannot read all of this folder: ";
 
 PPickCollection NewList() {
     return new TPickCollection(ListLimit, ListDelta);
@@ -53,10 +55,15 @@ PCollection BuildFileList() {
     const TListingResult Listed =
         Os().ListFiles(Going, [&Items](std::span<TFileEntry> Batch) { Items.AddBatch(Batch); });
     switch (Listed.Status) {
-        case TListingStatus::Finished: {
+        case TListingStatus::Finished:
+        case TListingStatus::Incomplete: {
             std::unique_ptr<TPickCollection> List(NewList());
             if (!Items.MergeInto(*List, Going)) return nullptr;
             List->SetLimit(List->Count);
+            if (Listed.Status == TListingStatus::Incomplete) {
+                (List->Count == 0 ? List->EmptyNote : List->EndNote) =
+                    IncompleteNote + std::generic_category().message(Listed.Error);
+            }
             return List.release();
         }
         case TListingStatus::Stopped:

@@ -40,7 +40,9 @@ bool DriveValid(char Letter);
 // characters. Texts that still meet after the cut get a counter suffix ("~1", ...) in place of
 // their last characters, so every file is listed once. A listing that takes a while shows its
 // progress; null when Esc stopped it. A folder that cannot be read gives an empty list whose
-// EmptyNote says so and why ("cannot read this folder: Permission denied").
+// EmptyNote says so and why ("cannot read this folder: Permission denied"); one that could not
+// be read to the end gives the files read before the error, its EndNote (EmptyNote when there
+// were none) saying so ("cannot read all of this folder: Input/output error").
 PCollection BuildFileList();
 // "A:\" and "B:\", then "C:\" upward while the drive is valid; Z is never listed.
 PCollection BuildDriveList();

@@ -6,6 +6,8 @@
 # to the process gone, against fzf, on path-like and on random lines of EXIT_SIZES (default 1
 # and 10 million), the best of EXIT_RUNS (default 5) runs, with the load. Not run in CI.
 # LINES=random (default: paths) gives lines of random printable characters instead of paths.
+# The first frames of picklist and fzf are taken FRAME_RUNS times (default 5), in turn: their
+# medians make the ratio, and their spread and the load are printed with them.
 # Usage: bench/picklist_vs_peers.sh <picklist program> [sizes...]   (default 10000 100000 1000000)
 set -euo pipefail
 # shellcheck source=bench/lib.sh
@@ -13,6 +15,7 @@ set -euo pipefail
 
 bench_args "10000 100000 1000000" "$@"
 DOWNS=20          # Down keys whose output is counted
+FRAME_RUNS=${FRAME_RUNS:-5}
 require_tool tmux
 start_tmux
 
@@ -40,6 +43,27 @@ run_tool() {
 }
 
 written() { awk '/^wchar/ { print $2 }' "/proc/$1/io"; }
+
+# first_frame NAME MARKER COMMAND: prints the time to the first frame as run_tool takes it,
+# and nothing on a timeout.
+first_frame() {
+    local start
+    start=$(now_ms)
+    open_terminal "$1" "exec $3"
+    if wait_for "$1" "$2"; then echo $(($(now_ms) - start)); fi
+    t kill-session -t "$1"
+}
+
+# spread FIGURES...: "median (min-max)" of the figures that are not empty; nothing if none is.
+spread() {
+    printf '%s\n' "$@" | awk 'NF { a[++n] = $1 } END {
+        if (n == 0) exit
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
+            t = a[j]; a[j] = a[j - 1]; a[j - 1] = t
+        }
+        printf "%d (%d-%d)", a[int((n + 1) / 2)], a[1], a[n]
+    }'
+}
 
 # Waits until the program has written nothing for 150 ms.
 settle() {
@@ -89,6 +113,15 @@ for n in "${SIZES[@]}"; do
         fzf_frame=$FRAME_MS fzf_peak=$PEAK_KB
         report fzf "${FRAME_MS:-timeout}" "$PEAK_KB" "$DOWN_BYTES"
     fi
+    pl_frames=("$pl_frame") fzf_frames=("$fzf_frame")
+    for ((run = 1; run < FRAME_RUNS; run++)); do
+        pl_frames+=("$(first_frame picklist "$n/$n" "$(printf '%q --multi < %q' "$PICKLIST" "$list")")")
+        have fzf && fzf_frames+=("$(first_frame fzf "$n/$n" "$(printf 'fzf --multi < %q' "$list")")")
+    done
+    pl_spread=$(spread "${pl_frames[@]}") fzf_spread=$(spread "${fzf_frames[@]}")
+    pl_frame=${pl_spread%% *} fzf_frame=${fzf_spread%% *}
+    echo "first frame ms over $FRAME_RUNS runs in turn, median (min-max): picklist ${pl_spread:--}," \
+        "fzf ${fzf_spread:--}; load $(cut -d' ' -f1-3 /proc/loadavg)"
     if have gum; then
         run_tool gum "${first_input:0:20}" "$(printf 'gum choose --no-limit < %q' "$list")"
         report gum "${FRAME_MS:-timeout}" "$PEAK_KB" "$DOWN_BYTES"

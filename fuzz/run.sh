@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time.
-# Usage: fuzz/run.sh [seconds-per-target]   (default 60; CI gives each target 40)
+# Usage: fuzz/run.sh [seconds-per-target]   (default 60; CI gives each target 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

@@ -195,7 +195,7 @@ int PickWhileReading(const TPickOptions& Options, TPickListBuilder& Builder,
                  Waited += std::chrono::milliseconds(1)) {
                 std::vector<PPickItem> First = Builder.TakeMade(Items);
                 if (!First.empty()) {
-                    Items.List->MergeSortedItems(std::move(First), -1, &Builder.Pool());
+                    Builder.JoinItems(*Items.List, std::move(First), -1);
                 } else {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "picker/heap_tuning.h"
 #include "picker/parallel_sort.h"
@@ -37,10 +38,10 @@ TPickListBuilder::TBatch::~TBatch() {
     for (PPickItem Item : Items) DisposePickItem(Item);
 }
 
-TPickListBuilder::TPickListBuilder(const TItemRules& ARules)
+TPickListBuilder::TPickListBuilder(const TItemRules& ARules, TWorkerPool::TThreadStarter Start)
     : Rules(ARules),
       Named(ARules.Selected.begin(), ARules.Selected.end()),
-      Workers(WorkerThreads()) {}
+      Workers(WorkerThreads(), std::move(Start)) {}
 
 void TPickListBuilder::Add(TBlock Block, char Separator) {
     std::unique_lock Hold(BatchesLock);
@@ -66,26 +67,32 @@ void TPickListBuilder::Make(TBatch& Batch, uint32_t Number, char Separator) {
 }
 
 std::vector<PPickItem> TPickListBuilder::TakeMade(TPickList& Into) {
+    // The batches made of those added by now: a take that followed the workers would last as
+    // long as they do while they are quick, with nothing shown meanwhile.
+    std::vector<TBatch*> Ready;
+    {
+        std::lock_guard Hold(BatchesLock);
+        while (Taken < Batches.size() && Batches[Taken].Ready) Ready.push_back(&Batches[Taken++]);
+    }
+    size_t Count = 0;
+    for (const TBatch* Batch : Ready) Count += Batch->Items.size();
     std::vector<PPickItem> Items;
-    for (;;) {
-        std::unique_lock Hold(BatchesLock);
-        if (Taken == Batches.size() || !Batches[Taken].Ready) break;
-        TBatch& Batch = Batches[Taken++];
-        Hold.unlock();
-        Items.insert(Items.end(), Batch.Items.begin(), Batch.Items.end());
-        std::vector<PPickItem>().swap(Batch.Items);
-        Into.Values.push_back(std::move(Batch.Values));
-        Into.LongestWidth = std::max(Into.LongestWidth, Batch.LongestWidth);
-        Into.Blanks = std::min(Into.Blanks, Batch.Blanks);
+    Items.reserve(Count);
+    for (TBatch* Batch : Ready) {
+        Items.insert(Items.end(), Batch->Items.begin(), Batch->Items.end());
+        std::vector<PPickItem>().swap(Batch->Items);
+        Into.Values.push_back(std::move(Batch->Values));
+        Into.LongestWidth = std::max(Into.LongestWidth, Batch->LongestWidth);
+        Into.Blanks = std::min(Into.Blanks, Batch->Blanks);
+        Into.Marked += Batch->Marked;
     }
     TakenItems += Items.size();
-    // Sorted as Finish sorts, through a collection that only lends them.
-    TCollection Sorting(int(Items.size()), 0);
-    for (PPickItem Item : Items) Sorting.AtInsert(Sorting.Count, Item);
-    SortByText(Sorting, {}, Rules.Order, Workers);
-    for (size_t I = 0; I < Items.size(); ++I) Items[I] = static_cast<PPickItem>(Sorting.At(int(I)));
-    Sorting.DeleteAll();
     return Items;
+}
+
+int TPickListBuilder::JoinItems(TPickCollection& List, std::vector<PPickItem> New, int Focused) {
+    SortByText(New, {}, Rules.Order, Workers);
+    return List.MergeSortedItems(std::move(New), Focused, &Workers);
 }
 
 bool TPickListBuilder::AllTaken() const {
@@ -117,6 +124,7 @@ void TPickListBuilder::AddItem(TBatch& Batch, uint32_t Number, std::string_view 
     const bool IsNamed = !Named.empty() && Named.contains(Text);
     if (IsNamed) Batch.Named.push_back(uint32_t(Batch.Items.size()));
     Item->Selected = Rules.Multi && (Rules.SelectAll || IsNamed);
+    Batch.Marked += Item->Selected;
     Batch.Items.push_back(Item);
 }
 
@@ -124,14 +132,13 @@ TPickList TPickListBuilder::Finish() {
     Workers.Wait();
     std::lock_guard Hold(BatchesLock);
     TPickList Result;
-    Result.List = std::make_unique<TPickCollection>(std::max(int(Made.load()), 1), 16);
-    TPickCollection& List = *Result.List;
-    List.Order = Rules.Order;
+    std::vector<PPickItem> Items;
+    Items.reserve(Made.load());
     std::vector<uint32_t> NamedItems;
     size_t Blanks = MaxStrLen;
     for (TBatch& Batch : Batches) {
-        for (uint32_t I : Batch.Named) NamedItems.push_back(uint32_t(List.Count) + I);
-        for (PPickItem Item : Batch.Items) List.AtInsert(List.Count, Item);
+        for (uint32_t I : Batch.Named) NamedItems.push_back(uint32_t(Items.size()) + I);
+        Items.insert(Items.end(), Batch.Items.begin(), Batch.Items.end());
         std::vector<PPickItem>().swap(Batch.Items);
         Result.Values.push_back(std::move(Batch.Values));
         Result.LongestWidth = std::max(Result.LongestWidth, Batch.LongestWidth);
@@ -139,8 +146,13 @@ TPickList TPickListBuilder::Finish() {
     }
     Batches.clear();
     ReleaseFreedPages();
-    Result.Focus = std::max(SortByText(List, NamedItems, Rules.Order, Workers), 0);
-    List.NoteSharedBlanks(List.Count > 0 ? Blanks : 0);
+    Result.Focus = std::max(SortByText(Items, NamedItems, Rules.Order, Workers), 0);
+    Result.List = std::make_unique<TPickCollection>(1, 16);
+    TPickCollection& List = *Result.List;
+    List.Order = Rules.Order;
+    const bool Any = !Items.empty();
+    List.MergeSortedItems(std::move(Items), -1, &Workers);
+    List.NoteSharedBlanks(Any ? Blanks : 0);
     return Result;
 }
 

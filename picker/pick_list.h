@@ -40,6 +40,7 @@ struct TPickList {
     int32_t Focus = 0;          // the first item that a --selected Text named, else 0
     int LongestWidth = 0;       // display columns of the widest shown text
     size_t Blanks = MaxStrLen;  // that every shown text taken so far begins with
+    int32_t Marked = 0;         // items taken so far that were made marked
 
     // The bytes to write for Item, an item of List: its original Value.
     std::string_view ValueOf(const TPickItem& Item) const;
@@ -49,8 +50,9 @@ struct TPickList {
 // reads on; then sorts them into the pick list.
 class TPickListBuilder {
 public:
-    // What the rules refer to must outlive the builder.
-    explicit TPickListBuilder(const TItemRules& ARules);
+    // What the rules refer to must outlive the builder. Start starts its threads (tests: one
+    // that fails leaves the items to be made when the caller waits on Pool()).
+    explicit TPickListBuilder(const TItemRules& ARules, TWorkerPool::TThreadStarter Start = {});
 
     // The items of Block, after those of the blocks added before. Each ends with Separator,
     // but the last may lack it.
@@ -60,11 +62,15 @@ public:
     // Waits for the blocks' items, then sorts them into the list. Call it once, and not after
     // TakeMade.
     TPickList Finish();
-    // Hands out the items of the blocks made since the last call that follow those taken, in
-    // the rules' order (equal texts in input order; sorted on the workers), for Into's list:
-    // their Values join Into.Values and Into.LongestWidth grows. May run while another thread
-    // adds blocks.
+    // Hands out the items of the blocks made since the last call that follow those taken (of
+    // the blocks added before the call), in input order, for Into's list: their Values join
+    // Into.Values, Into.LongestWidth grows, Into.Blanks and Into.Marked follow. May run while
+    // another thread adds blocks.
     std::vector<PPickItem> TakeMade(TPickList& Into);
+    // Puts New, items that TakeMade handed out, into List (in the rules' order) in order,
+    // each after the items already there that compare equal, on the workers. Returns the new
+    // index of the item that was at Focused (-1 for -1).
+    int JoinItems(TPickCollection& List, std::vector<PPickItem> New, int Focused);
     // Every block added has been taken by TakeMade.
     bool AllTaken() const;
     // The items of every block added have been made.
@@ -82,7 +88,8 @@ private:
         std::vector<uint32_t> Named;   // indices in Items of the items a Selected Text named
         TLineStore Values;
         int LongestWidth = 0;
-        size_t Blanks = MaxStrLen;        // that every shown text of the block begins with
+        size_t Blanks = MaxStrLen;  // that every shown text of the block begins with
+        int32_t Marked = 0;
         std::atomic<bool> Ready = false;  // its items are made
 
         TBatch() = default;

@@ -136,25 +136,28 @@ private:
         // A merge costs the whole list: the next waits until the items made since are as many
         // as it holds, so that all the merges together cost about two passes, or until a
         // while has gone by, so that a slow input still shows as it comes. Once the input has
-        // ended, the rule holds until its last items are made, which one merge then takes.
+        // ended, the last items are made in a moment: the next merge waits for all of them
+        // (or the while), and takes them at once.
         const auto Now = std::chrono::steady_clock::now();
         const bool Complete = Ended && Input->Builder.AllMade();
-        if (!Complete && Input->Builder.Waiting() < size_t(ListBox->List->Count) &&
+        if (!Complete && (Ended || Input->Builder.Waiting() < size_t(ListBox->List->Count)) &&
             Now - LastTake < TakeAtLeastEvery) {
             Reading = Input;
             if (Application) Application->WakeWithin(ReadingWakeMs);
             return;
         }
         LastTake = Now;
+        const int32_t MarkedBefore = Items->Marked;
         std::vector<PPickItem> New = Input->Builder.TakeMade(*Items);
         if (!New.empty()) {
             auto* List = static_cast<PPickCollection>(ListBox->List);
-            ListBox->ChangeList([&](int Focused) {
-                const int Moved =
-                    List->MergeSortedItems(std::move(New), Focused, &Input->Builder.Pool());
-                List->NoteSharedBlanks(Items->Blanks);  // every item came through TakeMade
-                return Moved;
-            });
+            ListBox->ChangeList(
+                [&](int Focused) {
+                    const int Moved = Input->Builder.JoinItems(*List, std::move(New), Focused);
+                    List->NoteSharedBlanks(Items->Blanks);  // every item came through TakeMade
+                    return Moved;
+                },
+                Items->Marked - MarkedBefore);
             UpdateStatus();
         }
         if (!Ended || !Input->Builder.AllTaken()) {
@@ -293,8 +296,8 @@ TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
     if (Reading) {
         // The lines made so far are in the list from the start, and their widths lay it out.
         std::vector<PPickItem> First = Reading->Builder.TakeMade(Items);
-        if (!First.empty())
-            Items.List->MergeSortedItems(std::move(First), -1, &Reading->Builder.Pool());
+        if (!First.empty()) Reading->Builder.JoinItems(*Items.List, std::move(First), -1);
+        Items.List->NoteSharedBlanks(Items.List->Count > 0 ? Items.Blanks : 0);
     }
     const int Count = Reading ? StreamingCount : Items.List->Count;
     const int Longest = Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;

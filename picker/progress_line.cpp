@@ -10,6 +10,8 @@
 #include <ctime>
 #include <iterator>
 
+#include <picklist/platform/terminal/internal/terminal_driver.h>
+
 namespace tui::picker {
 
 namespace {
@@ -33,16 +35,23 @@ void RestoreSignals() {
     }
 }
 
-// Async-signal-safe: erases the line, then the signal goes to the action there was before.
-void OnEndSignal(int Signal) {
+// Async-signal-safe: erases the line while it shows; the terminal's restore on a fatal error
+// (out of memory on any thread) runs it too, before the error's line is written.
+void EraseShown() {
     const int Fd = ShownOn.exchange(-1);
     if (Fd >= 0) WriteAll(Fd, Erase);
+}
+
+// Async-signal-safe: erases the line, then the signal goes to the action there was before.
+void OnEndSignal(int Signal) {
+    EraseShown();
     RestoreSignals();
     ::raise(Signal);
 }
 
 void CatchSignals(int Fd) {
     ShownOn = Fd;
+    SetAfterRestoreHook(EraseShown);
     struct sigaction Action {};
     Action.sa_handler = OnEndSignal;
     sigemptyset(&Action.sa_mask);
@@ -55,6 +64,7 @@ void CatchSignals(int Fd) {
 
 void ReleaseSignals() {
     ShownOn = -1;
+    SetAfterRestoreHook(nullptr);
     RestoreSignals();
 }
 

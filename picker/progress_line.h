@@ -12,7 +12,8 @@ namespace tui::picker {
 // Writes nothing until DelayMs have passed since construction; then, at most every
 // TickMs, "picklist: reading ... N items" over itself on /dev/tty. Finish (also run by the
 // destructor) erases it; so does a SIGINT, SIGTERM, SIGHUP or SIGQUIT while it shows, before
-// the signal goes on to the action that was in force. Without a terminal it stays silent. One
+// the signal goes on to the action that was in force, and so does RestoreTerminal (the fatal
+// way out), as the after-restore hook while it shows. Without a terminal it stays silent. One
 // at a time.
 class TProgressLine {
 public:

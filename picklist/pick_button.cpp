@@ -42,10 +42,11 @@ int PlaceSpan(int At, int& Len, const TAxisRule& Rule, int Screen, int Limit) {
     return std::clamp((Centre - Len) / 2, 0, Limit - Len);
 }
 
-// The widest Text, or of an empty list the note that it shows in place of its items.
+// The widest Text, or note that the list shows: in place of its items when it has none, after
+// them when they stop short.
 int LongestTextOf(const TCollection& List) {
     const auto* Picks = dynamic_cast<const TPickCollection*>(&List);
-    int Longest = Picks && List.Count == 0 ? TextWidth(Picks->EmptyNote) : 0;
+    int Longest = !Picks ? 0 : TextWidth(List.Count == 0 ? Picks->EmptyNote : Picks->EndNote);
     List.ForEach([&Longest](void* P) {
         Longest = std::max(Longest, TextWidth(StrView(static_cast<PPickItem>(P)->Text)));
     });

@@ -52,10 +52,11 @@ concept PickListBuilder = std::is_invocable_r_v<std::unique_ptr<TPickCollection>
 // Activated by a click with any mouse button, or by Up while Link is its owner's selected
 // view (seen in the post-process phase, after the input line left it): calls Build, when
 // set, else Source.Builder for a fresh collection, runs a TPickDialog with it on the desktop just
-// below Link (wide enough for the EmptyNote of an empty TPickCollection), and on a choice keeps a
-// deep copy of the chosen item and writes its Value, cut to Link's MaxLen bytes between characters,
-// into Link with all of it selected. An activation always clears the event, also when there is no
-// Builder, the Builder returns null, the list is empty or the dialog is cancelled.
+// below Link (wide enough for the EmptyNote of an empty TPickCollection, and for the EndNote of
+// another), and on a choice keeps a deep copy of the chosen item and writes its Value, cut to
+// Link's MaxLen bytes between characters, into Link with all of it selected. An activation always
+// clears the event, also when there is no Builder, the Builder returns null, the list is empty or
+// the dialog is cancelled.
 //
 // Palette: 1 arrow and sides (dialog entry 22, history arrow), 2 highlight (entry 23, history
 // sides).

@@ -76,6 +76,37 @@ void PrintStr(std::ostream& Os, const char* P) {
     Os << '"';
 }
 
+// std::merge of [A, AEnd) and [B, BEnd) into Out, an item of B after the equal ones of A,
+// with the items a little ahead on both sides fetched meanwhile: sorted items lie in no order
+// in memory, and a merge that waits for each of them waits most of its time. Each item of B
+// goes to Placed as well, while it is at hand.
+template <class TBefore, class TPlaced>
+void MergeAhead(void* const* A, void* const* AEnd, void* const* B, void* const* BEnd, void** Out,
+                TBefore Before, TPlaced Placed) {
+    constexpr ptrdiff_t Ahead = 16;
+    const auto Fetch = [](const void* Item) {
+        PrefetchPickItem(static_cast<const TPickItem*>(Item));
+    };
+    std::for_each(A, std::min(A + Ahead, AEnd), Fetch);
+    std::for_each(B, std::min(B + Ahead, BEnd), Fetch);
+    while (A < AEnd && B < BEnd) {
+        if (Before(*B, *A)) {
+            if (B + Ahead < BEnd) Fetch(B[Ahead]);
+            Placed(*B);
+            *Out++ = *B++;
+        } else {
+            if (A + Ahead < AEnd) Fetch(A[Ahead]);
+            *Out++ = *A++;
+        }
+    }
+    Out = std::copy(A, AEnd, Out);
+    for (; B < BEnd; ++B) {
+        if (B + Ahead < BEnd) Fetch(B[Ahead]);
+        Placed(*B);
+        *Out++ = *B;
+    }
+}
+
 template <class TValues>
 std::unique_ptr<TPickCollection> MakeList(const TValues& Values, std::string_view TextPrefix) {
     auto List = std::make_unique<TPickCollection>(std::max<int>(int(Values.size()), 1), 16);
@@ -243,35 +274,38 @@ int TPickCollection::MergeSortedItems(std::vector<PPickItem> NewItems, int Index
     };
     // The blanks, when known, stay known: the new items can only lower them.
     const bool KnownBlanks = BlanksKnown && BlanksChanges == Changes;
-    size_t NewBlanks = Count > 0 ? Blanks : MaxStrLen;
-    for (size_t I = 0; KnownBlanks && I < NewItems.size(); ++I) {
-        NewBlanks = std::min(NewBlanks, LeadingBlanks(StrView(NewItems[I]->Text)));
-    }
+    const size_t OldBlanks = Count > 0 ? Blanks : MaxStrLen;
     const size_t Total = size_t(Count) + NewItems.size();
     if (Total > size_t(INT_MAX)) throw std::overflow_error("collection too large");
-    auto Merged = std::make_unique<void*[]>(std::max<size_t>(Total, 1));
+    auto Merged = std::make_unique_for_overwrite<void*[]>(std::max<size_t>(Total, 1));
     void** const Old = Items.get();
     void* const* const New = reinterpret_cast<void* const*>(NewItems.data());
     // Slice S takes the old items [OldAt[S], OldAt[S + 1]) and the new ones that sort before
     // the first old item of the next slice; a new item equal to an old one goes after it.
+    // Into an empty collection the new items go in even slices.
     constexpr size_t MinSlice = 1 << 16;
-    const size_t Slices =
-        Pool && Count > 0 ? std::clamp<size_t>(Total / MinSlice, 1,
-                                               std::min<size_t>(Pool->MaxWorkers(), size_t(Count)))
-                          : 1;
+    const size_t Slices = Pool ? std::clamp<size_t>(Total / MinSlice, 1, Pool->MaxWorkers()) : 1;
     std::vector<size_t> OldAt(Slices + 1), NewAt(Slices + 1);
     for (size_t S = 0; S <= Slices; ++S) {
         OldAt[S] = size_t(Count) * S / Slices;
         NewAt[S] =
-            S == 0 ? 0
-            : S == Slices
-                ? NewItems.size()
+            S == 0        ? 0
+            : S == Slices ? NewItems.size()
+            : Count == 0
+                ? NewItems.size() * S / Slices
                 : size_t(std::lower_bound(New, New + NewItems.size(), Old[OldAt[S]], Before) - New);
     }
+    std::vector<size_t> SliceBlanks(Slices, MaxStrLen);
     auto MergeSlice = [&](size_t S) {
-        std::merge(Old + OldAt[S], Old + OldAt[S + 1], New + NewAt[S], New + NewAt[S + 1],
-                   Merged.get() + OldAt[S] + NewAt[S],
-                   [&Before](const void* A, const void* B) { return Before(A, B); });
+        size_t& Least = SliceBlanks[S];
+        MergeAhead(Old + OldAt[S], Old + OldAt[S + 1], New + NewAt[S], New + NewAt[S + 1],
+                   Merged.get() + OldAt[S] + NewAt[S], Before, [&](const void* Item) {
+                       if (KnownBlanks && Least > 0) {
+                           Least = std::min(
+                               Least,
+                               LeadingBlanks(StrView(static_cast<const TPickItem*>(Item)->Text)));
+                       }
+                   });
     };
     if (Slices > 1) {
         Pool->ForEach(Slices, unsigned(Slices), MergeSlice);
@@ -286,7 +320,11 @@ int TPickCollection::MergeSortedItems(std::vector<PPickItem> NewItems, int Index
     Limit = int(std::max<size_t>(Total, 1));
     Count = int(Total);
     ++Changes;
-    if (KnownBlanks) NoteSharedBlanks(Total > 0 ? NewBlanks : 0);
+    if (KnownBlanks) {
+        const size_t NewBlanks =
+            std::min(OldBlanks, *std::min_element(SliceBlanks.begin(), SliceBlanks.end()));
+        NoteSharedBlanks(Total > 0 ? NewBlanks : 0);
+    }
     return Moved;
 }
 

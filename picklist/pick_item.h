@@ -47,6 +47,13 @@ TUI_API void CopyPickItem(TPickItem& Dest, const TPickItem& Source);
 
 TUI_API std::ostream& operator<<(std::ostream& Os, const TPickItem& Item);
 
+// Starts fetching the record of Item and the first bytes of a Text that follows it in its
+// block, for a pass over items that lie in no order in memory.
+inline void PrefetchPickItem(const TPickItem* Item) {
+    __builtin_prefetch(Item);
+    __builtin_prefetch(reinterpret_cast<const char*>(Item) + 64);
+}
+
 class TPickCollection;
 using PPickCollection = TPickCollection*;
 
@@ -90,6 +97,9 @@ public:
     // Why the collection has no items (a folder that cannot be read, say), shown by a pick
     // list box in place of "<empty>"; empty for the usual text.
     std::string EmptyNote;
+    // Why the items stop short of the whole (a folder that could not be read to the end),
+    // shown by a pick list box after its last item; empty when they do not.
+    std::string EndNote;
 
 private:
     size_t Blanks = 0;

@@ -100,6 +100,11 @@ std::string TPickListBox::EmptyText() {
     return Picks && !Picks->EmptyNote.empty() ? Picks->EmptyNote : TSortedListBox::EmptyText();
 }
 
+std::string TPickListBox::EndText() {
+    const auto* Picks = dynamic_cast<PPickCollection>(List);
+    return Picks ? Picks->EndNote : std::string();
+}
+
 bool TPickListBox::IsSelected(int Item) {
     return Item == Focused || ItemAt(Item)->Selected;
 }
@@ -151,12 +156,18 @@ void TPickListBox::NewList(PCollection AList) {
     Narrow(0);
 }
 
-void TPickListBox::ChangeList(const std::function<int(int Focused)>& Change) {
+void TPickListBox::ChangeList(const std::function<int(int Focused)>& Change,
+                              std::optional<int32_t> AddedMarks) {
     if (!List) return;
     if (Run) Run->Cancel();
     Pending = false;
     const int Index = Change(List->Count > 0 ? FocusedListIndex() : -1);
-    SurveyList();
+    if (AddedMarks) {
+        Marked += *AddedMarks;
+        FilterSkip = SearchPrefix().size();
+    } else {
+        SurveyList();
+    }
     Narrow(std::max(Index, 0));
 }
 

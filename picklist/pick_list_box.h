@@ -72,6 +72,8 @@ public:
     std::string GetText(int Item, int MaxLen) override;
     // The collection's EmptyNote when it has one, else the list viewer's text.
     std::string EmptyText() override;
+    // The collection's EndNote.
+    std::string EndText() override;
     // The focused item, and every marked one.
     bool IsSelected(int Item) override;
     // Upper-cases S (a..z) in place and returns the address of this list box's key slot, a
@@ -105,8 +107,10 @@ public:
     // Changes the list: Change gets the list index of the focused item (-1: none) and returns
     // its index after the change (-1: gone). The items are then narrowed by the filter anew,
     // the marks counted, the focus kept on the same item. The matching under way, which reads
-    // the list, ends first.
-    void ChangeList(const std::function<int(int Focused)>& Change);
+    // the list, ends first. With AddedMarks the change only added items, that many of them
+    // marked, and the marks are not counted again.
+    void ChangeList(const std::function<int(int Focused)>& Change,
+                    std::optional<int32_t> AddedMarks = std::nullopt);
     // Whether a filter's matching is still under way.
     bool FilterPending() const { return Pending; }
     // Shows the results of the matching that have come, and redraws when there were any;

@@ -1,5 +1,7 @@
 // The comparisons of TTextOrder: bytes, case folded, and with numbers.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <picklist/picklist/text_order.h>
 
@@ -19,9 +21,20 @@ int CompareBytes(std::string_view A, std::string_view B) {
     return Sign(A.compare(B));
 }
 
+uint64_t EightBytesAt(std::string_view S, size_t At) {
+    uint64_t Bytes;
+    std::memcpy(&Bytes, S.data() + At, sizeof(Bytes));
+    return Bytes;
+}
+
+// Bytes equal as they are are equal folded: the texts are compared folded only where their
+// bytes differ, after skipping what they share eight bytes at a time.
 int CompareFolded(std::string_view A, std::string_view B) {
     const size_t N = std::min(A.size(), B.size());
-    for (size_t I = 0; I < N; ++I) {
+    for (size_t I = 0;; ++I) {
+        while (I + 8 <= N && EightBytesAt(A, I) == EightBytesAt(B, I)) I += 8;
+        while (I < N && A[I] == B[I]) ++I;
+        if (I == N) break;
         const auto CA = uint8_t(Fold(A[I])), CB = uint8_t(Fold(B[I]));
         if (CA != CB) return CA < CB ? -1 : 1;
     }

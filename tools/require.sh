@@ -64,18 +64,23 @@ jobs() {
     fi
 }
 
-# without_warnings COMMAND...: runs the command (a configure or a build) and fails when it
-# fails or when its output holds a warning of the compiler, the linker or CMake; the output
-# shows only then.
+# without_warnings [--shown] COMMAND...: runs the command (a configure or a build) and fails
+# when it fails or when its output holds a warning of the compiler, the linker or CMake; the
+# output shows only then, or as it comes with --shown.
 without_warnings() {
-    local log status=0
+    local log status=0 shown=false
+    [ "$1" = --shown ] && { shown=true; shift; }
     log=$(mktemp)
-    "$@" >"$log" 2>&1 || status=$?
+    if $shown; then
+        "$@" 2>&1 | tee "$log" || status=${PIPESTATUS[0]}
+    else
+        "$@" >"$log" 2>&1 || status=$?
+    fi
     if grep -qiE 'warning:|CMake Warning' "$log"; then
-        cat "$log"
+        $shown || cat "$log"
         echo "warnings above, from: $*" >&2
         status=1
-    elif [ "$status" != 0 ]; then
+    elif [ "$status" != 0 ] && ! $shown; then
         cat "$log"
     fi
     rm -f "$log"

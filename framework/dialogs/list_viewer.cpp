@@ -49,6 +49,11 @@ void TListViewer::Draw() {
     const int TextWidth = std::max(Width - 2, 0);
     const int Indent = HScrollBar ? std::max(HScrollBar->Value, 0) : 0;
     SetCursor(1, 0);
+    // The cell after the last item, when it is on screen and has a text.
+    const int64_t AfterLast = int64_t(Range) - TopItem;
+    const std::string End = Range > 0 && AfterLast < int64_t(PageSize()) ? EndText() : "";
+    const int EndX = End.empty() ? 0 : int(AfterLast / Rows()) * Width + 1;
+    const int EndY = End.empty() ? -1 : int(AfterLast % Rows());
     TDrawBuffer B;
     for (int Y = 0; Y < Size.Y; ++Y) {
         B.MoveChar(0, ' ', Normal, Size.X);
@@ -68,6 +73,8 @@ void TListViewer::Draw() {
             B.MoveChar(X + Width - 1, DividerChar, Divider, 1);
         }
         if (Range == 0 && Y == 0) B.MoveStr(1, EmptyText(), Normal, std::max(Size.X - 2, 0));
+        if (Y == EndY && EndX < Size.X)
+            B.MoveStr(EndX, End, Normal, std::max(Size.X - EndX - 1, 0));
         WriteLine(0, Y, Size.X, 1, B);
     }
 }
@@ -121,6 +128,10 @@ std::string TListViewer::EmptyText() {
     return std::string(NoItemsText);
 }
 
+std::string TListViewer::EndText() {
+    return {};
+}
+
 bool TListViewer::IsSelected(int Item) {
     return Item == Focused;
 }
@@ -129,10 +140,12 @@ void TListViewer::FocusItem(int Item) {
     Focused = Item;
     if (VScrollBar) VScrollBar->SetValue(Item);
     const int Row = Rows();
+    // The last item comes into view with the end text after it.
+    const int Shown = Item == Range - 1 && !EndText().empty() ? Item + 1 : Item;
     if (Item < TopItem) {
         TopItem = TopFor(Item);
-    } else if (int64_t(Item) >= int64_t(TopItem) + PageSize()) {
-        TopItem = NumCols == 1 ? Item - Row + 1 : Item - Item % Row - Row * (NumCols - 1);
+    } else if (int64_t(Shown) >= int64_t(TopItem) + PageSize()) {
+        TopItem = NumCols == 1 ? Shown - Row + 1 : Shown - Shown % Row - Row * (NumCols - 1);
     }
     DrawView();
 }

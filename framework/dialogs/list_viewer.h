@@ -34,6 +34,10 @@ public:
     virtual std::string GetText(int Item, int MaxLen);
     // What the first row shows, across the columns, while Range is 0: "<empty>".
     virtual std::string EmptyText();
+    // What the cell after the last item shows, when it is on screen, from there to the right
+    // edge (the cells to its right hold no items either); focusing the last item scrolls it
+    // into view. Nothing here.
+    virtual std::string EndText();
     // Items for which this holds are drawn in the selected colour; by default the focused one.
     virtual bool IsSelected(int Item);
     // Makes Item (0 <= Item < Range) the focused item: scrolls it into view, sets the

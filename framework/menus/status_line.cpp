@@ -33,7 +33,7 @@ TStatusLine::~TStatusLine() {
 }
 
 void TStatusLine::Draw() {
-    DrawSelect(nullptr);
+    DrawSelect(Pressed);
 }
 
 TPalette TStatusLine::GetPalette() const {
@@ -73,6 +73,7 @@ void TStatusLine::Update() {
 }
 
 void TStatusLine::DrawSelect(PStatusItem Selected) {
+    Pressed = Selected;
     TDrawBuffer B;
     B.MoveChar(0, ' ', uint8_t(GetColor(1)), Size.X);
     ForEachShown(Items, Size.X, [&](PStatusItem P, int X, int W) {

@@ -32,6 +32,7 @@ public:
     PStatusItem Items = nullptr;  // the keys of the definition in force
 
 private:
+    // Draws the keys with Selected (null: none) highlighted and keeps it for later redraws.
     void DrawSelect(PStatusItem Selected);
     void TrackMouse(TEvent& Event);
     void FindItems(uint16_t Ctx);
@@ -39,6 +40,7 @@ private:
     uint16_t CurrentHelpCtx();
 
     uint16_t ShownCtx = hcNoContext;
+    PStatusItem Pressed = nullptr;  // the key under the held button while a click is tracked
 };
 using PStatusLine = TStatusLine*;
 

@@ -68,14 +68,33 @@ struct TBatch {
 };
 using PBatch = std::unique_ptr<TBatch>;
 
-// Up to Size visible names that may be ordinary files; More turns false at the end.
-PBatch ReadBatch(DIR* Dir, size_t Size, bool& More) {
+// The names of a directory, read a batch at a time, and the error that ended them, if any.
+class TNameReader {
+public:
+    explicit TNameReader(DIR* ADir) : Dir(ADir) {}
+
+    // Up to Size visible names that may be ordinary files; none once More is false.
+    PBatch ReadBatch(size_t Size);
+    bool More() const { return !Ended; }
+    // Why the names ended early (an errno value); 0 when they ended at the end.
+    int Error() const { return ReadError; }
+    int Fd() const { return ::dirfd(Dir); }
+
+private:
+    DIR* const Dir;
+    bool Ended = false;
+    int ReadError = 0;
+};
+
+PBatch TNameReader::ReadBatch(size_t Size) {
     auto Batch = std::make_unique<TBatch>();
     Batch->Files.reserve(Size);
-    while (Batch->Files.size() < Size) {
+    while (!Ended && Batch->Files.size() < Size) {
+        errno = 0;  // readdir says the end and an error alike with null, an error in errno
         const dirent* Entry = ::readdir(Dir);
         if (Entry == nullptr) {
-            More = false;
+            Ended = true;
+            ReadError = errno;
             break;
         }
         if (Entry->d_name[0] == '.' || SurelyNotFile(Entry->d_type)) continue;
@@ -178,21 +197,22 @@ private:
 };
 
 // The listing with every call on the caller's thread.
-bool ListAlone(DIR* Dir, size_t BatchSize, const TFileBatchSink& Take, const TFileBatchWork& Work) {
+bool ListAlone(TNameReader& Names, size_t BatchSize, const TFileBatchSink& Take,
+               const TFileBatchWork& Work) {
     const std::atomic<bool> Never = false;
-    for (bool More = true; More;) {
-        PBatch Batch = ReadBatch(Dir, BatchSize, More);
+    while (Names.More()) {
+        PBatch Batch = Names.ReadBatch(BatchSize);
         if (Batch->Files.empty()) continue;
-        DescribeBatch(::dirfd(Dir), *Batch, Never);
+        DescribeBatch(Names.Fd(), *Batch, Never);
         if (Work) Work(Batch->Files);
         if (!Take(Batch->Files)) return false;
     }
     return true;
 }
 
-bool ListPooled(DIR* Dir, const TListingPlan& Plan, size_t BatchSize, const TFileBatchSink& Take,
-                const TFileBatchWork& Work) {
-    TStatPool Pool(::dirfd(Dir), Plan.Threads, Work);
+bool ListPooled(TNameReader& Names, const TListingPlan& Plan, size_t BatchSize,
+                const TFileBatchSink& Take, const TFileBatchWork& Work) {
+    TStatPool Pool(Names.Fd(), Plan.Threads, Work);
     auto TakeNext = [&Pool, &Take] {
         PBatch Next = Pool.TakeNext();
         return Take(Next ? std::span<const TFileEntry>(Next->Files)
@@ -201,8 +221,8 @@ bool ListPooled(DIR* Dir, const TListingPlan& Plan, size_t BatchSize, const TFil
     // The names read ahead of the threads that describe them stay this few batches, so that
     // threads that get little time (a busy machine) do not leave the whole folder in memory.
     const size_t MostAhead = 4 * size_t(Plan.Threads + 1);
-    for (bool More = true; More;) {
-        PBatch Batch = ReadBatch(Dir, BatchSize, More);
+    while (Names.More()) {
+        PBatch Batch = Names.ReadBatch(BatchSize);
         if (!Batch->Files.empty()) Pool.Queue(std::move(Batch));
         while (PBatch Ready = Pool.TakeReady()) {
             if (!Take(Ready->Files)) return false;
@@ -231,9 +251,11 @@ TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink
     TDirHandle Dir(::opendir("."));
     if (!Dir) return {TListingStatus::Unreadable, errno};
     const size_t BatchSize = std::max<size_t>(Plan.BatchSize, 1);
-    return FinishedOrStopped(Plan.Threads <= 0
-                                 ? ListAlone(Dir.get(), BatchSize, Take, Work)
-                                 : ListPooled(Dir.get(), Plan, BatchSize, Take, Work));
+    TNameReader Names(Dir.get());
+    const bool Finished = Plan.Threads <= 0 ? ListAlone(Names, BatchSize, Take, Work)
+                                            : ListPooled(Names, Plan, BatchSize, Take, Work);
+    if (Finished && Names.Error() != 0) return {TListingStatus::Incomplete, Names.Error()};
+    return FinishedOrStopped(Finished);
 }
 
 }  // namespace tui

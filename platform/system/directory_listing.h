@@ -29,11 +29,14 @@ using TFileBatchSink = std::function<bool(std::span<const TFileEntry> Batch)>;
 // Batches come to it in no particular order, on several threads at once.
 using TFileBatchWork = std::function<void(std::span<TFileEntry> Batch)>;
 
-// How a listing ended.
-enum class TListingStatus { Finished, Stopped, Unreadable };
+// How a listing ended. Incomplete: a read error ended it early, the files handed on being
+// only those read before it.
+enum class TListingStatus { Finished, Stopped, Unreadable, Incomplete };
 struct TListingResult {
     TListingStatus Status = TListingStatus::Finished;  // Stopped: Take returned false
-    int Error = 0;  // Unreadable: why the directory could not be opened, an errno value
+    // Unreadable: why the directory could not be opened; Incomplete: why it could not be read
+    // to the end; an errno value.
+    int Error = 0;
 };
 
 // The end of a listing of a directory that could be read: Stopped unless Finished.
@@ -57,7 +60,7 @@ TUI_API TListingPlan MachineListingPlan();
 constexpr int MaxListingThreads = 7;
 
 // The real listing of the current directory under Plan, each batch through Work (when given)
-// and then to Take.
+// and then to Take. After a read error the batches read before it are still handed on.
 TUI_API TListingResult ListDirectoryFiles(const TListingPlan& Plan, const TFileBatchSink& Take,
                                           const TFileBatchWork& Work = {});
 

@@ -46,6 +46,24 @@ bool IsPlain(std::string_view Text) {
                        [](char C) { return C >= 0x20 && C < 0x7F && C != '\\'; });
 }
 
+bool IsPrintableAscii(std::string_view Text) {
+    return std::all_of(Text.begin(), Text.end(), [](char C) { return C >= 0x20 && C < 0x7F; });
+}
+
+// Printable ASCII with its backslashes doubled: its escaped form, each character its own
+// cluster.
+std::string DoubledBackslashes(std::string_view Text) {
+    std::string Out;
+    Out.reserve(Text.size() + 8);
+    for (size_t At = 0; At < Text.size();) {
+        const size_t Slash = std::min(Text.find('\\', At), Text.size());
+        Out.append(Text.substr(At, Slash - At));
+        if (Slash < Text.size()) Out += "\\\\";
+        At = Slash + 1;
+    }
+    return Out;
+}
+
 void AppendHex(std::string& Out, uint32_t Value, int MinDigits) {
     char Digits[8];
     int Count = 0;
@@ -159,6 +177,7 @@ size_t EscapeLength(std::string_view Text) {
 std::string EscapedText(std::string_view Text, TEscapePolicy Policy) {
     if (Policy == TEscapePolicy::Symbols) return DisplayText(Text);
     if (IsPlain(Text)) return std::string(Text);
+    if (IsPrintableAscii(Text)) return DoubledBackslashes(Text);
     std::string Escaped = EscapeHidden(Text);
     // An escape could leave a neighbour without what it joined, so until nothing is left.
     while (EscapeUnshowable(Escaped)) {

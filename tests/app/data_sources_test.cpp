@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -282,6 +283,38 @@ public:
     }
     std::vector<TFileEntry> Files;
 };
+
+// A listing that a read error ended: the files read before it are listed, and the note says
+// that the rest is missing, after them or, with none, in their place.
+TEST(FileListFromServicesTest, AListingCutShortByAnErrorKeepsItsFilesAndSaysWhy) {
+    class TCutShort : public TFakeListing {
+    public:
+        TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
+            if (!HandOn(Files, Take, Work)) return FinishedOrStopped(false);
+            return {TListingStatus::Incomplete, EIO};
+        }
+    };
+    const std::string Note = "cannot read all of this folder: Input/output error";
+    const struct {
+        std::vector<TFileEntry> Files;
+        std::vector<std::string> Texts;
+        std::string EmptyNote, EndNote;
+    } Cases[] = {
+        {{{"B.TXT"}, {"A.TXT"}}, {" A.TXT", " B.TXT"}, "", Note},
+        {{}, {}, Note, ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Files.size());
+        TCutShort Listing;
+        Listing.Files = C.Files;
+        TScopedOsServices Use(Listing);
+        TListPtr List(BuildFileList());
+        ASSERT_NE(List, nullptr);
+        EXPECT_EQ(Texts(*List), C.Texts);
+        EXPECT_EQ(static_cast<TPickCollection&>(*List).EmptyNote, C.EmptyNote);
+        EXPECT_EQ(static_cast<TPickCollection&>(*List).EndNote, C.EndNote);
+    }
+}
 
 TEST(FileListFromServicesTest, EntriesWithTheDirectoryBitAreSkipped) {
     TFakeListing Listing;

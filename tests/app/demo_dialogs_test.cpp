@@ -45,6 +45,10 @@ const std::vector<TFileEntry> SevenFiles = {
 class TFakeOs : public TOsServices {
 public:
     TListingResult ListFiles(const TFileBatchSink& Take, const TFileBatchWork& Work) override {
+        if (CutShort) {
+            if (!HandOn(Files, Take, Work)) return FinishedOrStopped(false);
+            return {TListingStatus::Incomplete, Error};
+        }
         if (Error != 0) return {TListingStatus::Unreadable, Error};
         if (!BeforeBatch) return Ended(HandOn(Files, Take, Work));
         for (size_t I = 0; I < Files.size(); I += SlowBatch) {
@@ -64,7 +68,8 @@ public:
     }
 
     std::vector<TFileEntry> Files = SevenFiles;
-    int Error = 0;  // non-zero: the directory cannot be read, for this reason
+    int Error = 0;          // non-zero: the directory cannot be read, for this reason
+    bool CutShort = false;  // with Error: the Files are read, then the error ends the listing
     std::function<void(int)> BeforeBatch;
     std::function<bool()> Pause;
     std::function<void()> AfterListing;
@@ -320,12 +325,14 @@ TEST_F(DemoDialogsTest, AFolderThatCannotBeReadSaysSoInPlaceOfTheItems) {
     const struct {
         const char* Name;
         int Error;
+        bool CutShort;
         std::vector<TFileEntry> Files;
         std::string Row;  // the list's first row, between its frame's sides
     } Folders[] = {
-        {"unreadable", EACCES, SevenFiles, "cannot read this folder: Permission denied"},
-        {"gone", ENOENT, {}, "cannot read this folder: No such file or directory"},
-        {"empty", 0, {}, "<empty>"},
+        {"unreadable", EACCES, false, SevenFiles, "cannot read this folder: Permission denied"},
+        {"gone", ENOENT, false, {}, "cannot read this folder: No such file or directory"},
+        {"empty", 0, false, {}, "<empty>"},
+        {"cut short", EIO, true, {}, "cannot read all of this folder: Input/output error"},
     };
     // Test1's file button and Test2. Once the list shows, Enter is tried on it (it takes
     // nothing), then OK. No fallback key: it could close the dialog before its first idle pass.
@@ -343,6 +350,7 @@ TEST_F(DemoDialogsTest, AFolderThatCannotBeReadSaysSoInPlaceOfTheItems) {
         for (const auto& L : Lists) {
             SCOPED_TRACE(testing::Message() << F.Name << ", " << L.Name);
             Fake.Error = F.Error;
+            Fake.CutShort = F.CutShort;
             Fake.Files = F.Files;
             std::vector<std::string> Rows;
             T.App->OnIdle = [&] {

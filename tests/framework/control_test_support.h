@@ -83,7 +83,11 @@ private:
 // Restores the command set that a test changes.
 class TCommandsGuard {
 public:
-    ~TCommandsGuard() { TView::SetCommands(Saved); }
+    // The restore is no news for the program of a later test: the change is not left pending.
+    ~TCommandsGuard() {
+        TView::SetCommands(Saved);
+        TView::TakeCommandSetChanged();
+    }
 
 private:
     TCommandSet Saved = TView::GetCommands();

@@ -134,6 +134,7 @@ TEST_F(StatusLineTest, AClickIssuesTheKeyReleasedOverAndHighlightsWhilePressed) 
         std::string WhilePressed;
         T.Driver.PushMouse(TMouseRecord::Press, 3, 24);
         T.App->OnIdle = [&] {
+            StatusLine->DrawView();  // a redraw while pressed (a command set change) keeps it
             WhilePressed = T.Attrs(24).substr(0, 14);
             T.Driver.PushMouse(TMouseRecord::Move, C.Release.X, C.Release.Y);
             T.Driver.PushMouse(TMouseRecord::Release, C.Release.X, C.Release.Y);

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -329,6 +331,44 @@ TEST_F(PickRun, ItemsReadWhileTheDialogRunsKeepTheFocusAndTheMarks) {
         EXPECT_EQ(R.Dialog->ListBox->List->Count, 5);
         EXPECT_EQ(R.Dialog->Title, "picklist");
     }
+}
+
+// Once the input has ended, no merge comes while items are still being made, not even for
+// more items than the list holds; the last items made are then taken by one merge. The builder
+// has no threads: a block is made when the test waits on its pool.
+TEST_F(PickRun, AfterTheEndOneMergeTakesTheLastItemsOnceAllAreMade) {
+    TPickListBuilder Builder(TItemRules{"", false, false, {}, Options.Order},
+                             [](const std::function<void()>&) -> std::thread {
+                                 throw std::system_error(std::make_error_code(
+                                     std::errc::resource_unavailable_try_again));
+                             });
+    Builder.Add(BlockOf("delta\nalpha\ncharlie\nbravo\n"), '\n');
+    Builder.Pool().Wait();
+    std::atomic<bool> Ended = false;
+    const TReading Reading{Builder, Ended};
+    Items = TPickList{};
+    Items.List = std::make_unique<TPickCollection>(4, 4);
+    Items.List->Order = Options.Order;
+    const TPickCollection* List = Items.List.get();
+    std::vector<int> Counts;  // of the list at each idle pass after the end
+    std::function<void()> Step = [&] {
+        if (!Ended) {
+            Builder.Add(BlockOf("echo\nfoxtrot\ngolf\nhotel\nindia\n"), '\n');
+            Builder.Pool().Wait();
+            Builder.Add(BlockOf("juliet\n"), '\n');  // the last block, not made yet
+            Ended = true;
+        } else {
+            Counts.push_back(List->Count);
+            if (Counts.size() == 1) Builder.Pool().Wait();
+            if (Counts.size() == 2) Screen.Driver.FallbackKey = kbEnter;
+        }
+        Screen.App->OnIdle = Step;
+    };
+    Screen.App->OnIdle = Step;
+    const TDialogResult R = RunPickDialog(Items, Options, &Reading);
+    EXPECT_EQ(R.Outcome, TOutcome::Taken);
+    EXPECT_THAT(Counts, ElementsAre(4, 10)) << "none while juliet is made, then one for all";
+    EXPECT_EQ(R.Dialog->Title, "picklist");
 }
 
 TEST_F(PickRun, FilterKeyHints) {

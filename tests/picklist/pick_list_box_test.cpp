@@ -619,6 +619,47 @@ TEST_F(PickListBoxTest, ThreeColumnsOfCjkAndCyrillicNamesKeepTheirDividersInPlac
     for (int Y = 0; Y < 4; ++Y) EXPECT_EQ(T.Text(Origin.Y + Y, Origin.X, 38), Rows[Y]);
 }
 
+// The collection's EndNote stands in the cell after the last item, across the empty cells to
+// its right (over their dividers), while that cell is on screen.
+TEST_F(PickListBoxTest, TheEndNoteFollowsTheLastItemWhenItIsInView) {
+    Build(false, 3);  // 38 cells in three columns of 13, eight rows
+    const TPoint Origin = Box->MakeGlobal(TPoint{0, 0});
+    auto RowsWithNote = [&] {
+        std::vector<int> Rows;
+        for (int Y = 0; Y < 8; ++Y) {
+            if (T.Text(Origin.Y + Y, Origin.X, 38).find("read ends") != std::string::npos)
+                Rows.push_back(Y);
+        }
+        return Rows;
+    };
+    auto ShowWithNote = [&](int Count) {
+        std::vector<std::string> Names;
+        for (int I = 0; I < Count; ++I) Names.push_back(std::to_string(100 + I));
+        std::unique_ptr<TPickCollection> List = MakePickList(Names, " ");
+        List->EndNote = "read ends here";
+        TPickListRec Rec{List.release(), 0, false, nullptr};
+        Box->SetData(&Rec);
+        Box->DrawView();
+    };
+    ShowWithNote(10);  // the cell after the last item: the second column's third row
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{2});
+    EXPECT_EQ(T.Text(Origin.Y + 2, Origin.X, 37),
+              "  102       │ read ends here" + std::string(9, ' '));
+    EXPECT_EQ(T.Text(Origin.Y + 3, Origin.X, 26), "  103       │            │");
+
+    ShowWithNote(30);  // the last item is off screen, and the note with it
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{});
+    Box->FocusItem(29);
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{6});
+
+    ShowWithNote(24);  // the items fill the box: focusing the last one scrolls to the note
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{});
+    Box->FocusItem(22);
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{});
+    Box->FocusItem(23);
+    EXPECT_EQ(RowsWithNote(), std::vector<int>{0});
+}
+
 TEST(PickListBoxOwnership, EveryItemIsFreedOnReplaceAndDestroy) {
     const long Before = LiveBlocks();
     int FreedFirst = 0;

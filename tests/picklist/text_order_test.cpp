@@ -29,6 +29,9 @@ TEST(TextOrder, EachOrderComparesItsWay) {
         {"a1", "ab", -1, -1, -1},
         {"", "a", -1, -1, -1},
         {"\xC3\xA9", "z", 1, 1, 1},  // bytes above ASCII after it
+        // Past eight equal bytes: a difference of case alone does not decide folded
+        {"abcdefgh_Xyz_2", "abcdefgh_xyz_1", -1, 1, 1},
+        {"SRC/LIB/MAIN.CPP", "src/lib/main.cpp", -1, -1, -1},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(std::string(C.A) + " / " + C.B);

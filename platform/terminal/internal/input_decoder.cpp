@@ -590,10 +590,21 @@ void TInputDecoder::DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out)
         if (Csi.Param(1, 1) == 3) return;
         PushReportedKey(Out, Csi.Param(0), Csi.Param(1), Csi.Param(0, 1), Csi.Subs(2));
     } else if (const TNamedKey Key = LetterKey(Csi.Final); Key != TNamedKey::None) {
-        if (Csi.Final == 'R' && Csi.Param(0) > 1) return;  // a cursor position report
+        // Below row 1 a report, asked for or not.
+        if (Csi.Final == 'R' && (TakeCursorReport(Csi) || Csi.Param(0) > 1)) return;
         const uint8_t Mods = ModsOf(Csi.Param(1));
         PushKey(Out, Named(Key, Csi.Final == 'Z' ? Mods | kbShift : Mods));
     }
+}
+
+bool TInputDecoder::TakeCursorReport(const TCsi& Csi) {
+    if (Csi.Count != 2 || Csi.Param(0) < 1 || Csi.Param(1) < 1) return false;
+    if (Csi.Param(0) == 1 && CursorExpected == 0) return false;
+    CursorExpected = std::max(CursorExpected - 1, 0);
+    ++CursorCount;
+    CursorRow = Csi.Param(0);
+    CursorColumn = Csi.Param(1);
+    return true;
 }
 
 void TInputDecoder::DispatchTilde(const TCsi& Csi, std::vector<TInputRecord>& Out) {

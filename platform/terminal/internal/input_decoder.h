@@ -55,6 +55,15 @@ public:
     // The modifyOtherKeys level that the terminal reported (CSI > 4 ; level m), -1 without one.
     int OtherKeysReport() const { return OtherKeys; }
 
+    // A cursor position report (CSI row ; column R) is due: the next one on row 1, which
+    // looks like a modified F3 (CSI 1 ; modifiers R), is taken as the report. Unasked, only
+    // one below row 1 is.
+    void ExpectCursorReport() { ++CursorExpected; }
+    // How many cursor position reports came, and the 1-based place of the last one.
+    int CursorReports() const { return CursorCount; }
+    int ReportedRow() const { return CursorRow; }
+    int ReportedColumn() const { return CursorColumn; }
+
 private:
     size_t Step(std::string_view In, std::vector<TInputRecord>& Out);
     size_t StepEscape(std::string_view In, std::vector<TInputRecord>& Out);
@@ -67,6 +76,8 @@ private:
     struct TCsi;
     void DispatchCsi(const TCsi& Csi, std::vector<TInputRecord>& Out);
     void DispatchReport(const TCsi& Csi);
+    // A cursor position report, where Csi is one: taken, true.
+    bool TakeCursorReport(const TCsi& Csi);
     void EndString();
     void DispatchTilde(const TCsi& Csi, std::vector<TInputRecord>& Out);
 
@@ -87,6 +98,10 @@ private:
     size_t ModeCount = 0;
     int CursorStyle = -1;
     int OtherKeys = -1;
+    int CursorExpected = 0;
+    int CursorCount = 0;
+    int CursorRow = 0;
+    int CursorColumn = 0;
     // The first bytes of the DCS string being read, where it may be a status report.
     static constexpr size_t MaxReportString = 16;
     std::string Report;

@@ -141,6 +141,11 @@ void TScreenWriter::PlaceCursor(int X, int Y, bool Visible, bool Insert, std::st
     Cursor = TCursorState::Shown;
 }
 
+void TScreenWriter::ParkCursor(int X, int Y, std::string& Out) {
+    PlaceCursor(X, Y, false, false, Out);
+    if (X != CursorX || Y != CursorY) MoveTo(X, Y, Out);
+}
+
 void TScreenWriter::Invalidate() {
     *this = TScreenWriter(Options);
 }
@@ -244,7 +249,7 @@ void TScreenWriter::MoveTo(int X, int Y, std::string& Out) {
 // move along the row or backspaces (as far as the cursor's place is known).
 std::string TScreenWriter::MoveSequence(int X, int Y) const {
     std::string Best = "\x1b[";
-    if (X > 0 || Y > 0) AppendNumber(Best, Y + 1);
+    if (const int Row = Y + Options.TopRow; X > 0 || Row > 0) AppendNumber(Best, Row + 1);
     if (X > 0) {
         Best += ';';
         AppendNumber(Best, X + 1);

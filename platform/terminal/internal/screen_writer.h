@@ -41,6 +41,8 @@ public:
         // The 256-colour palette's entries nearest to the VGA values, which do not depend on
         // the terminal's own choice for the 16 colours; ignored with TrueColour or the console.
         bool Palette256 = false;
+        // The terminal's row that shows the frame's first: a frame below other lines.
+        int TopRow = 0;
     };
 
     TScreenWriter();
@@ -53,6 +55,11 @@ public:
     // Appends what shows the cursor at (X, Y) in the underline shape, or the block shape when
     // Insert, or hides it; only what differs from the last call.
     void PlaceCursor(int X, int Y, bool Visible, bool Insert, std::string& Out);
+    // Appends what hides the cursor and moves it to (X, Y), only what differs from the last
+    // call; Y may be negative, a row of the terminal above the frame (see TOptions::TopRow).
+    void ParkCursor(int X, int Y, std::string& Out);
+    // The frames from now on show from the terminal's row Row (see TOptions::TopRow).
+    void SetTopRow(int Row) { Options.TopRow = Row; }
     // Forgets what the terminal shows (after a suspend or resize): the next Render repaints
     // everything and sets every attribute and cursor state afresh.
     void Invalidate();

@@ -42,6 +42,9 @@ constexpr std::string_view KeyboardPush = "\x1b[>29u";
 // terminal's state, where the program ends sooner than they come.
 constexpr uint64_t AnswerWaitMs = 300;
 constexpr uint64_t EscapeTimeoutMs = 50;
+// How long the band waits, at most, for the terminal to tell where the cursor is.
+constexpr uint64_t CursorReportWaitMs = 1000;
+constexpr std::string_view CursorQuery = "\x1b[6n";
 // Without a SIGWINCH handler the size is read at least this often.
 constexpr int SizeCheckMs = 100;
 constexpr size_t ReadChunk = 4096;
@@ -62,9 +65,7 @@ struct TOwner {
     std::atomic<bool> Resumed{false};  // SIGCONT came
     std::atomic<bool> Ended{false};    // restored for good: a resume no longer re-enters
     TTerminalModes Modes;              // what the terminal reported before the start
-    // Band mode: the bytes that set the band's scroll region and origin mode; 0 long otherwise.
-    char BandRegion[32]{};
-    std::atomic<size_t> BandRegionLength{0};
+    std::atomic<bool> Band{false};     // band mode: the normal screen, no alternate one
 };
 TOwner Owner;
 std::atomic<TRestoreHook> AfterRestore{nullptr};
@@ -77,12 +78,7 @@ void SetTermios(int Fd, const termios& Mode, int When = TCSAFLUSH) {
 
 // Async-signal-safe.
 void WriteModes(int Fd) {
-    if (const size_t Band = Owner.BandRegionLength) {
-        WriteAll(Fd, TTerminalModes::BandModes());
-        WriteAll(Fd, std::string_view(Owner.BandRegion, Band));
-    } else {
-        WriteAll(Fd, TTerminalModes::ScreenModes());
-    }
+    WriteAll(Fd, Owner.Band ? TTerminalModes::BandModes() : TTerminalModes::ScreenModes());
     if (!Owner.NoMouse) WriteAll(Fd, TTerminalModes::MouseOn());
     WriteAll(Fd, TTerminalModes::KeyModes());
 }
@@ -302,6 +298,11 @@ bool ReadWindowSize(int Fd, int& Cols, int& Rows) {
     return true;
 }
 
+// The cursor to the first column of the 0-based row.
+std::string RowHome(int Row) {
+    return "\x1b[" + std::to_string(Row + 1) + "H";
+}
+
 std::string WithReason(std::string_view What, int Error) {
     return std::string(What) + ": " + std::strerror(Error);
 }
@@ -379,14 +380,22 @@ void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, 
     // Once a signal has restored the terminal for good and its handler from before let the
     // program go on, nothing more is drawn on it.
     if (!Active || !Owner.InModes || Cells.size() != size_t(Cols) * size_t(Rows())) return;
+    // After a resize nothing is drawn until the band has moved: the terminal may have moved
+    // its rows. The size is read too, for the moment before the signal comes.
+    const bool Band = Options.BandRows > 0;
+    if (Band && (Owner.Resized || !SizeIsCurrent())) return;
     if (FullRepaint) {
         Shown.clear();
         Writer.Invalidate();
         FullRepaint = false;
     }
     Output.clear();
+    Writer.SetTopRow(BandTop());
     Writer.Render(Shown, Cells, Cols, Rows(), Output);
-    Writer.PlaceCursor(CursorX, CursorY, CursorVisible, Insert, Output);
+    if (Band)
+        Writer.ParkCursor(0, ParkRow() - BandTop(), Output);
+    else
+        Writer.PlaceCursor(CursorX, CursorY, CursorVisible, Insert, Output);
     WriteAll(Tty.Get(), Output);
     Shown = Cells;
 }
@@ -450,8 +459,8 @@ void TTerminalDriver::Start(const termios& Saved) {
     Owner.Resumed = false;
     Owner.Ended = false;
     Owner.Modes.Forget();
-    Owner.Modes.SetBand(Options.BandRows > 0);
-    Owner.BandRegionLength = 0;
+    Owner.Modes.SetBand(-1, -1);
+    Owner.Band = Options.BandRows > 0;
     StartMs = NowMs();
     if (Options.Handlers) InstallHandlers();
     [[maybe_unused]] static const bool AtExit = std::atexit(LeaveModes) == 0;
@@ -461,25 +470,65 @@ void TTerminalDriver::Start(const termios& Saved) {
     // The Linux console would show the questions' final bytes as text: it is not asked.
     std::string Start(LinuxConsole ? "" : TTerminalModes::Queries(!CallsItselfScreen()));
     const bool Band = Options.BandRows > 0;
-    if (Band) {
-        // Room below the cursor's line for the band, the earlier output scrolled up as far as
-        // needed; the cursor is saved at the start of the line after it, for the exit.
-        const int Height = BandHeight();
-        Start.append("\r").append(size_t(Height), '\n');
-        Start.append("\x1b[")
-            .append(std::to_string(Height))
-            .append(
-                "A\x1b"
-                "7");
-        SetBandRegion();
-    }
+    if (Band) Start += PlaceBand();
     for (std::string_view Part :
          {Band ? TTerminalModes::BandModes() : TTerminalModes::ScreenModes(),
-          std::string_view(Owner.BandRegion, Owner.BandRegionLength), TTerminalModes::MouseOn(),
-          TTerminalModes::KeyModes(), KeyboardQuery}) {
+          TTerminalModes::MouseOn(), TTerminalModes::KeyModes(), KeyboardQuery}) {
         Start += Part;
     }
     WriteAll(Tty.Get(), Start);
+    // The device attributes asked for after the question come after its answer.
+    if (Band) FindAnchor(true);
+}
+
+std::string TTerminalDriver::PlaceBand() {
+    const int Height = BandHeight();
+    std::string Out = "\r";
+    if (Height > 1) {
+        Out.append(size_t(Height - 1), '\n');
+        Out.append("\x1b[").append(std::to_string(Height - 1)).append("A");
+    }
+    Out.append(
+        "\x1b"
+        "7");
+    AnchorKnown = false;
+    if (CursorAnswers) {
+        Out.append(CursorQuery);
+        Decoder.ExpectCursorReport();
+        AnchorReport = Decoder.CursorReports() + 1;
+    }
+    Owner.Modes.SetBand(BandTop(), -1);
+    return Out;
+}
+
+void TTerminalDriver::FindAnchor(bool OrAttributes) {
+    if (!CursorAnswers) return;
+    CursorAnswers = AwaitCursorReport(AnchorReport, OrAttributes);
+    AnchorKnown = CursorAnswers;
+    if (!AnchorKnown) return;
+    Anchor = std::clamp(Decoder.ReportedRow() - 1, 0, BandTop());
+    Owner.Modes.SetBand(BandTop(), Anchor);
+}
+
+bool TTerminalDriver::AwaitCursorReport(int Count, bool OrAttributes) {
+    const uint64_t Until = NowMs() + CursorReportWaitMs;
+    while (Decoder.CursorReports() < Count) {
+        const uint64_t Now = NowMs();
+        if ((OrAttributes && Decoder.AttributesAnswered()) || Now >= Until) return false;
+        pollfd Watched{Tty.Get(), POLLIN, 0};
+        if (::poll(&Watched, 1, int(Until - Now)) == 1) ReadInput();
+    }
+    return true;
+}
+
+bool TTerminalDriver::AskCursorRow(int& Row) {
+    if (!CursorAnswers) return false;
+    const int Count = Decoder.CursorReports() + 1;
+    Decoder.ExpectCursorReport();
+    WriteAll(Tty.Get(), CursorQuery);
+    CursorAnswers = AwaitCursorReport(Count, false);
+    if (CursorAnswers) Row = std::clamp(Decoder.ReportedRow() - 1, 0, RowCount - 1);
+    return CursorAnswers;
 }
 
 bool TTerminalDriver::TakeQueued(TInputRecord& Out) {
@@ -516,7 +565,12 @@ void TTerminalDriver::DrainWakeups() {
     bool Resized = Owner.Resized.exchange(false);
     bool Resumed = Owner.Resumed.exchange(false);
     if (!Resized && !Resumed) return;
-    Resized = UpdateSize() || Resized;
+    // After a stop the shell has the cursor: the band is placed anew below its line.
+    Resized = UpdateSize(!Resumed) || Resized;
+    if (Resumed && Options.BandRows > 0 && Owner.InModes) {
+        WriteAll(Tty.Get(), PlaceBand());
+        FindAnchor(false);
+    }
     FullRepaint = true;
     using enum TInputRecord::Kind;
     Queued.push_back(TInputRecord{Resized ? Resize : Redraw});
@@ -574,39 +628,65 @@ void TTerminalDriver::AdaptToGnuScreen() {
     FullRepaint = true;
 }
 
-// Reads the size again; true when it changed.
-bool TTerminalDriver::UpdateSize() {
+bool TTerminalDriver::UpdateSize(bool MoveTheBand) {
+    const int OldRows = RowCount;
+    const int OldTop = BandTop();
+    if (!TakeNewSize()) return false;
+    if (MoveTheBand && Options.BandRows > 0 && Owner.InModes) MoveBand(OldRows, OldTop);
+    return true;
+}
+
+void TTerminalDriver::MoveBand(int OldRows, int OldTop) {
+    // The cursor rests on the anchor's line, and the terminal has moved it with that line as
+    // it grew, shrank or wrapped its lines anew; all below it is the band's. A terminal that
+    // does not tell is taken to keep the rows at the bottom in place, the old band with them.
+    int From = std::max(std::min(OldRows, RowCount) - (OldRows - OldTop), 0);
+    AnchorKnown = AnchorKnown && AskCursorRow(Anchor);
+    // Resized again meanwhile: asked again, so that nothing is written for an old size.
+    while (AnchorKnown && TakeNewSize()) AnchorKnown = AskCursorRow(Anchor);
+    const int Top = BandTop();
+    std::string Out = "\x1b[0m";
+    if (AnchorKnown) {
+        // The shell's lines stay above the band: where they would be under it, they scroll up.
+        if (const int Up = Anchor - Top; Up > 0) {
+            Out.append(RowHome(RowCount - 1)).append(size_t(Up), '\n');
+            Anchor = Top;
+        }
+        From = Anchor;
+    }
+    char Clear[TTerminalModes::ClearCapacity];
+    Out.append(Clear, TTerminalModes::ClearFrom(From, Clear)).append(RowHome(ParkRow()));
+    Owner.Modes.SetBand(Top, AnchorKnown ? Anchor : -1);
+    WriteAll(Tty.Get(), Out);
+}
+
+bool TTerminalDriver::TakeNewSize() {
     int NewCols = Cols;
     int NewRows = RowCount;
     if (!ReadWindowSize(Tty.Get(), NewCols, NewRows) || (NewCols == Cols && NewRows == RowCount))
         return false;
-    const int OldRows = RowCount;
-    const int OldBand = Options.BandRows > 0 ? BandHeight() : 0;
     Cols = NewCols;
     RowCount = NewRows;
-    if (OldBand > 0 && Owner.InModes) {
-        // The terminal keeps the rows at the bottom in place as it grows or shrinks: the old
-        // band begins OldBand rows above the lower of the two bottoms. It goes, the new one
-        // takes the new bottom rows.
-        const int OldTop = std::max(std::min(OldRows, NewRows) - OldBand, 0);
-        SetBandRegion();
-        WriteAll(Tty.Get(), "\x1b[?6l\x1b[r\x1b[" + std::to_string(OldTop + 1) + "H\x1b[J" +
-                                std::string(Owner.BandRegion, Owner.BandRegionLength));
-    }
     return true;
+}
+
+bool TTerminalDriver::SizeIsCurrent() const {
+    int NowCols = Cols;
+    int NowRows = RowCount;
+    return !ReadWindowSize(Tty.Get(), NowCols, NowRows) || (NowCols == Cols && NowRows == RowCount);
+}
+
+int TTerminalDriver::ParkRow() const {
+    return AnchorKnown ? Anchor : BandTop();
+}
+
+int TTerminalDriver::BandTop() const {
+    return Options.BandRows > 0 ? RowCount - BandHeight() : 0;
 }
 
 int TTerminalDriver::BandHeight() const {
     const int Wanted = Options.BandPercent ? RowCount * Options.BandRows / 100 : Options.BandRows;
     return std::clamp(Wanted, 1, std::max(RowCount, 1));
-}
-
-void TTerminalDriver::SetBandRegion() {
-    const std::string Region = "\x1b[" + std::to_string(RowCount - BandHeight() + 1) + ";" +
-                               std::to_string(RowCount) + "r\x1b[?6h";
-    Owner.BandRegionLength = 0;
-    std::copy_n(Region.data(), std::min(Region.size(), sizeof(Owner.BandRegion)), Owner.BandRegion);
-    Owner.BandRegionLength = std::min(Region.size(), sizeof(Owner.BandRegion));
 }
 
 }  // namespace tui

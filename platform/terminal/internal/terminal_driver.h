@@ -44,9 +44,15 @@ public:
         // Band mode: the program owns only the bottom BandRows rows of the terminal (with
         // BandPercent that percentage of its rows, at least one), on the normal screen below
         // what was there, which stays; the start scrolls the earlier output up where the band
-        // needs the room, the exit clears the band and puts the cursor on the line after the
-        // one it was on. A resize moves the band to the new bottom. 0: the whole screen, on
-        // the alternate screen.
+        // needs the room, the exit clears the band and puts the cursor on the line it was on,
+        // the anchor. After a resize the band's old rows go, wherever the terminal moved
+        // them, and the band takes the new bottom rows, the earlier output scrolled up where
+        // it would be under them. The terminal's cursor stays hidden at the start of the
+        // anchor's line: terminals move it with that line as they grow, shrink or wrap lines
+        // anew, so their answer to where it is (asked at the start and after each resize and
+        // resume) is where the anchor went, and all below it is the band's. A terminal that
+        // does not answer is taken to keep its bottom rows in place, and the cursor goes back
+        // where the start saved it. 0: the whole screen, on the alternate screen.
         int BandRows = 0;
         bool BandPercent = false;
     };
@@ -91,11 +97,37 @@ private:
     // Mouse reporting off for the rest of the session (also after a resume), 16 colours, and
     // the next frame in full.
     void AdaptToGnuScreen();
-    bool UpdateSize();
+    // Reads the size again; true when it changed. In band mode the band moves with it unless
+    // MoveTheBand is false.
+    bool UpdateSize(bool MoveTheBand = true);
     int BandHeight() const;
-    // Band mode: the scroll region of the band in origin mode, kept for the signal handlers'
-    // re-entry too.
-    void SetBandRegion();
+    // The band's first row on the screen (0 in full-screen mode).
+    int BandTop() const;
+    // Band mode: the bytes that make room from the cursor's line down for the band, scrolling
+    // the earlier output up as far as needed, and that ask where the cursor then stands: the
+    // anchor, where the shell's next line goes (saved there too, for a terminal that does not
+    // tell), and where it rests.
+    std::string PlaceBand();
+    // Takes the answer about the anchor; a terminal that does not give it (or, with
+    // OrAttributes, answers the device attributes first) is not asked again.
+    void FindAnchor(bool OrAttributes);
+    // Reads input (keeping what it decodes) until the terminal's Count-th cursor position
+    // report; false after a while without it or, with OrAttributes, once the device
+    // attributes that were asked for after it are answered (a terminal answers in order).
+    bool AwaitCursorReport(int Count, bool OrAttributes);
+    // Where the terminal has the cursor now, as a 0-based row; false, Row left alone, where
+    // it does not tell.
+    bool AskCursorRow(int& Row);
+    // After a size change: the band's rows cleared where the terminal has them now and the
+    // band set at the new bottom.
+    void MoveBand(int OldRows, int OldTop);
+    // Where the hidden cursor rests in band mode: the anchor's row, or the band's first where
+    // that is unknown.
+    int ParkRow() const;
+    // Takes the terminal's size; true when it changed.
+    bool TakeNewSize();
+    // The terminal has the size last taken (or does not tell its size).
+    bool SizeIsCurrent() const;
 
     TFileDescriptor Tty;
     TFileDescriptor WakeRead;  // the self-pipe that signal handlers write to
@@ -104,10 +136,14 @@ private:
     int RowCount;
     bool LinuxConsole;  // no bright backgrounds; the shift state comes from the kernel
     TOptions Options;
-    bool Active = false;       // from Start until Shutdown
-    bool FullRepaint = true;   // the next frame goes out whole
-    uint64_t LastInputMs = 0;  // when the last byte came, to time out a held sequence
-    uint64_t StartMs = 0;      // when the questions about the terminal's state went out
+    bool CursorAnswers = true;  // the terminal answers where the cursor is
+    bool AnchorKnown = false;   // band mode: the row of the shell's next line is known
+    int Anchor = 0;             // that row
+    int AnchorReport = 0;       // the number of the cursor position report that tells it
+    bool Active = false;        // from Start until Shutdown
+    bool FullRepaint = true;    // the next frame goes out whole
+    uint64_t LastInputMs = 0;   // when the last byte came, to time out a held sequence
+    uint64_t StartMs = 0;       // when the questions about the terminal's state went out
     TInputDecoder Decoder;
     TScreenWriter Writer;
     std::vector<TScreenCell> Shown;  // the frame on the terminal, empty when unknown

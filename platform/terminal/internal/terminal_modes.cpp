@@ -36,10 +36,10 @@ bool IsSet(int State) {
 // Appends to a fixed buffer without allocating: async-signal-safe.
 class TFixedOut {
 public:
-    explicit TFixedOut(char* ABuffer) : Buffer(ABuffer) {}
+    TFixedOut(char* ABuffer, size_t ACapacity) : Buffer(ABuffer), Capacity(ACapacity) {}
     void Add(std::string_view Text) {
         for (char C : Text) {
-            if (Size < TTerminalModes::ExitCapacity) Buffer[Size++] = C;
+            if (Size < Capacity) Buffer[Size++] = C;
         }
     }
     void AddNumber(int N) {
@@ -55,6 +55,7 @@ public:
 
 private:
     char* Buffer;
+    size_t Capacity;
     size_t Size = 0;
 };
 
@@ -65,6 +66,22 @@ void AddMode(TFixedOut& Out, const TMode& Mode, int State) {
     Out.Add("\x1b[?");
     Out.AddNumber(Mode.Number);
     Out.Add(Set ? "h" : "l");
+}
+
+// The cursor to the first column of the 0-based row.
+void AddRowHome(TFixedOut& Out, int Row) {
+    Out.Add("\x1b[");
+    Out.AddNumber(Row + 1);
+    Out.Add("H");
+}
+
+void AddClearFrom(TFixedOut& Out, int Row) {
+    if (Row > 0) {
+        AddRowHome(Out, Row);
+        Out.Add("\x1b[J");
+    } else {
+        Out.Add("\x1b[1;2H\x1b[J\x1b[H\x1b[K");  // from the second column, then the first
+    }
 }
 
 }  // namespace
@@ -107,8 +124,14 @@ void TTerminalModes::Forget() {
     OtherKeys = Unknown;
 }
 
+size_t TTerminalModes::ClearFrom(int Row, char* Buffer) {
+    TFixedOut Out(Buffer, ClearCapacity);
+    AddClearFrom(Out, Row);
+    return Out.Length();
+}
+
 size_t TTerminalModes::Exit(char* Buffer, bool PopKeyboard) const {
-    TFixedOut Out(Buffer);
+    TFixedOut Out(Buffer, ExitCapacity);
     if (PopKeyboard) Out.Add("\x1b[<u");
     // modifyOtherKeys at its level before, or at the terminal's own setting.
     Out.Add("\x1b[>4");
@@ -122,12 +145,20 @@ size_t TTerminalModes::Exit(char* Buffer, bool PopKeyboard) const {
     Out.Add("\x1b[");
     Out.AddNumber(CursorStyle >= 0 ? int(CursorStyle) : 0);
     Out.Add(" q\x1b[0m");
-    // The band's top is the home of origin mode; below it is only the band.
-    Out.Add(Band ? "\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
-                   "8"
-                 : "\x1b[H\x1b[2J");
+    const int Top = BandTop;
+    if (Top >= 0) {
+        AddClearFrom(Out, Top);
+        if (const int Anchor = BandAnchor; Anchor >= 0)
+            AddRowHome(Out, Anchor);
+        else
+            Out.Add(
+                "\x1b"
+                "8");
+    } else {
+        Out.Add("\x1b[H\x1b[2J");
+    }
     for (size_t I = FirstAfterClear; I < std::size(Modes); ++I) {
-        if (Band && Modes[I].Number == 1049) continue;
+        if (Top >= 0 && Modes[I].Number == 1049) continue;
         // The alternate screen is always left, unless it was on before.
         AddMode(Out, Modes[I], Modes[I].Number == 1049 && !IsSet(States[I]) ? 2 : int(States[I]));
     }

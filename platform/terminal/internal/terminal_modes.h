@@ -41,11 +41,21 @@ public:
     void Take(const TInputDecoder& Decoder);
     // Forgets every answer (a new terminal).
     void Forget();
-    // Band mode: the program owns the bottom rows of the normal screen, a scroll region in
-    // origin mode, and the cursor was saved (DECSC) where the shell's next line goes. The exit
-    // then clears the band alone, ends the region and origin mode, puts the cursor back, and
-    // leaves the alternate screen as it is.
-    void SetBand(bool On) { Band = On; }
+    // Band mode: the program owns the bottom rows of the normal screen from the 0-based row
+    // Top, and the shell's next line goes on row Anchor, or, where that is unknown (-1),
+    // where the cursor was saved (DECSC). The exit then clears from Top down, puts the cursor
+    // on that line, and leaves the alternate screen as it is. Top -1: the whole screen.
+    void SetBand(int Top, int Anchor) {
+        BandTop = Top;
+        BandAnchor = Anchor;
+    }
+
+    // Writes into Buffer (ClearCapacity bytes) what erases the screen from the first column of
+    // the 0-based row Row down; returns the bytes. Never an erase from the home position, which
+    // GNU screen and tmux take for a clear screen and keep the screen in their history first.
+    // Async-signal-safe.
+    static constexpr size_t ClearCapacity = 32;
+    static size_t ClearFrom(int Row, char* Buffer);
 
     static constexpr size_t ExitCapacity = 320;
     // Writes into Buffer (ExitCapacity bytes) what sets everything back: the keyboard flags
@@ -58,7 +68,8 @@ private:
     std::atomic<int> States[8];  // per mode of the table, as reported (DECRPM)
     std::atomic<int> CursorStyle{Unknown};
     std::atomic<int> OtherKeys{Unknown};
-    std::atomic<bool> Band{false};
+    std::atomic<int> BandTop{-1};
+    std::atomic<int> BandAnchor{-1};
 };
 
 }  // namespace tui

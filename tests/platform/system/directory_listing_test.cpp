@@ -1,11 +1,14 @@
 // The directory listing under every plan: the same files in the same order as alone, batches
-// in order, threads only where they help, and a listing that stops when asked.
+// in order, threads only where they help, a listing that stops when asked, and one that a read
+// error ends.
 #include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -19,6 +22,31 @@
 #include <picklist/platform/system/directory_listing.h>
 
 #include "tests/support/temp_directory.h"
+
+namespace {
+
+// While a test has armed it, the readdir of this program fails with EIO after ReadsLeft more
+// entries, and records the names that it gave before; else it is the C library's.
+std::atomic<int> ReadsLeft = -1;
+std::vector<std::string> NamesRead;
+
+}  // namespace
+
+extern "C" dirent* readdir(DIR* Dir) {
+    using TReaddir = dirent* (*)(DIR*);
+    static const auto Real = reinterpret_cast<TReaddir>(::dlsym(RTLD_NEXT, "readdir"));
+    const int Left = ReadsLeft.load();
+    if (Left == 0) {
+        errno = EIO;
+        return nullptr;
+    }
+    dirent* Entry = Real(Dir);
+    if (Left > 0 && Entry != nullptr) {
+        ReadsLeft = Left - 1;
+        NamesRead.emplace_back(Entry->d_name);
+    }
+    return Entry;
+}
 
 namespace tui {
 namespace {
@@ -226,6 +254,39 @@ TEST_F(ListingTest, StopsWhenTheTakerSaysSo) {
         EXPECT_EQ(Result.Status, TListingStatus::Stopped);
         EXPECT_EQ(Batches, 3);
     }
+}
+
+// readdir failing partway: under every plan the files read before the error are handed on, in
+// order, and the listing says that it is incomplete, and why.
+TEST_F(ListingTest, AReadErrorPartwayEndsTheListingAsIncompleteWithTheFilesBeforeIt) {
+    MakeFiles("f", 100);
+    const struct {
+        int Threads;
+        size_t BatchSize;
+        int Reads;  // entries read before the error
+    } Plans[] = {{0, 1024, 0}, {0, 1024, 30}, {0, 7, 30}, {3, 7, 30}, {3, 7, 61}, {1, 1, 5}};
+    for (const auto& P : Plans) {
+        SCOPED_TRACE(testing::Message() << P.Threads << " threads, batches of " << P.BatchSize
+                                        << ", " << P.Reads << " entries read");
+        NamesRead.clear();
+        std::vector<std::string> Listed;
+        ReadsLeft = P.Reads;
+        const TListingResult Result =
+            ListDirectoryFiles({P.Threads, P.BatchSize}, [&Listed](auto Batch) {
+                for (const TFileEntry& F : Batch) Listed.push_back(F.Name);
+                return true;
+            });
+        ReadsLeft = -1;
+        EXPECT_EQ(Result.Status, TListingStatus::Incomplete);
+        EXPECT_EQ(Result.Error, EIO);
+        std::vector<std::string> Files;
+        for (const std::string& Name : NamesRead) {
+            if (Name != "." && Name != "..") Files.push_back(Name);
+        }
+        ASSERT_EQ(NamesRead.size(), size_t(P.Reads)) << "the failing readdir is the one in use";
+        EXPECT_EQ(Listed, Files);
+    }
+    EXPECT_EQ(Listing({3, 7}).size(), 100u) << "a listing without the error finishes";
 }
 
 }  // namespace

@@ -123,14 +123,21 @@ TEST(WorkerPool, HandsAWorkersExceptionToTheCaller) {
     EXPECT_NE(Thrower, Caller) << "thrown on a worker";
     EXPECT_NO_THROW(Pool.Wait()) << "handed back once";
 
+    // The indices after 100 wait for its throw, then a millisecond each: the other threads
+    // would need seconds to run them all, while the throwing one records its exception at
+    // once, however late the busy machine lets it throw.
     std::atomic<int> Ran = 0;
+    std::atomic<bool> Threw = false;
     EXPECT_THROW(Pool.ForEach(10000, 0,
                               [&](size_t I) {
                                   ++Ran;
-                                  if (I == 100) throw std::out_of_range("index 100");
-                                  // The later ones give the exception time to be seen.
-                                  if (I > 100)
-                                      std::this_thread::sleep_for(std::chrono::microseconds(50));
+                                  if (I == 100) {
+                                      Threw = true;
+                                      throw std::out_of_range("index 100");
+                                  }
+                                  if (I < 100) return;
+                                  while (!Threw) std::this_thread::yield();
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
                               }),
                  std::out_of_range);
     EXPECT_LT(Ran, 10000) << "no index starts after the exception";

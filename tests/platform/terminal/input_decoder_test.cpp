@@ -260,6 +260,22 @@ TEST(InputDecoder, ReportsTheTerminalsAnswers) {
     EXPECT_EQ(D.TerminalType(), 84);
 }
 
+// A report on row 1 is one only when asked for: unasked, CSI 1 ; 5 R is Ctrl+F3.
+TEST(InputDecoder, TakesTheCursorReportsItExpects) {
+    TInputDecoder D;
+    EXPECT_TRUE(Decode(D, "\x1b[12;40R").empty());
+    EXPECT_EQ(D.CursorReports(), 1);
+    EXPECT_EQ(D.ReportedRow(), 12);
+    EXPECT_EQ(D.ReportedColumn(), 40);
+    D.ExpectCursorReport();
+    EXPECT_TRUE(Decode(D, "\x1b[1;5R").empty());
+    EXPECT_EQ(D.CursorReports(), 2);
+    EXPECT_EQ(D.ReportedRow(), 1);
+    EXPECT_EQ(D.ReportedColumn(), 5);
+    EXPECT_EQ(Decode(D, "\x1b[1;5R"), Records{Key(kbCtrlF3, Ctrl)});
+    EXPECT_EQ(D.CursorReports(), 2);
+}
+
 // The answers about the state before the run: mode reports, the cursor style, the level of
 // modifyOtherKeys, and the device attributes that come after them all.
 TEST(InputDecoder, KeepsTheReportedStateOfTheTerminal) {

@@ -608,6 +608,28 @@ TEST(ScreenWriter, CursorSendsOnlyWhatChanged) {
     EXPECT_EQ(Place(500, 500, true, true), "\x1b[80G");
 }
 
+// A frame below other lines: its absolute moves count from the terminal's row it starts on,
+// and a parked cursor hides on the frame's first cell.
+TEST(ScreenWriter, AFrameFromALowerRowMovesWithinIt) {
+    TScreenWriter W;
+    W.SetTopRow(14);
+    std::string Out;
+    TFrame New = Blank(80, 10, BaseAttr);
+    W.Render({}, New, 80, 10, Out);
+    EXPECT_EQ(Out.substr(0, 5), "\x1b[15H");
+    Out.clear();
+    const TFrame Old = New;
+    New[3 * 80 + 40] = TScreenCell("x", BaseAttr);
+    W.Render(Old, New, 80, 10, Out);
+    EXPECT_EQ(Out, "\x1b[18;41Hx");
+    Out.clear();
+    W.ParkCursor(0, 0, Out);
+    EXPECT_EQ(Out, "\x1b[?25l\x1b[15H");
+    Out.clear();
+    W.ParkCursor(0, 0, Out);
+    EXPECT_EQ(Out, "");
+}
+
 TEST(ScreenWriter, NewSizeRepaintsFromAnAbsoluteMove) {
     // Each row erased, or written blank by blank, then a line feed or a new line to the next.
     const struct {

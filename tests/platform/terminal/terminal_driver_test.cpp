@@ -34,6 +34,7 @@
 
 #include "programs/fatal.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/vterm_screen.h"
 
 namespace tui {
 namespace {
@@ -216,6 +217,22 @@ public:
 
     void Type(const std::string& Bytes) { WriteAll(Master.Get(), Bytes); }
 
+    // Plays the terminal V: what the child sends goes into it, and its answers back, until
+    // the child reports a line, which is returned (empty after the timeout).
+    std::string RelayUntilReport(test::TVterm& V) {
+        for (int Waited = 0; Waited < WaitMs; Waited += 10) {
+            if (Relay(V, 10)) continue;
+            if (Readable(Reports.Get(), 0)) return NextReport();
+        }
+        return {};
+    }
+
+    // Relays until the child has sent nothing for a while.
+    void RelayRest(test::TVterm& V) {
+        while (Relay(V, 100)) {
+        }
+    }
+
     // What the child sent since the last match or call, waiting for the first bytes.
     std::string ReadSent() {
         char Bytes[4096];
@@ -265,6 +282,17 @@ public:
     }
 
 private:
+    // Relays what the child sent within TimeoutMs; false when it sent nothing.
+    bool Relay(test::TVterm& V, int TimeoutMs) {
+        char Bytes[4096];
+        if (!Readable(Master.Get(), TimeoutMs)) return false;
+        const ssize_t Count = ::read(Master.Get(), Bytes, sizeof(Bytes));
+        if (Count <= 0) return false;
+        V.Write(std::string_view(Bytes, size_t(Count)));
+        Type(V.TakeAnswers());
+        return true;
+    }
+
     static bool Readable(int Fd, int TimeoutMs = WaitMs) {
         pollfd Watched{Fd, POLLIN, 0};
         return ::poll(&Watched, 1, TimeoutMs) == 1;
@@ -1034,45 +1062,159 @@ TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
 }
 
-// Band mode: room made below the cursor's line and the cursor saved there, the bottom rows a
-// scroll region in origin mode without the alternate screen; a resize moves the band; the exit
-// clears the band alone and puts the cursor back.
-TEST(TerminalDriverTest, ABandOwnsTheBottomRowsAndLeavesTheRestAlone) {
-    TPtyChild Child(
-        [](int ReportFd) {
-            std::string Error;
-            TTerminalDriver::TOptions Band;
-            Band.BandRows = 40;
-            Band.BandPercent = true;
-            auto Driver = TTerminalDriver::Open(Error, Band);
-            Report(ReportFd, Driver ? "rows " + std::to_string(Driver->Rows()) : Error);
-            if (!Driver) return;
-            TInputRecord Record;
-            while (!Driver->Poll(Record, 1000) || Record.What != TInputRecord::Kind::Resize) {
+// Band mode: room made from the cursor's line down, the anchor asked for and the cursor saved
+// there, the band drawn from its first row without the alternate screen. After a resize
+// everything is cleared from the row where the terminal says the anchor went, the earlier
+// output scrolled up where the band would cover it; the exit clears from the band's first row
+// and puts the cursor on the anchor. A terminal that does not tell (it answers the device
+// attributes alone) is taken to keep its bottom rows in place, and the cursor goes back to
+// where it was saved.
+TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
+    struct TStep {
+        unsigned short Rows;
+        const char* Answer;  // to the question where the cursor is; null: none asked
+        const char* Reported;
+        const char* Sent;  // the band's move
+    };
+    const struct {
+        const char* Name;
+        TTerminalDriver::TOptions Band;
+        const char* StartAnswer;
+        const char* Start;
+        std::vector<TStep> Steps;
+        const char* Exit;
+    } Cases[] = {
+        {"answered",
+         {.BandRows = 10},
+         "\x1b[13;1R",
+         "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
+         "7\x1b[6n",
+         // 12 rows: the anchor on row 6, under the band, and so scrolled up. Then the band the
+         // whole screen, cleared from row 0 without an erase from the home position.
+         {{12, "\x1b[7;1R", "resize 80 10", "\x1b[0m\x1b[12H\n\n\n\n\x1b[3H\x1b[J\x1b[3H"},
+          {8, "\x1b[1;1R", "resize 80 8", "\x1b[0m\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[1H"}},
+         "\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[1H"},
+        {"not answered",
+         {.BandRows = 40, .BandPercent = true},
+         "\x1b[?62c",
+         "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
+         "7\x1b[6n",
+         {{20, nullptr, "resize 80 8", "\x1b[0m\x1b[11H\x1b[J\x1b[13H"}},
+         "\x1b[13H\x1b[J\x1b"
+         "8"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPtyChild Child(
+            [&Case](int ReportFd) {
+                std::string Error;
+                auto Driver = TTerminalDriver::Open(Error, Case.Band);
+                ChildDriver = Driver.get();
+                Report(ReportFd, Driver ? "rows " + std::to_string(Driver->Rows()) : Error);
+                if (Driver) EchoInput(*Driver, ReportFd);
+            },
+            {});
+        ASSERT_TRUE(Child.SawOnScreen(Case.Start));
+        ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l"));
+        // A key typed ahead of the answer is kept.
+        Child.Type(std::string("a") + Case.StartAnswer);
+        ASSERT_EQ(Child.NextReport(), "rows 10");
+        ASSERT_EQ(Child.NextReport(), "key 1e61 00");
+        for (const TStep& Step : Case.Steps) {
+            Child.Resize(80, Step.Rows);
+            if (Step.Answer != nullptr) {
+                ASSERT_TRUE(Child.SawOnScreen("\x1b[6n"));
+                Child.Type(Step.Answer);
             }
-            Report(ReportFd, "rows " + std::to_string(Driver->Rows()));
-            Driver->Shutdown();
-            Report(ReportFd, "closed");
-        },
-        {});
-    ASSERT_EQ(Child.NextReport(), "rows 10");  // 40 % of 25
-    ASSERT_TRUE(
-        Child.SawOnScreen("\r\n\n\n\n\n\n\n\n\n\n\x1b[10A\x1b"
-                          "7"));
-    ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l\x1b[16;25r\x1b[?6h"));
-    Child.Resize(80, 20);
-    ASSERT_EQ(Child.NextReport(), "rows 8");
-    EXPECT_TRUE(Child.SawOnScreen("\x1b[?6l\x1b[r\x1b[11H\x1b[J\x1b[13;20r\x1b[?6h"));
-    ASSERT_EQ(Child.NextReport(), "closed");
+            ASSERT_EQ(Child.NextReport(), Step.Reported);
+            EXPECT_TRUE(Child.SawOnScreen(Step.Sent));
+        }
+        Child.Type("q");
+        EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+        const std::string Exit = Child.ScreenSinceLastMatch();
+        EXPECT_NE(Exit.find(Case.Exit), std::string::npos) << Exit;
+        EXPECT_EQ(Exit.find("2J"), std::string::npos) << "the screen above the band is kept";
+        EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
+        EXPECT_TRUE(Child.ModesAsAtStart());
+    }
+}
+
+// Draws a band of ten rows full of B, again after each resize, until the key q.
+void FillBandUntilQ(int ReportFd) {
+    std::string Error;
+    TTerminalDriver::TOptions Band;
+    Band.BandRows = 10;
+    auto Driver = TTerminalDriver::Open(Error, Band);
+    ChildDriver = Driver.get();
+    if (!Driver) return Report(ReportFd, Error);
+    for (bool Draw = true;;) {
+        if (Draw) {
+            const size_t Cells = size_t(Driver->Columns()) * size_t(Driver->Rows());
+            Driver->Flush(std::vector<TScreenCell>(Cells, TScreenCell("B", 0x07)), 0, 0, false,
+                          false);
+            Report(ReportFd, "drawn " + std::to_string(Driver->Columns()));
+        }
+        TInputRecord Record;
+        Draw = Driver->Poll(Record, 1000) && Record.What == TInputRecord::Kind::Resize;
+        if (Record.What == TInputRecord::Kind::Key && Record.Key.KeyCode == 0x1071) return;
+    }
+}
+
+// The earlier lines that V shows, and where the command line is (-1: not shown): each whole,
+// in order and right above the command line, the band's rows the last H rows, full of B, and
+// no B elsewhere.
+std::string BandFailures(const test::TVterm& V, int H, int& Command) {
+    std::string Failures;
+    Command = -1;
+    for (int Y = 0; Y < V.Rows; ++Y) {
+        const std::string Text = V.RowText(Y);
+        const bool InBand = Y >= V.Rows - H;
+        if (Text == "$ command") Command = Y;
+        if (InBand != (Text == std::string(size_t(V.Cols), 'B')) ||
+            (!InBand && Text.find('B') != std::string::npos))
+            Failures += "row " + std::to_string(Y) + ": \"" + Text + "\"\n";
+    }
+    for (int Y = Command - 1, N = 10; Y >= 0 && N > 0; --Y, --N) {
+        if (V.RowText(Y) != "earlier " + std::to_string(N))
+            Failures +=
+                "row " + std::to_string(Y) + " should be earlier " + std::to_string(N) + "\n";
+    }
+    return Failures;
+}
+
+// The band in libvterm, an outside terminal that does not wrap lines anew: a shrink scrolls
+// the lines above the cursor off the top, a grow adds rows at the bottom, a narrower screen
+// cuts the rows. At each size the band takes the bottom rows, the earlier lines stay whole
+// above it as far as they are kept, and after the exit nothing of the band is left and the
+// cursor stands at the start of the line after the command's.
+TEST(TerminalDriverTest, ABandInAnOutsideTerminalLeavesTheEarlierLinesAndNothingOfItself) {
+    test::TVterm V(80, 30);
+    for (int N = 1; N <= 10; ++N) V.Write("earlier " + std::to_string(N) + "\r\n");
+    V.Write("$ command\r\n");
+    TPtyChild Child(FillBandUntilQ, {.Cols = 80, .Rows = 30});
+    ASSERT_EQ(Child.RelayUntilReport(V), "drawn 80");
+    int Command = -1;
+    EXPECT_EQ(BandFailures(V, 10, Command), "");
+    EXPECT_EQ(Command, 10);
+    const struct {
+        int Cols, Rows, Command;  // the command's row after the resize
+    } Sizes[] = {{80, 22, 2}, {50, 22, 2}, {80, 26, 2}};
+    for (const auto& Size : Sizes) {
+        SCOPED_TRACE(std::to_string(Size.Cols) + " x " + std::to_string(Size.Rows));
+        V.Resize(Size.Cols, Size.Rows);
+        Child.Resize(static_cast<unsigned short>(Size.Cols),
+                     static_cast<unsigned short>(Size.Rows));
+        ASSERT_EQ(Child.RelayUntilReport(V), "drawn " + std::to_string(Size.Cols));
+        EXPECT_EQ(BandFailures(V, 10, Command), "");
+        EXPECT_EQ(Command, Size.Command);
+    }
+    Child.Type("q");
     EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
-    const std::string Exit = Child.ScreenSinceLastMatch();
-    EXPECT_NE(Exit.find("\x1b[H\x1b[J\x1b[?6l\x1b[r\x1b"
-                        "8"),
-              std::string::npos)
-        << Exit;
-    EXPECT_EQ(Exit.find("2J"), std::string::npos) << "the screen above the band is kept";
-    EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
-    EXPECT_TRUE(Child.ModesAsAtStart());
+    Child.RelayRest(V);
+    EXPECT_EQ(BandFailures(V, 0, Command), "");
+    EXPECT_EQ(Command, 2);
+    EXPECT_EQ(V.Cursor().row, 3);
+    EXPECT_EQ(V.Cursor().col, 0);
 }
 
 }  // namespace
