@@ -60,18 +60,25 @@ band_at() {
         capture "$name" | tail -n 1 | grep -q "Enter Take"
 }
 
+# The prompt on the row after the job that fg shows, on the row after "$ fg".
+prompt_after_fg() {
+    local line
+    line=$(capture "$1" | grep -n '^\$ fg' | cut -d: -f1)
+    [ -n "$line" ] && [[ $(row "$1" $((line + 1))) =~ ^\$\ *$ ]]
+}
+
 band_chars_left() { capture "$1" | grep -q "picklist ═\|░\|Enter Take"; }
 
-# shell NAME KIND: a shell on an 80 x 24 terminal, in tmux itself or in GNU screen inside it,
-# with the earlier output on a cleared screen.
+# shell NAME KIND [ROWS]: a shell on an 80 x ROWS (24) terminal, in tmux itself or in GNU
+# screen inside it, with the earlier output on a cleared screen.
 shell() {
-    local name=$1 kind=$2 command i
+    local name=$1 kind=$2 rows=${3:-24} command
     command="env PS1='$ ' P=$PICKLIST O=$E2E_WORK/$name.out bash --norc --noprofile"
     if [ "$kind" = screen ]; then
         E2E_SCREENS+=("$name")
         command="SCREENDIR=$SCREENDIR screen -c /dev/null -ln -S $name $command"
     fi
-    t new-session -d -s "$name" -x 80 -y 24 "$command"
+    t new-session -d -s "$name" -x 80 -y "$rows" "$command"
     E2E_LAST=$name
     wait_until "the shell should start" screen_has "$name" '$'
     send_keys "$name" "clear; for i in 1 2 3 4 6 7 8 9 10; do echo earlier \$i; [ \$i = 4 ] && echo $LONG; done" Enter
@@ -125,16 +132,33 @@ for kind in tmux screen; do
     fi
     echo "ok: $kind: --height 10 follows resizes, keeps the earlier output, leaves no band row"
 
-    # A percentage of the rows: 40 % of 24 is 9, of 30 is 12.
+    # A percentage of the rows: 40 % of 14 is 5, of 10 is 4, of 30 is 12. On 14 rows the
+    # band starts right after the command; on 10 the earlier lines scroll up to stay above it.
     name=$kind-percent
-    shell "$name" "$kind"
+    shell "$name" "$kind" 14
     send_keys "$name" 'seq 100 | $P --height 40% >$O; echo status $?' Enter
-    wait_until "the band's frame should start 9 rows from the bottom" band_at "$name" 16
+    wait_until "the band's frame should start 5 rows from the bottom" band_at "$name" 10
+    earlier_kept "$name" 3 || fail "the earlier output should scroll up right above the band"
+    # tmux drops the band's rows below the cursor, GNU screen the top rows: the earlier lines
+    # under the new band's place scroll up.
+    resize "$name" 80 10 7
+    first=$(first_earlier "$name")
+    [ "$first" -gt 0 ] && earlier_kept "$name" "$first" ||
+        fail "at 10 rows the earlier output should be above the band"
     resize "$name" 80 30 19
     earlier_kept "$name" 1 || fail "the earlier output should stay above the taller band"
+    # Stopped, the band goes and the shell goes on below the command (the rest of its line
+    # runs); after fg the band comes back under the shell's lines, and after Esc the prompt
+    # follows them.
+    send_keys "$name" C-z
+    wait_for_text "$name" "Stopped"
+    band_chars_left "$name" && fail "a row of the band is left after the stop"
+    send_keys "$name" fg Enter
+    wait_until "after fg the band should be back" band_at "$name" 19
     send_keys "$name" Escape
-    ended "$name" 1
-    echo "ok: $kind: --height 40% takes 40 % of the rows as they change"
+    wait_until "the prompt should follow the line that fg shows" prompt_after_fg "$name"
+    band_chars_left "$name" && fail "a row of the band is left"
+    echo "ok: $kind: --height 40% takes 40 % of the rows as they change, also after a stop"
 done
 
 # GNU screen quits while tmux still shows it: without its terminal it would stay, detached.

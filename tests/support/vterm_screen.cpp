@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <picklist/platform/text/cp437.h>
 #include <picklist/platform/text/graphemes.h>
@@ -156,11 +157,36 @@ TVterm::TVterm(int ACols, int ARows) : Cols(ACols), Rows(ARows), Vt(vterm_new(AR
     vterm_set_utf8(Vt.get(), 1);
     Screen = vterm_obtain_screen(Vt.get());
     vterm_screen_reset(Screen, 1);
+    vterm_output_set_callback(
+        Vt.get(),
+        [](const char* Bytes, size_t Length, void* User) {
+            static_cast<std::string*>(User)->append(Bytes, Length);
+        },
+        &Answers);
     Write("\x1b[?7l");
 }
 
 void TVterm::Write(std::string_view Bytes) {
     vterm_input_write(Vt.get(), Bytes.data(), Bytes.size());
+}
+
+void TVterm::Resize(int ACols, int ARows) {
+    Cols = ACols;
+    Rows = ARows;
+    vterm_set_size(Vt.get(), ARows, ACols);
+}
+
+std::string TVterm::TakeAnswers() {
+    return std::exchange(Answers, {});
+}
+
+std::string TVterm::RowText(int Y) const {
+    std::string Text;
+    for (int X = 0; X < Cols; ++X) {
+        const VTermScreenCell Cell = At(X, Y);
+        AppendUtf8(Text, Cell.chars[0] == 0 ? U' ' : char32_t(Cell.chars[0]));
+    }
+    return Text.erase(Text.find_last_not_of(' ') + 1);
 }
 
 VTermScreenCell TVterm::At(int X, int Y) const {

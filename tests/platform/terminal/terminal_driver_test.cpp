@@ -34,6 +34,7 @@
 
 #include "programs/fatal.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/vterm_screen.h"
 
 namespace tui {
 namespace {
@@ -216,6 +217,22 @@ public:
 
     void Type(const std::string& Bytes) { WriteAll(Master.Get(), Bytes); }
 
+    // Plays the terminal V: what the child sends goes into it, and its answers back, until
+    // the child reports a line, which is returned (empty after the timeout).
+    std::string RelayUntilReport(test::TVterm& V) {
+        for (int Waited = 0; Waited < WaitMs; Waited += 10) {
+            if (Relay(V, 10)) continue;
+            if (Readable(Reports.Get(), 0)) return NextReport();
+        }
+        return {};
+    }
+
+    // Relays until the child has sent nothing for a while.
+    void RelayRest(test::TVterm& V) {
+        while (Relay(V, 100)) {
+        }
+    }
+
     // What the child sent since the last match or call, waiting for the first bytes.
     std::string ReadSent() {
         char Bytes[4096];
@@ -265,6 +282,17 @@ public:
     }
 
 private:
+    // Relays what the child sent within TimeoutMs; false when it sent nothing.
+    bool Relay(test::TVterm& V, int TimeoutMs) {
+        char Bytes[4096];
+        if (!Readable(Master.Get(), TimeoutMs)) return false;
+        const ssize_t Count = ::read(Master.Get(), Bytes, sizeof(Bytes));
+        if (Count <= 0) return false;
+        V.Write(std::string_view(Bytes, size_t(Count)));
+        Type(V.TakeAnswers());
+        return true;
+    }
+
     static bool Readable(int Fd, int TimeoutMs = WaitMs) {
         pollfd Watched{Fd, POLLIN, 0};
         return ::poll(&Watched, 1, TimeoutMs) == 1;
@@ -1035,10 +1063,10 @@ TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
 }
 
 // Band mode: room made from the cursor's line down, the anchor asked for and the cursor saved
-// there, the band drawn from its first row without the alternate screen. After a resize the
-// old band is cleared from the row where the terminal says it went, the earlier output
-// scrolled up where the band would cover it; the exit clears from the band's first row and
-// puts the cursor on the anchor. A terminal that does not tell (it answers the device
+// there, the band drawn from its first row without the alternate screen. After a resize
+// everything is cleared from the row where the terminal says the anchor went, the earlier
+// output scrolled up where the band would cover it; the exit clears from the band's first row
+// and puts the cursor on the anchor. A terminal that does not tell (it answers the device
 // attributes alone) is taken to keep its bottom rows in place, and the cursor goes back to
 // where it was saved.
 TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
@@ -1060,17 +1088,17 @@ TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
          {.BandRows = 10},
          "\x1b[13;1R",
          "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
-         "7\x1b[6n\x1b[16H",
-         // 12 rows: the anchor 4 rows down, under the band, and so scrolled up. Then the band
-         // the whole screen, and the old one cleared without an erase from the home position.
-         {{8, "\x1b[8;1R", "resize 80 8", "\x1b[0m\x1b[8H\n\n\n\n\x1b[4H\x1b[J\x1b[1H"},
-          {25, "\x1b[1;1R", "resize 80 10", "\x1b[0m\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[16H"}},
-         "\x1b[16H\x1b[J\x1b[1H"},
+         "7\x1b[6n",
+         // 12 rows: the anchor on row 6, under the band, and so scrolled up. Then the band the
+         // whole screen, cleared from row 0 without an erase from the home position.
+         {{12, "\x1b[7;1R", "resize 80 10", "\x1b[0m\x1b[12H\n\n\n\n\x1b[3H\x1b[J\x1b[3H"},
+          {8, "\x1b[1;1R", "resize 80 8", "\x1b[0m\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[1H"}},
+         "\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[1H"},
         {"not answered",
          {.BandRows = 40, .BandPercent = true},
          "\x1b[?62c",
          "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
-         "7\x1b[6n\x1b[16H",
+         "7\x1b[6n",
          {{20, nullptr, "resize 80 8", "\x1b[0m\x1b[11H\x1b[J\x1b[13H"}},
          "\x1b[13H\x1b[J\x1b"
          "8"},
@@ -1088,8 +1116,10 @@ TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
             {});
         ASSERT_TRUE(Child.SawOnScreen(Case.Start));
         ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l"));
-        Child.Type(Case.StartAnswer);
+        // A key typed ahead of the answer is kept.
+        Child.Type(std::string("a") + Case.StartAnswer);
         ASSERT_EQ(Child.NextReport(), "rows 10");
+        ASSERT_EQ(Child.NextReport(), "key 1e61 00");
         for (const TStep& Step : Case.Steps) {
             Child.Resize(80, Step.Rows);
             if (Step.Answer != nullptr) {
@@ -1107,6 +1137,84 @@ TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
         EXPECT_EQ(Exit.find("1049"), std::string::npos) << "the alternate screen is not touched";
         EXPECT_TRUE(Child.ModesAsAtStart());
     }
+}
+
+// Draws a band of ten rows full of B, again after each resize, until the key q.
+void FillBandUntilQ(int ReportFd) {
+    std::string Error;
+    TTerminalDriver::TOptions Band;
+    Band.BandRows = 10;
+    auto Driver = TTerminalDriver::Open(Error, Band);
+    ChildDriver = Driver.get();
+    if (!Driver) return Report(ReportFd, Error);
+    for (bool Draw = true;;) {
+        if (Draw) {
+            const size_t Cells = size_t(Driver->Columns()) * size_t(Driver->Rows());
+            Driver->Flush(std::vector<TScreenCell>(Cells, TScreenCell("B", 0x07)), 0, 0, false,
+                          false);
+            Report(ReportFd, "drawn " + std::to_string(Driver->Columns()));
+        }
+        TInputRecord Record;
+        Draw = Driver->Poll(Record, 1000) && Record.What == TInputRecord::Kind::Resize;
+        if (Record.What == TInputRecord::Kind::Key && Record.Key.KeyCode == 0x1071) return;
+    }
+}
+
+// The earlier lines that V shows, and where the command line is (-1: not shown): each whole,
+// in order and right above the command line, the band's rows the last H rows, full of B, and
+// no B elsewhere.
+std::string BandFailures(const test::TVterm& V, int H, int& Command) {
+    std::string Failures;
+    Command = -1;
+    for (int Y = 0; Y < V.Rows; ++Y) {
+        const std::string Text = V.RowText(Y);
+        const bool InBand = Y >= V.Rows - H;
+        if (Text == "$ command") Command = Y;
+        if (InBand != (Text == std::string(size_t(V.Cols), 'B')) ||
+            (!InBand && Text.find('B') != std::string::npos))
+            Failures += "row " + std::to_string(Y) + ": \"" + Text + "\"\n";
+    }
+    for (int Y = Command - 1, N = 10; Y >= 0 && N > 0; --Y, --N) {
+        if (V.RowText(Y) != "earlier " + std::to_string(N))
+            Failures +=
+                "row " + std::to_string(Y) + " should be earlier " + std::to_string(N) + "\n";
+    }
+    return Failures;
+}
+
+// The band in libvterm, an outside terminal that does not wrap lines anew: a shrink scrolls
+// the lines above the cursor off the top, a grow adds rows at the bottom, a narrower screen
+// cuts the rows. At each size the band takes the bottom rows, the earlier lines stay whole
+// above it as far as they are kept, and after the exit nothing of the band is left and the
+// cursor stands at the start of the line after the command's.
+TEST(TerminalDriverTest, ABandInAnOutsideTerminalLeavesTheEarlierLinesAndNothingOfItself) {
+    test::TVterm V(80, 30);
+    for (int N = 1; N <= 10; ++N) V.Write("earlier " + std::to_string(N) + "\r\n");
+    V.Write("$ command\r\n");
+    TPtyChild Child(FillBandUntilQ, {.Cols = 80, .Rows = 30});
+    ASSERT_EQ(Child.RelayUntilReport(V), "drawn 80");
+    int Command = -1;
+    EXPECT_EQ(BandFailures(V, 10, Command), "");
+    EXPECT_EQ(Command, 10);
+    const struct {
+        int Cols, Rows, Command;  // the command's row after the resize
+    } Sizes[] = {{80, 22, 2}, {50, 22, 2}, {80, 26, 2}};
+    for (const auto& Size : Sizes) {
+        SCOPED_TRACE(std::to_string(Size.Cols) + " x " + std::to_string(Size.Rows));
+        V.Resize(Size.Cols, Size.Rows);
+        Child.Resize(static_cast<unsigned short>(Size.Cols),
+                     static_cast<unsigned short>(Size.Rows));
+        ASSERT_EQ(Child.RelayUntilReport(V), "drawn " + std::to_string(Size.Cols));
+        EXPECT_EQ(BandFailures(V, 10, Command), "");
+        EXPECT_EQ(Command, Size.Command);
+    }
+    Child.Type("q");
+    EXPECT_TRUE(ExitedWith(Child.Wait(), 0));
+    Child.RelayRest(V);
+    EXPECT_EQ(BandFailures(V, 0, Command), "");
+    EXPECT_EQ(Command, 2);
+    EXPECT_EQ(V.Cursor().row, 3);
+    EXPECT_EQ(V.Cursor().col, 0);
 }
 
 }  // namespace
