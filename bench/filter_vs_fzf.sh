@@ -4,7 +4,8 @@
 # time from the key to the settled frame (the counter showing the final number of matches), the
 # peak memory once the query has settled, and the idle processor time with the list open. Then
 # the time to the first frame with a slow producer: the first thousand lines, then a pause.
-# Prints the figures and the ratios picklist / fzf. Not run in CI.
+# Prints the figures and the ratios picklist / fzf, with the load. Not run in CI. CORES=4-7
+# BUSY=4 runs both tools on cores 4 to 7 beside four busy loops (see bench/lib.sh).
 # Usage: bench/filter_vs_fzf.sh <picklist program> [sizes...]   (default 1000000 10000000)
 set -euo pipefail
 # shellcheck source=bench/lib.sh
@@ -65,7 +66,7 @@ for n in "${SIZES[@]}"; do
     list="$WORK/list-$n.txt"
     make_list "$n" "$list"
     echo
-    echo "== $n lines ($(wc -c <"$list") bytes)"
+    echo "== $n lines ($(wc -c <"$list") bytes; $(load_note))"
     printf '%-9s %-28s %9s %15s %12s\n' tool "ms per key (${QUERY})" "total ms" \
         "peak memory KB" "idle CPU %"
     run_filter picklist "$(printf '%q < %q' "$PICKLIST" "$list")" "$list" "$n"
@@ -88,7 +89,7 @@ done
 list="$WORK/list-${SIZES[0]}.txt"
 slow="{ head -n 1000 $(printf '%q' "$list"); sleep 10; cat $(printf '%q' "$list"); }"
 echo
-echo "== first frame with a slow producer (1000 lines, then a pause)"
+echo "== first frame with a slow producer (1000 lines, then a pause; $(load_note))"
 first_frame picklist "$slow | $(printf '%q' "$PICKLIST")"
 pl_first=$FIRST_MS
 first_frame fzf "$slow | fzf --exact"

@@ -23,11 +23,35 @@ require_tool() {
     command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed${2:+ ($2)}"; exit 0; }
 }
 
-# start_tmux: a tmux server of its own in the temporary folder WORK, both gone on exit.
+# start_tmux: a tmux server of its own in the temporary folder WORK, both gone on exit. With
+# CORES (a taskset list) the server, and so every tool run on it, runs on those cores only;
+# BUSY=N adds N busy loops on them for the whole run, a steady load that the tools share.
 start_tmux() {
     WORK=$(mktemp -d)
-    trap 't kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
-    t start-server \; set -s exit-empty off \; set -s escape-time 10 \; set -g remain-on-exit on
+    BUSY_PIDS=()
+    trap 'stop_busy; t kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+    local pin=()
+    if [ -n "${CORES:-}" ]; then
+        require_tool taskset
+        pin=(taskset -c "$CORES")
+    fi
+    "${pin[@]}" tmux -S "$WORK/tmux.sock" -f /dev/null start-server \; set -s exit-empty off \; \
+        set -s escape-time 10 \; set -g remain-on-exit on
+    for ((i = 0; i < ${BUSY:-0}; i++)); do
+        "${pin[@]}" bash -c 'while :; do :; done' &
+        BUSY_PIDS+=($!)
+    done
+}
+
+stop_busy() {
+    local pid
+    for pid in "${BUSY_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+
+# What the tools run on: the cores (all, or CORES), the busy loops and the load average now.
+load_note() {
+    local cores=${CORES:-$(taskset -cp $$ | sed 's/.*: //')}
+    echo "tools on cores $cores with ${BUSY:-0} busy loops; load $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 t() { tmux -S "$WORK/tmux.sock" -f /dev/null "$@"; }

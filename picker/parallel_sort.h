@@ -14,10 +14,10 @@
 
 namespace tui::picker {
 
-// The threads worth using: the cores that the CPU mask allows, at most 8 (more gained nothing
-// here).
+// The threads worth using: one for each core that the CPU mask allows. (Capped at 8, 10M
+// lines on 15 cores reached their first full frame about a quarter later.)
 inline unsigned WorkerThreads() {
-    return std::min(TWorkerPool::UsableCores(), 8u);
+    return TWorkerPool::UsableCores();
 }
 
 // Runs Work(0) .. Work(Count - 1) on up to Threads threads of Pool, the calling one among

@@ -10,6 +10,13 @@ namespace tui {
 namespace {
 
 constexpr size_t StaleCheckItems = 1024;  // items matched between looks at the stale flag
+// A sorted list names its items in no order of memory, so each item and then its text are
+// fetched this many items ahead of their matching, rather than waited for one by one.
+constexpr size_t Ahead = 16;
+
+const TPickItem* PickAt(const TCollection& List, int32_t Index) {
+    return static_cast<const TPickItem*>(List.At(Index));
+}
 
 }  // namespace
 
@@ -84,11 +91,14 @@ void TFilterRun::MatchChunk(TRun& R, size_t Chunk) const {
     if (R.Stale) return;
     const size_t Begin = Chunk * ChunkItems;
     const size_t End = std::min(R.Count, (Chunk + 1) * ChunkItems);
+    const auto IndexAt = [&R](size_t K) { return R.Within ? (*R.Within)[K] : int32_t(K); };
     std::vector<int32_t> Found;
     for (size_t K = Begin; K < End; ++K) {
         if ((K - Begin) % StaleCheckItems == 0 && R.Stale) return;
-        const int32_t I = R.Within ? (*R.Within)[K] : int32_t(K);
-        const std::string_view Text = StrView(static_cast<const TPickItem*>(R.List->At(I))->Text);
+        if (K + 2 * Ahead < End) __builtin_prefetch(PickAt(*R.List, IndexAt(K + 2 * Ahead)));
+        if (K + Ahead < End) __builtin_prefetch(PickAt(*R.List, IndexAt(K + Ahead))->Text);
+        const int32_t I = IndexAt(K);
+        const std::string_view Text = StrView(PickAt(*R.List, I)->Text);
         if (R.Filter.Matches(Text.substr(std::min(R.Skip, Text.size())))) Found.push_back(I);
     }
     ++Matched;

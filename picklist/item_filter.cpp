@@ -126,15 +126,23 @@ char LowerAscii(char C) {
     return C >= 'A' && C <= 'Z' ? char(C + ('a' - 'A')) : C;
 }
 
-// Where the lower-case ASCII Word is in the ASCII Text, ignoring case, without a lower-case
-// copy of the text; npos when it is not.
+// The first byte at or after From that is First or Upper; npos when none is.
+size_t FindEither(std::string_view Text, size_t From, char First, char Upper) {
+    if (First == Upper) return Text.find(First, From);
+    for (size_t I = From; I < Text.size(); ++I) {
+        if (Text[I] == First || Text[I] == Upper) return I;
+    }
+    return Text.npos;
+}
+
+// Where the lower-case ASCII Word is in the bytes of Text, ignoring the case of ASCII letters,
+// without a lower-case copy of the text; npos when it is not.
 size_t FindNoCase(std::string_view Text, std::string_view Word) {
     if (Word.size() > Text.size()) return Text.npos;
     const char First = Word[0];
     const char Upper = First >= 'a' && First <= 'z' ? char(First - ('a' - 'A')) : First;
     const size_t Last = Text.size() - Word.size();
-    for (size_t I = 0; I <= Last; ++I) {
-        if (Text[I] != First && Text[I] != Upper) continue;
+    for (size_t I = 0; (I = FindEither(Text, I, First, Upper)) <= Last; ++I) {
         size_t K = 1;
         while (K < Word.size() && LowerAscii(Text[I + K]) == Word[K]) ++K;
         if (K == Word.size()) return I;
@@ -142,18 +150,21 @@ size_t FindNoCase(std::string_view Text, std::string_view Word) {
     return Text.npos;
 }
 
-// One text as the words see it, its forms made as a word first needs them. Per thread, so
-// that the buffers are reused from item to item.
-class TSubject {
+}  // namespace
+
+// One text as the words see it, its forms made as a word first needs them.
+class TItemFilter::TSubject {
 public:
     void Reset(std::string_view AText) {
         Text = AText;
-        Ascii = IsAscii(Text);
-        HaveLower = HaveRaw = HaveFolded = false;
+        HaveAscii = HaveLower = HaveRaw = HaveFolded = false;
     }
 
-    bool Ascii = true;
-    std::string_view Text;
+    bool Ascii() {
+        if (!HaveAscii) AllAscii = IsAscii(Text);
+        HaveAscii = true;
+        return AllAscii;
+    }
 
     std::string_view Lower() {
         if (!HaveLower) {
@@ -173,18 +184,19 @@ public:
         return C;
     }
 
+    std::string_view Text;
+    TPlaces Places;  // of the word at hand
+
 private:
     std::string LowerText;
     TChars Raw;
     TChars Folded;
+    bool AllAscii = true;
+    bool HaveAscii = false;
     bool HaveLower = false;
     bool HaveRaw = false;
     bool HaveFolded = false;
 };
-
-thread_local TSubject Subject;
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& Os, const TMatchRange& Range) {
     return Os << '[' << Range.Begin << ',' << Range.End << ')';
@@ -255,37 +267,50 @@ std::vector<TMatchRange> TItemFilter::Ranges(std::string_view Text) const {
 }
 
 bool TItemFilter::Keeps(std::string_view Text, std::vector<TMatchRange>* Out) const {
-    TSubject& S = Subject;
+    thread_local TSubject S;  // its buffers reused from item to item
     S.Reset(Text);
-    TPlaces Places;
     for (const TWord& W : Words) {
-        Places.clear();
-        const bool InOrder = Fuzzy && !W.Exclude;
-        bool Found;
-        if (S.Ascii && W.AllAscii && !W.Exact && !InOrder && !W.AtStart && !W.AtEnd) {
-            // The most common case, a plain word: no lower-case copy of the text.
-            const size_t At = FindNoCase(S.Text, W.Ascii);
-            Found = At != S.Text.npos;
-            if (Found) Places.emplace_back(At, At + W.Ascii.size());
-            if (Found && Out && !W.Exclude) {
-                Out->push_back({uint32_t(At), uint32_t(At + W.Ascii.size())});
-            }
-        } else if (S.Ascii) {
-            // Only a word of ASCII characters can be found in an ASCII text.
-            Found = W.AllAscii && Find<char>(W.Exact ? S.Text : S.Lower(), W.Ascii, InOrder,
-                                             W.AtStart, W.AtEnd, Places);
-            if (Found && Out && !W.Exclude) {
-                for (auto [First, Last] : Places) Out->push_back({uint32_t(First), uint32_t(Last)});
-            }
-        } else {
-            const TChars& C = S.Chars(!W.Exact);
-            Found = Find<char32_t>(C.Chars, W.Chars, InOrder, W.AtStart, W.AtEnd, Places);
-            if (Found && Out && !W.Exclude) {
-                for (auto [First, Last] : Places) Out->push_back({C.Begin[First], C.End[Last - 1]});
-            }
-        }
+        const bool Found = FindWord(S, W, Out && !W.Exclude ? Out : nullptr);
         if (Found == W.Exclude) return false;
     }
+    return true;
+}
+
+// An ASCII byte of UTF-8 is always a character of its own, so an ASCII word matched exactly is
+// found in the bytes of any text, at the same places. A plain ASCII word ignoring case is
+// looked for in the bytes first too: a text that holds it there holds it, and one without it
+// holds it only through a non-ASCII letter that folds to ASCII (K, the Kelvin sign, is k),
+// which the code points then show, as they show the first place of the word in such a text.
+bool TItemFilter::FindWord(TSubject& S, const TWord& W, std::vector<TMatchRange>* Out) const {
+    TPlaces& Places = S.Places;
+    Places.clear();
+    const bool InOrder = Fuzzy && !W.Exclude;
+    const auto Put = [&](auto BeginOf, auto EndOf) {
+        if (!Out) return;
+        for (auto [First, Last] : Places) Out->push_back({BeginOf(First), EndOf(Last)});
+    };
+    const auto Byte = [](size_t At) { return uint32_t(At); };
+    if (W.AllAscii && !W.Exact && !InOrder && !W.AtStart && !W.AtEnd) {
+        const size_t At = FindNoCase(S.Text, W.Ascii);
+        if (At != S.Text.npos && (!Out || S.Ascii())) {
+            if (Out) Out->push_back({uint32_t(At), uint32_t(At + W.Ascii.size())});
+            return true;
+        }
+        if (At == S.Text.npos && S.Ascii()) return false;
+    } else if (W.AllAscii && (W.Exact || S.Ascii())) {
+        if (!Find<char>(W.Exact ? S.Text : S.Lower(), W.Ascii, InOrder, W.AtStart, W.AtEnd,
+                        Places)) {
+            return false;
+        }
+        Put(Byte, Byte);
+        return true;
+    } else if (S.Ascii()) {
+        return false;  // a word with a non-ASCII character is not in an ASCII text
+    }
+    const TChars& C = S.Chars(!W.Exact);
+    if (!Find<char32_t>(C.Chars, W.Chars, InOrder, W.AtStart, W.AtEnd, Places)) return false;
+    Put([&C](size_t First) { return C.Begin[First]; },
+        [&C](size_t Last) { return C.End[Last - 1]; });
     return true;
 }
 

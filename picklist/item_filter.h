@@ -55,8 +55,13 @@ private:
         bool Exclude = false;
     };
 
+    // One text as the words see it (item_filter.cpp).
+    class TSubject;
+
     // Whether every word holds as it should for Text, collecting the ranges when Out is given.
     bool Keeps(std::string_view Text, std::vector<TMatchRange>* Out) const;
+    // Whether W is found in S (for an exclusion: the word itself), its places put in Out.
+    bool FindWord(TSubject& S, const TWord& W, std::vector<TMatchRange>* Out) const;
     static TWord ParseWord(std::string_view Word);
 
     std::string Source;  // the filter as typed

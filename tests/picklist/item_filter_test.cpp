@@ -108,6 +108,15 @@ TEST(ItemFilterTest, NonAsciiLettersFoldTheirCase) {
         {"ée$", true, "éXtrÉE", "[é]XtrÉ[E]"},
         {"日本", false, "にっぽん日本", "にっぽん[日本]"},
         {"e", false, "É", "-"},  // no normalisation: É is not E
+        // An ASCII word, exact or not, in a text with other characters.
+        {"B", false, "ébBé", "éb[B]é"},
+        {"^Ab", false, "Abé", "[Ab]é"},
+        {"bC$", false, "ébC", "é[bC]"},
+        {"AC", true, "éAbC", "é[A]b[C]"},
+        {"!B", false, "éb", "éb"},
+        {"k", false, "\u212A", "[\u212A]"},    // the Kelvin sign folds to k
+        {"k", false, "\u212Ak", "[\u212A]k"},  // the first place, not the first in bytes
+        {"!k", false, "x\u212A", "-"},
     };
     for (const TCase& Case : Cases) Check(Case);
 }

@@ -603,7 +603,6 @@ bool TInputDecoder::TakeCursorReport(const TCsi& Csi) {
     CursorExpected = std::max(CursorExpected - 1, 0);
     ++CursorCount;
     CursorRow = Csi.Param(0);
-    CursorColumn = Csi.Param(1);
     return true;
 }
 

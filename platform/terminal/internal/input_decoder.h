@@ -59,10 +59,9 @@ public:
     // looks like a modified F3 (CSI 1 ; modifiers R), is taken as the report. Unasked, only
     // one below row 1 is.
     void ExpectCursorReport() { ++CursorExpected; }
-    // How many cursor position reports came, and the 1-based place of the last one.
+    // How many cursor position reports came, and the 1-based row of the last one.
     int CursorReports() const { return CursorCount; }
     int ReportedRow() const { return CursorRow; }
-    int ReportedColumn() const { return CursorColumn; }
 
 private:
     size_t Step(std::string_view In, std::vector<TInputRecord>& Out);
@@ -101,7 +100,6 @@ private:
     int CursorExpected = 0;
     int CursorCount = 0;
     int CursorRow = 0;
-    int CursorColumn = 0;
     // The first bytes of the DCS string being read, where it may be a status report.
     static constexpr size_t MaxReportString = 16;
     std::string Report;

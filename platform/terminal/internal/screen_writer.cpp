@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <picklist/platform/terminal/internal/screen_writer.h>
@@ -106,8 +108,13 @@ void TScreenWriter::Render(const std::vector<TScreenCell>& Old, const std::vecto
     ScreenCols = Cols;
     ScreenRows = Rows;
     if (Full) CursorX = CursorY = -1;  // a resize may have moved the cursor
+    // Equal cells are equal bytes, so a row that has not changed is passed over in one compare,
+    // which keeps the frames of an idle program cheap.
+    static_assert(std::has_unique_object_representations_v<TScreenCell>);
+    const size_t RowBytes = static_cast<size_t>(Cols) * sizeof(TScreenCell);
     for (int Y = 0; Y < Rows; ++Y) {
         const size_t Start = static_cast<size_t>(Y) * Cols;
+        if (!Full && std::memcmp(&Old[Start], &New[Start], RowBytes) == 0) continue;
         WriteRowChanges(Full ? nullptr : &Old[Start], &New[Start], Y, Out);
     }
 }

@@ -55,7 +55,8 @@ public:
     // Appends what shows the cursor at (X, Y) in the underline shape, or the block shape when
     // Insert, or hides it; only what differs from the last call.
     void PlaceCursor(int X, int Y, bool Visible, bool Insert, std::string& Out);
-    // Appends what hides the cursor and moves it to (X, Y), only what differs from the last call.
+    // Appends what hides the cursor and moves it to (X, Y), only what differs from the last
+    // call; Y may be negative, a row of the terminal above the frame (see TOptions::TopRow).
     void ParkCursor(int X, int Y, std::string& Out);
     // The frames from now on show from the terminal's row Row (see TOptions::TopRow).
     void SetTopRow(int Row) { Options.TopRow = Row; }

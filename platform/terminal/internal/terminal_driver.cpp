@@ -381,9 +381,9 @@ void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, 
     // program go on, nothing more is drawn on it.
     if (!Active || !Owner.InModes || Cells.size() != size_t(Cols) * size_t(Rows())) return;
     // After a resize nothing is drawn until the band has moved: the terminal may have moved
-    // its rows.
+    // its rows. The size is read too, for the moment before the signal comes.
     const bool Band = Options.BandRows > 0;
-    if (Band && Owner.Resized) return;
+    if (Band && (Owner.Resized || !SizeIsCurrent())) return;
     if (FullRepaint) {
         Shown.clear();
         Writer.Invalidate();
@@ -392,10 +392,12 @@ void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, 
     Output.clear();
     Writer.SetTopRow(BandTop());
     Writer.Render(Shown, Cells, Cols, Rows(), Output);
-    if (Band)
-        Writer.ParkCursor(0, 0, Output);
-    else
+    if (Band) {
+        Parked = ParkRow();
+        Writer.ParkCursor(0, Parked - BandTop(), Output);
+    } else {
         Writer.PlaceCursor(CursorX, CursorY, CursorVisible, Insert, Output);
+    }
     WriteAll(Tty.Get(), Output);
     Shown = Cells;
 }
@@ -498,7 +500,7 @@ std::string TTerminalDriver::PlaceBand() {
         AnchorReport = Decoder.CursorReports() + 1;
     }
     Owner.Modes.SetBand(BandTop(), -1);
-    return Out.append(RowHome(BandTop()));
+    return Out;
 }
 
 void TTerminalDriver::FindAnchor(bool OrAttributes) {
@@ -507,6 +509,7 @@ void TTerminalDriver::FindAnchor(bool OrAttributes) {
     AnchorKnown = CursorAnswers;
     if (!AnchorKnown) return;
     Anchor = std::clamp(Decoder.ReportedRow() - 1, 0, BandTop());
+    Parked = Anchor;
     Owner.Modes.SetBand(BandTop(), Anchor);
 }
 
@@ -622,6 +625,7 @@ void TTerminalDriver::AwaitAnswers() {
 }
 
 void TTerminalDriver::AdaptToGnuScreen() {
+    ParkOnAnchor = true;
     Owner.NoMouse = true;
     WriteAll(Tty.Get(), TTerminalModes::MouseOff());
     Writer = TScreenWriter(WriterOptions(LinuxConsole, false, false));
@@ -629,39 +633,59 @@ void TTerminalDriver::AdaptToGnuScreen() {
 }
 
 bool TTerminalDriver::UpdateSize(bool MoveTheBand) {
-    int NewCols = Cols;
-    int NewRows = RowCount;
-    if (!ReadWindowSize(Tty.Get(), NewCols, NewRows) || (NewCols == Cols && NewRows == RowCount))
-        return false;
     const int OldRows = RowCount;
     const int OldTop = BandTop();
-    Cols = NewCols;
-    RowCount = NewRows;
+    if (!TakeNewSize()) return false;
     if (MoveTheBand && Options.BandRows > 0 && Owner.InModes) MoveBand(OldRows, OldTop);
     return true;
 }
 
 void TTerminalDriver::MoveBand(int OldRows, int OldTop) {
-    // The cursor rests on the band's first cell, and the terminal has moved it with that line
-    // as it grew, shrank or wrapped its lines anew. One that does not tell is taken to keep
-    // the rows at the bottom in place.
-    int Moved = std::max(std::min(OldRows, RowCount) - (OldRows - OldTop), 0);
-    AnchorKnown = AskCursorRow(Moved) && AnchorKnown;
+    // The terminal has moved the resting cursor with its line as it grew, shrank or wrapped
+    // its lines anew, and the anchor as far; all below the anchor is the band's. A terminal
+    // that does not tell is taken to keep the rows at the bottom in place, the old band with
+    // them.
+    int From = std::max(std::min(OldRows, RowCount) - (OldRows - OldTop), 0);
+    int Row = Parked;
+    AnchorKnown = AnchorKnown && AskCursorRow(Row);
+    // Resized again meanwhile: asked again, so that nothing is written for an old size.
+    while (AnchorKnown && TakeNewSize()) AnchorKnown = AskCursorRow(Row);
     const int Top = BandTop();
     std::string Out = "\x1b[0m";
     if (AnchorKnown) {
-        Anchor += Moved - OldTop;
+        Anchor += Row - Parked;
         // The shell's lines stay above the band: where they would be under it, they scroll up.
         if (const int Up = Anchor - Top; Up > 0) {
             Out.append(RowHome(RowCount - 1)).append(size_t(Up), '\n');
             Anchor = Top;
-            Moved -= Up;
         }
+        From = std::max(Anchor, 0);
     }
+    Parked = ParkRow();
     char Clear[TTerminalModes::ClearCapacity];
-    Out.append(Clear, TTerminalModes::ClearFrom(std::max(Moved, 0), Clear)).append(RowHome(Top));
+    Out.append(Clear, TTerminalModes::ClearFrom(From, Clear)).append(RowHome(Parked));
     Owner.Modes.SetBand(Top, AnchorKnown ? std::max(Anchor, 0) : -1);
     WriteAll(Tty.Get(), Out);
+}
+
+bool TTerminalDriver::TakeNewSize() {
+    int NewCols = Cols;
+    int NewRows = RowCount;
+    if (!ReadWindowSize(Tty.Get(), NewCols, NewRows) || (NewCols == Cols && NewRows == RowCount))
+        return false;
+    Cols = NewCols;
+    RowCount = NewRows;
+    return true;
+}
+
+bool TTerminalDriver::SizeIsCurrent() const {
+    int NowCols = Cols;
+    int NowRows = RowCount;
+    return !ReadWindowSize(Tty.Get(), NowCols, NowRows) || (NowCols == Cols && NowRows == RowCount);
+}
+
+int TTerminalDriver::ParkRow() const {
+    return AnchorKnown && ParkOnAnchor ? Anchor : BandTop();
 }
 
 int TTerminalDriver::BandTop() const {

@@ -1063,10 +1063,10 @@ TEST(TerminalDriverTest, SendsOnlyChangesAndRepaintsInFullAfterAResize) {
 }
 
 // Band mode: room made from the cursor's line down, the anchor asked for and the cursor saved
-// there, the band drawn from its first row without the alternate screen. After a resize the
-// old band is cleared from the row where the terminal says it went, the earlier output
-// scrolled up where the band would cover it; the exit clears from the band's first row and
-// puts the cursor on the anchor. A terminal that does not tell (it answers the device
+// there, the band drawn from its first row without the alternate screen. After a resize
+// everything is cleared from the row where the terminal says the anchor went, the earlier
+// output scrolled up where the band would cover it; the exit clears from the band's first row
+// and puts the cursor on the anchor. A terminal that does not tell (it answers the device
 // attributes alone) is taken to keep its bottom rows in place, and the cursor goes back to
 // where it was saved.
 TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
@@ -1088,17 +1088,17 @@ TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
          {.BandRows = 10},
          "\x1b[13;1R",
          "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
-         "7\x1b[6n\x1b[16H",
-         // 12 rows: the anchor 4 rows down, under the band, and so scrolled up. Then the band
-         // the whole screen, and the old one cleared without an erase from the home position.
-         {{8, "\x1b[8;1R", "resize 80 8", "\x1b[0m\x1b[8H\n\n\n\n\x1b[4H\x1b[J\x1b[1H"},
-          {25, "\x1b[1;1R", "resize 80 10", "\x1b[0m\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[16H"}},
-         "\x1b[16H\x1b[J\x1b[1H"},
+         "7\x1b[6n",
+         // 12 rows: the anchor on row 6, under the band, and so scrolled up. Then the band the
+         // whole screen, cleared from row 0 without an erase from the home position.
+         {{12, "\x1b[7;1R", "resize 80 10", "\x1b[0m\x1b[12H\n\n\n\n\x1b[3H\x1b[J\x1b[3H"},
+          {8, "\x1b[1;1R", "resize 80 8", "\x1b[0m\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[1H"}},
+         "\x1b[1;2H\x1b[J\x1b[H\x1b[K\x1b[1H"},
         {"not answered",
          {.BandRows = 40, .BandPercent = true},
          "\x1b[?62c",
          "\r\n\n\n\n\n\n\n\n\n\x1b[9A\x1b"
-         "7\x1b[6n\x1b[16H",
+         "7\x1b[6n",
          {{20, nullptr, "resize 80 8", "\x1b[0m\x1b[11H\x1b[J\x1b[13H"}},
          "\x1b[13H\x1b[J\x1b"
          "8"},
@@ -1116,8 +1116,10 @@ TEST(TerminalDriverTest, ABandFollowsResizesWhereTheTerminalMovedIt) {
             {});
         ASSERT_TRUE(Child.SawOnScreen(Case.Start));
         ASSERT_TRUE(Child.SawOnScreen("\x1b[?25l\x1b[?7l"));
-        Child.Type(Case.StartAnswer);
+        // A key typed ahead of the answer is kept.
+        Child.Type(std::string("a") + Case.StartAnswer);
         ASSERT_EQ(Child.NextReport(), "rows 10");
+        ASSERT_EQ(Child.NextReport(), "key 1e61 00");
         for (const TStep& Step : Case.Steps) {
             Child.Resize(80, Step.Rows);
             if (Step.Answer != nullptr) {
