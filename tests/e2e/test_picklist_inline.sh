@@ -159,10 +159,30 @@ for kind in tmux screen; do
     wait_until "the prompt should follow the line that fg shows" prompt_after_fg "$name"
     band_chars_left "$name" && fail "a row of the band is left"
     echo "ok: $kind: --height 40% takes 40 % of the rows as they change, also after a stop"
+
+    # Dragged through many sizes on a full screen: the terminals push the earlier lines into
+    # their history and bring them back. Afterwards the status is a line of its own, right
+    # after the last line of seq 30 where that shows.
+    name=$kind-drag
+    shell "$name" "$kind"
+    send_keys "$name" 'seq 30; seq 100 | $P --height 40% >$O; echo status $?' Enter
+    wait_until "the band's frame should start 9 rows from the bottom" band_at "$name" 16
+    for size in 79x23:15 77x21:14 70x18:12 60x12:9 50x9:7 55x15:10 70x25:16 90x33:21 80x24:16; do
+        cols=${size%x*} rows=${size#*x}
+        resize "$name" "$cols" "${rows%:*}" "${size#*:}"
+    done
+    send_keys "$name" Escape
+    wait_for_text "$name" "status 1"
+    band_chars_left "$name" && fail "a row of the band is left after the drag"
+    line=$(capture "$name" | grep -n "status 1" | cut -d: -f1)
+    [ "$(row "$name" $((line - 1)))" = "status 1" ] || fail "the status should be a line of its own"
+    ((line == 1)) || [ "$(row "$name" $((line - 2)) | sed 's/ *$//')" = 30 ] ||
+        fail "the status should follow the last line of seq 30"
+    echo "ok: $kind: dragged through nine sizes, the band leaves nothing and the status its place"
 done
 
 # GNU screen quits while tmux still shows it: without its terminal it would stay, detached.
-for name in screen-rows screen-percent; do
+for name in screen-rows screen-percent screen-drag; do
     gs "$name" -X quit
     wait_until "GNU screen should quit" test "$(pane "$name" '#{pane_dead}')" = 1
 done

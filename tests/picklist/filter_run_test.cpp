@@ -50,6 +50,20 @@ TEST_F(FilterRunTest, ResultsComeInListOrderAfterTheSkippedBytes) {
     }
 }
 
+TEST_F(FilterRunTest, ARunWithinCandidatesKeepsThoseThatMatch) {
+    TWorkerPool Pool(4);
+    TFilterRun Run(Pool);
+    std::vector<int32_t> Within;
+    for (int32_t I = 0; I < N; I += 3) Within.push_back(I);  // over more than one chunk
+    const TItemFilter Filter("7", false);
+    std::vector<int32_t> Wanted;
+    for (int32_t I : Within) {
+        if (Filter.Matches(std::to_string(I))) Wanted.push_back(I);
+    }
+    Run.Start(*List, Filter, 1, Within);
+    EXPECT_EQ(Settle(Run), Wanted);
+}
+
 TEST_F(FilterRunTest, ANewerStartSkipsTheStaleRunsChunks) {
     TWorkerPool Pool(1);
     TFilterRun Run(Pool);

@@ -392,10 +392,12 @@ void TTerminalDriver::Flush(const std::vector<TScreenCell>& Cells, int CursorX, 
     Output.clear();
     Writer.SetTopRow(BandTop());
     Writer.Render(Shown, Cells, Cols, Rows(), Output);
-    if (Band)
-        Writer.ParkCursor(0, ParkRow() - BandTop(), Output);
-    else
+    if (Band) {
+        Parked = ParkRow();
+        Writer.ParkCursor(0, Parked - BandTop(), Output);
+    } else {
         Writer.PlaceCursor(CursorX, CursorY, CursorVisible, Insert, Output);
+    }
     WriteAll(Tty.Get(), Output);
     Shown = Cells;
 }
@@ -507,6 +509,7 @@ void TTerminalDriver::FindAnchor(bool OrAttributes) {
     AnchorKnown = CursorAnswers;
     if (!AnchorKnown) return;
     Anchor = std::clamp(Decoder.ReportedRow() - 1, 0, BandTop());
+    Parked = Anchor;
     Owner.Modes.SetBand(BandTop(), Anchor);
 }
 
@@ -622,6 +625,7 @@ void TTerminalDriver::AwaitAnswers() {
 }
 
 void TTerminalDriver::AdaptToGnuScreen() {
+    ParkOnAnchor = true;
     Owner.NoMouse = true;
     WriteAll(Tty.Get(), TTerminalModes::MouseOff());
     Writer = TScreenWriter(WriterOptions(LinuxConsole, false, false));
@@ -637,26 +641,30 @@ bool TTerminalDriver::UpdateSize(bool MoveTheBand) {
 }
 
 void TTerminalDriver::MoveBand(int OldRows, int OldTop) {
-    // The cursor rests on the anchor's line, and the terminal has moved it with that line as
-    // it grew, shrank or wrapped its lines anew; all below it is the band's. A terminal that
-    // does not tell is taken to keep the rows at the bottom in place, the old band with them.
+    // The terminal has moved the resting cursor with its line as it grew, shrank or wrapped
+    // its lines anew, and the anchor as far; all below the anchor is the band's. A terminal
+    // that does not tell is taken to keep the rows at the bottom in place, the old band with
+    // them.
     int From = std::max(std::min(OldRows, RowCount) - (OldRows - OldTop), 0);
-    AnchorKnown = AnchorKnown && AskCursorRow(Anchor);
+    int Row = Parked;
+    AnchorKnown = AnchorKnown && AskCursorRow(Row);
     // Resized again meanwhile: asked again, so that nothing is written for an old size.
-    while (AnchorKnown && TakeNewSize()) AnchorKnown = AskCursorRow(Anchor);
+    while (AnchorKnown && TakeNewSize()) AnchorKnown = AskCursorRow(Row);
     const int Top = BandTop();
     std::string Out = "\x1b[0m";
     if (AnchorKnown) {
+        Anchor += Row - Parked;
         // The shell's lines stay above the band: where they would be under it, they scroll up.
         if (const int Up = Anchor - Top; Up > 0) {
             Out.append(RowHome(RowCount - 1)).append(size_t(Up), '\n');
             Anchor = Top;
         }
-        From = Anchor;
+        From = std::max(Anchor, 0);
     }
+    Parked = ParkRow();
     char Clear[TTerminalModes::ClearCapacity];
-    Out.append(Clear, TTerminalModes::ClearFrom(From, Clear)).append(RowHome(ParkRow()));
-    Owner.Modes.SetBand(Top, AnchorKnown ? Anchor : -1);
+    Out.append(Clear, TTerminalModes::ClearFrom(From, Clear)).append(RowHome(Parked));
+    Owner.Modes.SetBand(Top, AnchorKnown ? std::max(Anchor, 0) : -1);
     WriteAll(Tty.Get(), Out);
 }
 
@@ -677,7 +685,7 @@ bool TTerminalDriver::SizeIsCurrent() const {
 }
 
 int TTerminalDriver::ParkRow() const {
-    return AnchorKnown ? Anchor : BandTop();
+    return AnchorKnown && ParkOnAnchor ? Anchor : BandTop();
 }
 
 int TTerminalDriver::BandTop() const {

@@ -48,11 +48,12 @@ public:
         // the anchor. After a resize the band's old rows go, wherever the terminal moved
         // them, and the band takes the new bottom rows, the earlier output scrolled up where
         // it would be under them. The terminal's cursor stays hidden at the start of the
-        // anchor's line: terminals move it with that line as they grow, shrink or wrap lines
-        // anew, so their answer to where it is (asked at the start and after each resize and
-        // resume) is where the anchor went, and all below it is the band's. A terminal that
-        // does not answer is taken to keep its bottom rows in place, and the cursor goes back
-        // where the start saved it. 0: the whole screen, on the alternate screen.
+        // band's first row, or in GNU screen of the anchor's line: terminals move it with its
+        // line as they grow, shrink or wrap lines anew, so their answer to where it is (asked
+        // at the start and after each resize and resume) tells where the anchor went, and all
+        // below the anchor is the band's. A terminal that does not answer is taken to keep
+        // its bottom rows in place, and the cursor goes back where the start saved it. 0: the
+        // whole screen, on the alternate screen.
         int BandRows = 0;
         bool BandPercent = false;
     };
@@ -94,8 +95,8 @@ private:
     void QueueDecoded();
     void RequestAllKeysAsEscapes();
     void AwaitAnswers();
-    // Mouse reporting off for the rest of the session (also after a resume), 16 colours, and
-    // the next frame in full.
+    // Mouse reporting off for the rest of the session (also after a resume), 16 colours, the
+    // next frame in full, and a band's cursor resting on its anchor.
     void AdaptToGnuScreen();
     // Reads the size again; true when it changed. In band mode the band moves with it unless
     // MoveTheBand is false.
@@ -121,8 +122,11 @@ private:
     // After a size change: the band's rows cleared where the terminal has them now and the
     // band set at the new bottom.
     void MoveBand(int OldRows, int OldTop);
-    // Where the hidden cursor rests in band mode: the anchor's row, or the band's first where
-    // that is unknown.
+    // Where the hidden cursor is to rest in band mode. On the band's first row, fewer lines are
+    // below it to outgrow the screen where the terminal wraps lines anew at a narrower width
+    // (tmux then shows the last rows and puts a cursor whose line left the screen at the top).
+    // GNU screen drops blank lines that it keeps in its history, such as those between the
+    // anchor and the band: there it rests on the anchor's line.
     int ParkRow() const;
     // Takes the terminal's size; true when it changed.
     bool TakeNewSize();
@@ -138,7 +142,9 @@ private:
     TOptions Options;
     bool CursorAnswers = true;  // the terminal answers where the cursor is
     bool AnchorKnown = false;   // band mode: the row of the shell's next line is known
-    int Anchor = 0;             // that row
+    int Anchor = 0;             // that row, above the screen where negative
+    int Parked = 0;             // band mode: the row the hidden cursor rests on
+    bool ParkOnAnchor = false;  // band mode: it rests on the anchor's row (see ParkRow)
     int AnchorReport = 0;       // the number of the cursor position report that tells it
     bool Active = false;        // from Start until Shutdown
     bool FullRepaint = true;    // the next frame goes out whole
