@@ -51,6 +51,7 @@ static_assert(sizeof(PPickItem) <= sizeof(TEntry::High));
 constexpr size_t HighBytes = sizeof(TEntry::High);
 constexpr size_t KeyBytes = HighBytes + sizeof(TEntry::Low);
 constexpr size_t MinSlice = 1 << 14;
+constexpr size_t MinParallelSort = 1 << 16;  // smaller, ParallelSort uses one thread
 
 // How one level of the sort reads the texts.
 struct TLevel {
@@ -203,7 +204,7 @@ void SortRuns(TWorkerPool& Pool, std::span<TEntry> Sorted, std::span<const PPick
 void SortLevel(TWorkerPool& Pool, std::span<TEntry> Entries, std::span<const PPickItem> List,
                TLevel Level, unsigned Threads) {
     SetKeys(Pool, Entries, List, Level, Threads);
-    if (Threads < 2) {
+    if (Threads < 2 || Entries.size() < MinParallelSort) {
         SortByKeyFrom(Entries, 0);
     } else {
         ParallelSort(Pool, Entries, ByKey, Threads);
