@@ -3,7 +3,8 @@
 # lists, each on a tmux terminal of 100 x 30, from one run: for every keystroke of a query the
 # time from the key to the settled frame (the counter showing the final number of matches), the
 # peak memory once the query has settled, and the idle processor time with the list open. Then
-# the time to the first frame with a slow producer: the first thousand lines, then a pause.
+# the time to the first frame with a slow producer: the first thousand lines, then a pause
+# (the median of FIRST_RUNS runs of each, default 5, in turn).
 # Prints the figures and the ratios picklist / fzf, with the load. Not run in CI. CORES=4-7
 # BUSY=4 runs both tools on cores 4 to 7 beside four busy loops (see bench/lib.sh).
 # Usage: bench/filter_vs_fzf.sh <picklist program> [sizes...]   (default 1000000 10000000)
@@ -14,6 +15,7 @@ set -euo pipefail
 bench_args "1000000 10000000" "$@"
 QUERY=4711     # typed one key at a time; each prefix has its own count of matches
 IDLE_S=10      # seconds of idle processor time measured
+FIRST_RUNS=${FIRST_RUNS:-5}
 VERDICT_WIDTH=44
 require_tool tmux
 require_tool fzf "apt-get install fzf"
@@ -51,14 +53,13 @@ run_filter() {
 }
 
 # first_frame NAME COMMAND: the producer writes the first 1000 lines of the list, then waits
-# 10 s before the rest; sets FIRST_MS to the time until the counter shows 1000/1000.
+# 10 s before the rest; prints the time until the counter shows 1000/1000, nothing on a timeout.
 first_frame() {
-    local name=$1 command=$2 start
-    FIRST_MS=
+    local start
     start=$(now_ms)
-    open_terminal "$name" "$command"
-    wait_for "$name" "1000/1000" && FIRST_MS=$(($(now_ms) - start))
-    t kill-session -t "$name"
+    open_terminal "$1" "$2"
+    if wait_for "$1" "1000/1000"; then echo $(($(now_ms) - start)); fi
+    t kill-session -t "$1"
 }
 
 echo "machine: $(nproc) cores; $(fzf --version | head -1 | sed 's/^/fzf /'); query '$QUERY'"
@@ -90,8 +91,12 @@ list="$WORK/list-${SIZES[0]}.txt"
 slow="{ head -n 1000 $(printf '%q' "$list"); sleep 10; cat $(printf '%q' "$list"); }"
 echo
 echo "== first frame with a slow producer (1000 lines, then a pause; $(load_note))"
-first_frame picklist "$slow | $(printf '%q' "$PICKLIST")"
-pl_first=$FIRST_MS
-first_frame fzf "$slow | fzf --exact"
-printf '  picklist %s ms, fzf %s ms\n' "${pl_first:-timeout}" "${FIRST_MS:-timeout}"
-verdict "first frame, picklist / fzf" "$(ratio "$pl_first" "$FIRST_MS")" 1.0
+pl_firsts=() fzf_firsts=()
+for ((run = 0; run < FIRST_RUNS; run++)); do
+    pl_firsts+=("$(first_frame picklist "$slow | $(printf '%q' "$PICKLIST")")")
+    fzf_firsts+=("$(first_frame fzf "$slow | fzf --exact")")
+done
+pl_spread=$(spread "${pl_firsts[@]}") fzf_spread=$(spread "${fzf_firsts[@]}")
+printf '  ms, median (min-max) of %s runs in turn: picklist %s, fzf %s\n' "$FIRST_RUNS" \
+    "${pl_spread:-timeout}" "${fzf_spread:-timeout}"
+verdict "first frame, picklist / fzf" "$(ratio "${pl_spread%% *}" "${fzf_spread%% *}")" 1.0

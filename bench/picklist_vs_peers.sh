@@ -54,17 +54,6 @@ first_frame() {
     t kill-session -t "$1"
 }
 
-# spread FIGURES...: "median (min-max)" of the figures that are not empty; nothing if none is.
-spread() {
-    printf '%s\n' "$@" | awk 'NF { a[++n] = $1 } END {
-        if (n == 0) exit
-        for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
-            t = a[j]; a[j] = a[j - 1]; a[j - 1] = t
-        }
-        printf "%d (%d-%d)", a[int((n + 1) / 2)], a[1], a[n]
-    }'
-}
-
 # Waits until the program has written nothing for 150 ms.
 settle() {
     local last now quiet=0

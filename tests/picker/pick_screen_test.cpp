@@ -336,10 +336,12 @@ TEST_F(PickRun, ItemsReadWhileTheDialogRunsKeepTheFocusAndTheMarks) {
 }
 
 // Once the input has ended, no merge comes while items are still being made, not even for
-// more items than the list holds; the last items made are then taken by one merge. The builder
-// has no threads: a block is made when the test waits on its pool.
+// more items than the list holds; the last items made are then taken by one merge, and their
+// marks (--select-all) are counted. The builder has no threads: a block is made when the test
+// waits on its pool.
 TEST_F(PickRun, AfterTheEndOneMergeTakesTheLastItemsOnceAllAreMade) {
-    TPickListBuilder Builder(TItemRules{"", false, false, {}, Options.Order},
+    Options.Multi = true;
+    TPickListBuilder Builder(TItemRules{"", true, true, {}, Options.Order},
                              [](const std::function<void()>&) -> std::thread {
                                  throw std::system_error(std::make_error_code(
                                      std::errc::resource_unavailable_try_again));
@@ -370,6 +372,8 @@ TEST_F(PickRun, AfterTheEndOneMergeTakesTheLastItemsOnceAllAreMade) {
     const TDialogResult R = RunPickDialog(Items, Options, &Reading);
     EXPECT_EQ(R.Outcome, TOutcome::Taken);
     EXPECT_THAT(Counts, ElementsAre(4, 10)) << "none while juliet is made, then one for all";
+    EXPECT_EQ(R.Dialog->ListBox->MarkedCount(), 10);
+    EXPECT_EQ(R.Chosen.size(), 10U);
     EXPECT_EQ(R.Dialog->Title, "picklist");
 }
 

@@ -74,6 +74,17 @@ int ThreadCount() {
     return Count;
 }
 
+// The threads of this process once at most AtMost are left, or after 10 s: a thread that has
+// been joined may still be listed for a moment, the longer the busier the machine.
+int ThreadCountOnceAtMost(int AtMost) {
+    int Count = ThreadCount();
+    for (int Tries = 0; Count > AtMost && Tries < 10000; ++Tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Count = ThreadCount();
+    }
+    return Count;
+}
+
 class ListingTest : public test::TTempDirectoryTest {
 protected:
     void MakeFiles(const std::string& Prefix, int Count) {
@@ -170,7 +181,7 @@ TEST_F(ListingTest, ThreadsStartOnlyForDirectoriesOfSeveralBatches) {
     // (which it does once all names are read), so that every batch is read while the earlier
     // ones are held, however the machine's load times the threads.
     const std::thread::id Caller = std::this_thread::get_id();
-    const int Baseline = ThreadCount();
+    const int Baseline = ThreadCountOnceAtMost(1);  // the threads of earlier tests gone
     const struct {
         int Files;
         int Threads;  // beside the caller's
@@ -181,6 +192,7 @@ TEST_F(ListingTest, ThreadsStartOnlyForDirectoriesOfSeveralBatches) {
         fs::create_directory("d");
         fs::current_path("d");
         MakeFiles("f", Case.Files);
+        ThreadCountOnceAtMost(Baseline);  // the threads of the case before gone
         std::mutex Mutex;
         std::condition_variable Changed;
         bool Released = false;
@@ -207,7 +219,7 @@ TEST_F(ListingTest, ThreadsStartOnlyForDirectoriesOfSeveralBatches) {
         EXPECT_EQ(Listed, size_t(Case.Files));
         EXPECT_EQ(Most, Case.Threads);
     }
-    EXPECT_EQ(ThreadCount(), Baseline) << "every thread ended with its listing";
+    EXPECT_EQ(ThreadCountOnceAtMost(Baseline), Baseline) << "every thread ended with its listing";
 }
 
 TEST_F(ListingTest, WhileABatchIsSlowTheTakerHearsOfThePause) {
