@@ -95,11 +95,75 @@ int FilterWidth(int Count, bool Multi) {
     return 3 + FilterField + 2 + Digits * 2 + 1 + (Multi ? 10 + Digits : 0);
 }
 
+// The buttons stay out of sight when there is no room for them.
+void HideButtons(TPickDialog& Dialog) {
+    Dialog.ForEach([](PView V) {
+        if (dynamic_cast<TButton*>(V)) V->Hide();
+    });
+}
+
+// A footer under a list that reaches the bottom of the interior (no buttons) would stand on
+// the frame: it and its separator go up a row, and the list ends above them.
+void LiftFooter(TPickDialog& Dialog) {
+    Dialog.ForEach([&Dialog](PView V) {
+        if (dynamic_cast<TStaticText*>(V) && V->Origin.Y >= Dialog.Size.Y - 2) {
+            V->MoveTo(V->Origin.X, V->Origin.Y - 1);
+        }
+    });
+    TRect List = Dialog.ListBox->GetBounds();
+    List.B.Y -= 1;
+    Dialog.ListBox->ChangeBounds(List);
+    if (Dialog.ListBox->Range > 0) Dialog.ListBox->FocusItem(Dialog.ListBox->Focused);
+}
+
+// The layout of the dialog on a desktop of Desk cells for Count items (a long list while
+// Reading) whose widest text takes Longest columns.
+TLayout CommandLayout(TPoint Desk, int Count, int Longest, bool Reading,
+                      const TPickOptions& Options) {
+    const auto WidthOf = [](const std::string& S) { return std::min(TextWidth(S), MaxTextWidth); };
+    if (Reading) {
+        Count = StreamingCount;
+        if (Longest == 0) Longest = StreamingWidth;
+    }
+    const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
+                             WidthOf(Options.Footer),
+                             Options.Filter ? FilterWidth(Count, Options.Multi) : 0};
+    return LayoutFor(Desk, Count, Longest, Options.Columns, Texts);
+}
+
+// The parts that Layout leaves out, out of sight, and the footer above the frame.
+void FitParts(TPickDialog& Dialog, const TLayout& Layout) {
+    if (!Layout.Buttons) HideButtons(Dialog);
+    if (Layout.Footer && !Layout.Buttons) LiftFooter(Dialog);
+}
+
 // A pick dialog that Ctrl+C ends as an interrupt and Ctrl+Z suspends; the raw terminal
 // delivers them as keys.
 class TCommandDialog : public TPickDialog {
 public:
-    using TPickDialog::TPickDialog;
+    // Laid out by Layout for the items of AItems and AOptions, which outlive its run.
+    TCommandDialog(const TLayout& Layout, const TPickOptions& AOptions, TPickList& AItems)
+        : TPickDialog(Layout.Bounds, AOptions.Title, Layout.Footer ? AOptions.Footer : "",
+                      Layout.Header ? AOptions.Header : "", uint16_t(Layout.Columns),
+                      Layout.Buttons ? pbNoDelete : 0,  // picking edits nothing: no Delete
+                      TPickFilterOptions{AOptions.Filter, AOptions.Fuzzy}),
+          Options(&AOptions),
+          Items(&AItems) {
+        FitParts(*this, Layout);
+    }
+
+    // The desktop has a new size: the dialog is laid out for it as at the start, for the
+    // items read so far while the input is still being read.
+    void CalcBounds(TRect& Bounds, TPoint /*Delta*/) override {
+        const int Count = ListBox->List ? ListBox->List->Count : 0;
+        const TLayout Layout =
+            CommandLayout(Owner->Size, Count, Items->LongestWidth, Reading != nullptr, *Options);
+        Rebuild(Layout.Bounds, Layout.Footer ? Options->Footer : "",
+                Layout.Header ? Options->Header : "", uint16_t(Layout.Columns),
+                Layout.Buttons ? pbNoDelete : 0);
+        FitParts(*this, Layout);
+        Bounds = GetBounds();
+    }
 
     void HandleEvent(TEvent& Event) override {
         if (Reading) TakeRead();
@@ -119,10 +183,9 @@ public:
         TPickDialog::HandleEvent(Event);
     }
 
-    // Starts taking the items of Input into the list; their Values go to AItems.
-    void Follow(const TReading& Input, TPickList& AItems) {
+    // Starts taking the items of Input into the list; their Values go to the items'.
+    void Follow(const TReading& Input) {
         Reading = &Input;
-        Items = &AItems;
         Title += ReadingMark;
         TakeRead();
     }
@@ -194,15 +257,9 @@ private:
     }};
     const TReading* Reading = nullptr;  // while the input is still being read
     std::chrono::steady_clock::time_point LastTake{};
-    TPickList* Items = nullptr;
+    const TPickOptions* Options;
+    TPickList* Items;
 };
-
-// The buttons stay out of sight when there is no room for them.
-void HideButtons(TPickDialog& Dialog) {
-    Dialog.ForEach([](PView V) {
-        if (dynamic_cast<TButton*>(V)) V->Hide();
-    });
-}
 
 struct THint {
     const char* Text;
@@ -234,19 +291,6 @@ PStatusItem HintsOf(std::span<const THint> Hints) {
         Items = NewStatusKey(It->Text, kbNoKey, It->Command, Items);
     }
     return Items;
-}
-
-// A footer under a list that reaches the bottom of the interior (no buttons) would stand on
-// the frame: it and its separator go up a row, and the list ends above them.
-void LiftFooter(TPickDialog& Dialog) {
-    Dialog.ForEach([&Dialog](PView V) {
-        if (dynamic_cast<TStaticText*>(V) && V->Origin.Y >= Dialog.Size.Y - 2) {
-            V->MoveTo(V->Origin.X, V->Origin.Y - 1);
-        }
-    });
-    TRect List = Dialog.ListBox->GetBounds();
-    List.B.Y -= 1;
-    Dialog.ListBox->ChangeBounds(List);
 }
 
 }  // namespace
@@ -292,32 +336,21 @@ TLayout LayoutFor(TPoint Desk, int Count, int LongestWidth, int Columns,
 
 TDialogResult RunPickDialog(TPickList& Items, const TPickOptions& Options,
                             const TReading* Reading) {
-    const auto WidthOf = [](const std::string& S) { return std::min(TextWidth(S), MaxTextWidth); };
     if (Reading) {
         // The lines made so far are in the list from the start, and their widths lay it out.
         std::vector<PPickItem> First = Reading->Builder.TakeMade(Items);
         if (!First.empty()) Reading->Builder.JoinItems(*Items.List, std::move(First), -1);
         Items.List->NoteSharedBlanks(Items.List->Count > 0 ? Items.Blanks : 0);
     }
-    const int Count = Reading ? StreamingCount : Items.List->Count;
-    const int Longest = Reading && Items.LongestWidth == 0 ? StreamingWidth : Items.LongestWidth;
-    const TDialogTexts Texts{WidthOf(Options.Title), WidthOf(Options.Header),
-                             WidthOf(Options.Footer),
-                             Options.Filter ? FilterWidth(Count, Options.Multi) : 0};
-    const TLayout Layout = LayoutFor(Desktop->Size, Count, Longest, Options.Columns, Texts);
-    auto Dialog = std::make_unique<TCommandDialog>(
-        Layout.Bounds, Options.Title, Layout.Footer ? Options.Footer : "",
-        Layout.Header ? Options.Header : "", uint16_t(Layout.Columns),
-        Layout.Buttons ? pbNoDelete : 0,  // picking edits nothing: no Delete button
-        TPickFilterOptions{Options.Filter, Options.Fuzzy});
-    if (!Layout.Buttons) HideButtons(*Dialog);
-    if (Layout.Footer && !Layout.Buttons) LiftFooter(*Dialog);
+    const TLayout Layout = CommandLayout(Desktop->Size, Items.List->Count, Items.LongestWidth,
+                                         Reading != nullptr, Options);
+    auto Dialog = std::make_unique<TCommandDialog>(Layout, Options, Items);
     Dialog->HelpCtx = Options.Filter ? (Options.Multi ? hcFilterMulti : hcFilterSingle)
                                      : (Options.Multi ? hcMulti : hcSingle);
     TPickListRec Rec{Items.List.release(), Items.Focus, Options.Multi, nullptr};
     Dialog->SetData(&Rec);
     Dialog->SetFilterText(Options.Query);
-    if (Reading) Dialog->Follow(*Reading, Items);
+    if (Reading) Dialog->Follow(*Reading);
 
     TDialogResult Result;
     const uint16_t End = Desktop->ExecView(Dialog.get());

@@ -54,14 +54,32 @@ TPickDialog::TPickDialog(const TRect& Bounds, std::string_view ATitle, std::stri
                          std::string_view AHeader, uint16_t ANumCols, uint16_t AButtons,
                          const TPickFilterOptions& AFilter)
     : TDialog(Bounds, Cut(ATitle)), Fuzzy(AFilter.Fuzzy) {
-    const uint16_t NumCols = ANumCols == 0 ? 1 : ANumCols;
-    const uint16_t Orientation = NumCols == 1 ? sbVertical : sbHorizontal;
-    TRect L(1, 1, Size.X - 1, Size.Y - 1);
     if (AFilter.Filter) {
         FilterLine = new TFilterLine(TRect(1, 1, Size.X - 1, 2));
         Insert(FilterLine);
-        L.A.Y += 1;
     }
+    LayOut(AFooter, AHeader, ANumCols, AButtons);
+}
+
+void TPickDialog::Rebuild(const TRect& Bounds, std::string_view AFooter, std::string_view AHeader,
+                          uint16_t ANumCols, uint16_t AButtons) {
+    Remove(ListBox);
+    ListBox->VScrollBar = nullptr;
+    const std::vector<PView> Old = SubViews();
+    for (PView V : Old) {
+        if (V != Frame && V != FilterLine) delete V;
+    }
+    ChangeBounds(Bounds);
+    if (FilterLine) FilterLine->ChangeBounds(TRect(1, 1, Size.X - 1, 2));
+    LayOut(AFooter, AHeader, ANumCols, AButtons);
+    DrawView();
+}
+
+void TPickDialog::LayOut(std::string_view AFooter, std::string_view AHeader, uint16_t ANumCols,
+                         uint16_t AButtons) {
+    const uint16_t NumCols = ANumCols == 0 ? 1 : ANumCols;
+    const uint16_t Orientation = NumCols == 1 ? sbVertical : sbHorizontal;
+    TRect L(1, FilterLine ? 2 : 1, Size.X - 1, Size.Y - 1);
     if (!AHeader.empty()) {
         InsertHeader(Cut(AHeader), NumCols, L.A.Y);
         L.A.Y += 2;
@@ -70,9 +88,27 @@ TPickDialog::TPickDialog(const TRect& Bounds, std::string_view ATitle, std::stri
     InsertButtons(AButtons);
     if (!AFooter.empty()) InsertFooter(Cut(AFooter), L);
     PScrollBar Bar = StandardScrollBar(Orientation | sbHandleKeyboard);
-    ListBox = new TPickListBox(L, NumCols, false, Bar);
+    if (ListBox) {
+        FitListBox(L, NumCols, Bar);
+    } else {
+        ListBox = new TPickListBox(L, NumCols, false, Bar);
+    }
     Insert(ListBox);
     if (FilterLine) UpdateStatus();
+}
+
+void TPickDialog::FitListBox(const TRect& Bounds, uint16_t NumCols, PScrollBar Bar) {
+    ListBox->NumCols = NumCols;
+    ListBox->VScrollBar = Bar;
+    ListBox->ChangeBounds(Bounds);
+    // The top as it was, but in the first row of a column and with no rows left empty below
+    // the last item; then the focused item scrolled into view.
+    const int Rows = std::max(ListBox->Size.Y, 1);
+    int Top = std::min(ListBox->TopItem, std::max(ListBox->Range - Rows * NumCols, 0));
+    if (NumCols > 1) Top -= Top % Rows;
+    ListBox->TopItem = Top;
+    ListBox->SetRange(ListBox->Range);
+    if (ListBox->Range > 0) ListBox->FocusItem(ListBox->Focused);
 }
 
 void TPickDialog::HandleEvent(TEvent& Event) {

@@ -83,12 +83,19 @@ public:
     // Runs the dialog (RunModal); after any end but cmCancel MarkedValues, else none.
     std::vector<std::string> RunForMarked();
 
+    // Lays the dialog out anew in Bounds, as the constructor does with these texts, columns and
+    // buttons, and redraws it. The frame, the filter line and the list box stay, the list box
+    // with its list, focus, marks and filter, scrolled so that the focused item shows; the
+    // other subviews are made anew.
+    void Rebuild(const TRect& Bounds, std::string_view AFooter, std::string_view AHeader,
+                 uint16_t ANumCols, uint16_t AButtons);
+
     // Sets the filter and narrows the list; nothing without a filter line.
     void SetFilterText(std::string_view Text);
     // The counter of the filter line, made anew from the list box.
     void UpdateStatus();
 
-    PPickListBox ListBox;              // a subview, owned as such
+    PPickListBox ListBox = nullptr;    // a subview, owned as such
     PFilterLine FilterLine = nullptr;  // a subview when filtering, else null
 
 private:
@@ -98,6 +105,12 @@ private:
     // Narrows the list by the filter line's text and waits for the matching to end, showing
     // what has come about every PartialFrameMs, unless input comes first.
     void ApplyFilter();
+    // Every subview after the frame and the filter line, for the dialog's size; the list box
+    // is made when there is none.
+    void LayOut(std::string_view AFooter, std::string_view AHeader, uint16_t ANumCols,
+                uint16_t AButtons);
+    // The list box in Bounds with NumCols columns and Bar.
+    void FitListBox(const TRect& Bounds, uint16_t NumCols, PScrollBar Bar);
     // The header texts and their separator, from row Y.
     void InsertHeader(std::string_view AHeader, uint16_t NumCols, int Y);
     // Select, the edit buttons of AButtons and Cancel, on the two rows above the bottom edge.

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -447,6 +449,127 @@ TEST_F(PickRun, TheFirstNamedItemIsFocused) {
     Options.Selected = {"charlie", "delta"};
     const TDialogResult R = Run({kbEnter});
     EXPECT_THAT(TextsOf(R), ElementsAre("charlie"));
+}
+
+// A run of the dialog on a screen of Start cells: Typed and Keys, then the screen becomes
+// Size (when it differs), then at the first idle pass the rows are seen and Enter is pressed.
+struct TResizeRun {
+    TPoint Start, Size;
+    const char* Lines;
+    const char* Typed;
+    std::vector<uint16_t> Keys;
+    bool Reading;  // the input is still being read, from the first two lines on
+};
+
+struct TSeen {
+    std::vector<std::string> Rows;
+    std::vector<std::string> Taken;
+};
+
+TSeen RunResized(const TResizeRun& Run, const TPickOptions& Options) {
+    test::TTestApp<test::TProbeApp<TPickApp>> Screen(Run.Start.X, Run.Start.Y);
+    const TItemRules Rules{"", Options.Multi, false, Options.Selected, Options.Order};
+    TPickListBuilder Builder(Rules);
+    std::atomic<bool> Ended = false;
+    const TReading Reading{Builder, Ended};
+    TPickList Items;
+    if (Run.Reading) {
+        Builder.Add(BlockOf(Run.Lines), '\n');
+        while (Builder.Count() < 2) std::this_thread::yield();
+        Items.List = std::make_unique<TPickCollection>(4, 4);
+        Items.List->Order = Options.Order;
+    } else {
+        Builder.Add(BlockOf(Run.Lines), '\n');
+        Items = Builder.Finish();
+    }
+    Screen.Type(Run.Typed);
+    for (uint16_t K : Run.Keys) Screen.Key(K);
+    if (Run.Size != Run.Start) Screen.Driver.Resize(Run.Size.X, Run.Size.Y);
+    TSeen Seen;
+    Screen.App->OnIdle = [&] {
+        for (int Y = 0; Y < Run.Size.Y; ++Y) Seen.Rows.push_back(Screen.Row(Y));
+        Screen.Driver.FallbackKey = kbEnter;
+    };
+    const TDialogResult R = RunPickDialog(Items, Options, Run.Reading ? &Reading : nullptr);
+    Ended = true;
+    for (const TPickItem* Item : R.Chosen) Seen.Taken.emplace_back(StrView(Item->Text).substr(1));
+    return Seen;
+}
+
+// A resize lays the dialog out as a start at the new size would, with the focus, the marks and
+// the filter kept: the screens are the same.
+TEST(PickResize, TheDialogIsLaidOutAgainForTheNewSize) {
+    struct TCase {
+        const char* Name;
+        TPoint Size;
+        bool Multi, Filter;
+        const char* Footer;
+        const char* Typed;
+        std::vector<uint16_t> Keys;
+        bool Reading;
+        std::vector<std::string> Taken;
+    };
+    const char* const Four = "delta\nalpha\ncharlie\nbravo\n";
+    const std::vector<TCase> Cases = {
+        {"grown", {140, 40}, false, false, "", "", {kbDown, kbDown}, false, {"charlie"}},
+        {"shrunk, filtered and marked",
+         {60, 15},
+         true,
+         true,
+         "Tab marks",
+         "a",
+         {kbTab, kbDown},
+         false,
+         {"alpha"}},
+        {"too small for the buttons", {24, 9}, false, false, "keys", "", {kbEnd}, false, {"delta"}},
+        {"still reading", {140, 40}, false, true, "", "", {kbDown}, true, {"bravo"}},
+        {"still reading, shrunk", {50, 12}, true, true, "", "", {kbTab}, true, {"alpha"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPickOptions Options;
+        Options.Multi = C.Multi;
+        Options.Filter = C.Filter;
+        Options.Footer = C.Footer;
+        const TSeen Resized =
+            RunResized({{80, 25}, C.Size, Four, C.Typed, C.Keys, C.Reading}, Options);
+        const TSeen Started =
+            RunResized({C.Size, C.Size, Four, C.Typed, C.Keys, C.Reading}, Options);
+        EXPECT_EQ(Resized.Rows, Started.Rows);
+        EXPECT_EQ(Resized.Taken, C.Taken);
+        EXPECT_EQ(Started.Taken, C.Taken);
+    }
+}
+
+// The focused item deep in a long list stays in sight when the list has fewer rows or columns.
+TEST(PickResize, TheFocusedItemStaysInSight) {
+    std::string Lines;
+    for (int I = 0; I < 100; ++I) Lines += "line" + std::to_string(100 + I) + "\n";
+    struct TCase {
+        TPoint Size;
+        int Columns;
+        std::vector<uint16_t> Keys;
+        const char* Focused;
+    };
+    const std::vector<TCase> Cases = {
+        {{60, 12}, 1, {kbCtrlPgDn}, "line199"},
+        {{40, 12}, 0, {kbCtrlPgDn}, "line199"},
+        {{140, 40}, 0, {kbCtrlPgDn}, "line199"},
+        {{60, 10}, 1, {kbPgDn, kbDown}, "line113"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(::testing::Message() << C.Size.X << "x" << C.Size.Y << " " << C.Columns);
+        TPickOptions Options;
+        Options.Filter = false;
+        Options.Columns = C.Columns;
+        const TSeen Seen =
+            RunResized({{80, 25}, C.Size, Lines.c_str(), "", C.Keys, false}, Options);
+        const auto Shows = [&](const std::string& Row) {
+            return Row.find(C.Focused) != std::string::npos;
+        };
+        EXPECT_TRUE(std::any_of(Seen.Rows.begin(), Seen.Rows.end(), Shows));
+        EXPECT_THAT(Seen.Taken, ElementsAre(C.Focused));
+    }
 }
 
 }  // namespace
