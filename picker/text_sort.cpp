@@ -221,10 +221,10 @@ size_t BucketOf(std::string_view Text, size_t From, bool Fold) {
     return size_t(BytesAt(Text, From, 2, Fold));
 }
 
-// Counts the buckets of each slice of List, Buckets counts a slice; false when some text does
-// not begin with Shared (read from From 1 only).
-bool CountBuckets(TWorkerPool& Pool, std::span<const PPickItem> List, size_t Slices,
-                  size_t From, bool Fold, std::vector<uint32_t>& Counts) {
+// Counts the buckets of the texts of each slice of List read from From, Buckets counts a slice.
+// False when From is 1 and the texts do not all begin with the same byte.
+bool CountBuckets(TWorkerPool& Pool, std::span<const PPickItem> List, size_t Slices, size_t From,
+                  bool Fold, std::vector<uint32_t>& Counts) {
     const size_t N = List.size();
     const uint64_t Shared = BytesAt(StrView(List[0]->Text), 0, 1, Fold);
     std::vector<char> Differs(Slices);
@@ -248,7 +248,9 @@ bool CountBuckets(TWorkerPool& Pool, std::span<const PPickItem> List, size_t Sli
 void SortBuckets(TWorkerPool& Pool, std::span<TEntry> Sorted, const std::vector<size_t>& Bounds,
                  size_t KeyFrom, unsigned Threads) {
     const size_t Share = std::max(Sorted.size() / Threads, MinSlice);
-    const auto Bucket = [&](size_t B) { return Sorted.subspan(Bounds[B], Bounds[B + 1] - Bounds[B]); };
+    const auto Bucket = [&](size_t B) {
+        return Sorted.subspan(Bounds[B], Bounds[B + 1] - Bounds[B]);
+    };
     std::vector<std::pair<size_t, size_t>> Slices;  // buckets [first, last)
     std::vector<size_t> Large;
     size_t Start = 0;
