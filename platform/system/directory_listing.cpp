@@ -50,14 +50,33 @@ uint32_t DosTimeOf(time_t Time) {
     return Date << 16 | Clock;
 }
 
+// Packed times for one batch, each distinct second converted once: the files of a folder often
+// share their times, and every conversion takes the C library's time-zone lock.
+class TDosTimes {
+public:
+    uint32_t Of(time_t Time) {
+        if (!Known || Time != Last) {
+            Last = Time;
+            Packed = DosTimeOf(Time);
+            Known = true;
+        }
+        return Packed;
+    }
+
+private:
+    time_t Last = 0;
+    uint32_t Packed = 0;
+    bool Known = false;
+};
+
 // Entries that cannot be ordinary files, known without a stat.
 bool SurelyNotFile(unsigned char Type) {
     return Type != DT_REG && Type != DT_LNK && Type != DT_UNKNOWN;
 }
 
-void Describe(TFileEntry& File, const struct stat& Info) {
+void Describe(TFileEntry& File, const struct stat& Info, TDosTimes& Times) {
     File.Attr = (Info.st_mode & S_IWUSR) ? 32 : 33;
-    File.Time = DosTimeOf(Info.st_mtime);
+    File.Time = Times.Of(Info.st_mtime);
     File.Size = Info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(Info.st_size);
 }
 
@@ -108,12 +127,13 @@ PBatch TNameReader::ReadBatch(size_t Size) {
 void DescribeBatch(int DirFd, TBatch& Batch, const std::atomic<bool>& Stop) {
     std::vector<TFileEntry>& Files = Batch.Files;
     size_t Kept = 0;
+    TDosTimes Times;
     for (TFileEntry& File : Files) {
         if (Stop.load(std::memory_order_relaxed)) return;
         struct stat Info {};
         // stat, not lstat: a link is what it points to; a file gone since readdir is skipped.
         if (::fstatat(DirFd, File.Name.c_str(), &Info, 0) != 0 || !S_ISREG(Info.st_mode)) continue;
-        Describe(File, Info);
+        Describe(File, Info, Times);
         if (&Files[Kept] != &File) Files[Kept] = std::move(File);
         ++Kept;
     }
