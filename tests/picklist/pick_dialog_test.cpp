@@ -254,6 +254,43 @@ TEST_F(PickDialogTest, NoColumnsCountsAsOne) {
               LayoutOf(*Make(40, 12, "Head", "Foot", 1, 3)));
 }
 
+// Rebuild lays a dialog out as the constructor lays out one made at the new bounds, with the
+// same list box, which keeps its items, focus and marks and shows the focused item.
+TEST_F(PickDialogTest, RebuildLaysOutAsANewDialogWould) {
+    struct TCase {
+        TRect Bounds;
+        const char *Header, *Footer;
+        uint16_t Cols, Buttons;
+        bool Filter;
+    } const Cases[] = {
+        {{5, 2, 75, 22}, "Name", "Foot", 3, 6, false},
+        {{0, 0, 30, 9}, "", "Foot", 1, pbNoDelete, true},
+        {{10, 1, 50, 12}, "Name", "", 2, 0, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(::testing::Message() << C.Bounds << " " << C.Cols);
+        const TPickFilterOptions Filter{C.Filter, false};
+        TPickDialog Fresh(C.Bounds, "Pick", C.Footer, C.Header, C.Cols, C.Buttons, Filter);
+        TPickDialog Rebuilt(TRect(0, 0, 60, 16), "Pick", "Other", "", 1, pbAdd, Filter);
+        Rebuilt.SetList(std::unique_ptr<TPickCollection>(static_cast<TPickCollection*>(
+                            NewItems({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}))),
+                        3, true);
+        const PPickListBox ListBox = Rebuilt.ListBox;
+        ListBox->ToggleFocused();
+        ListBox->FocusItem(9);
+        Rebuilt.Rebuild(C.Bounds, C.Footer, C.Header, C.Cols, C.Buttons);
+        EXPECT_EQ(Rebuilt.GetBounds(), C.Bounds);
+        EXPECT_EQ(LayoutOf(Rebuilt), LayoutOf(Fresh));
+        EXPECT_EQ(Rebuilt.ListBox, ListBox);
+        EXPECT_EQ(Rebuilt.Current, ListBox);
+        EXPECT_EQ(ListBox->Focused, 9);
+        EXPECT_GE(ListBox->Focused, ListBox->TopItem);
+        EXPECT_LT(ListBox->Focused, ListBox->TopItem + ListBox->Size.Y * ListBox->NumCols);
+        EXPECT_TRUE(static_cast<PPickItem>(ListBox->List->At(3))->Selected);
+        EXPECT_EQ(ListBox->MarkedCount(), 1);
+    }
+}
+
 // N copies of S.
 std::string Repeat(std::string_view S, int N) {
     std::string R;
