@@ -26,9 +26,14 @@ TEST(ShownText, WhatWouldNotShowTrulyIsEscaped) {
         {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
         {"big \xF4\x90\x80\x80", "big \\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
         {"\xC3\xA9\xFF", "\xC3\xA9\\xFF"},                     // valid characters beside escapes
+        // The same within the first eight bytes of longer texts.
+        {"tab\tin a long line", "tab\\x09in a long line"},
+        {"delete \x7F here", "delete \\x7F here"},
+        {"caf\xC3\xA9 au lait", "caf\xC3\xA9 au lait"},
         // Texts that would look like others: an escape's own text, invisible code points.
         {"\\x01", "\\\\x01"},
         {"C:\\dir", "C:\\\\dir"},
+        {"C:\\directory", "C:\\\\directory"},
         {"a\u200Bb", "a\\u{200B}b"},
         {"a\u2060b", "a\\u{2060}b"},
         {"a\u034Fb", "a\\u{034F}b"},
