@@ -6,6 +6,7 @@
 #include "picker/text_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -50,6 +51,7 @@ static_assert(sizeof(PPickItem) <= sizeof(TEntry::High));
 constexpr size_t HighBytes = sizeof(TEntry::High);
 constexpr size_t KeyBytes = HighBytes + sizeof(TEntry::Low);
 constexpr size_t MinSlice = 1 << 14;
+constexpr size_t MinParallelSort = 1 << 16;  // smaller, ParallelSort uses one thread
 
 // How one level of the sort reads the texts.
 struct TLevel {
@@ -99,6 +101,46 @@ constexpr auto ByKey = [](const TEntry& A, const TEntry& B) {
     if (A.High != B.High) return A.High < B.High;
     return A.Low != B.Low ? A.Low < B.Low : A.Index < B.Index;
 };
+
+// The byte D of an entry's key, 0 the first.
+uint8_t KeyByte(const TEntry& Entry, size_t D) {
+    return D < HighBytes ? uint8_t(Entry.High >> (8 * (HighBytes - 1 - D)))
+                         : uint8_t(Entry.Low >> (8 * (KeyBytes - 1 - D)));
+}
+
+// Sorts Entries, whose keys are equal before their byte D, as ByKey does: in place by byte D
+// (the entries of each byte value are counted, then swapped into their part), then each part
+// by the bytes that follow; small parts, and equal keys, by comparing.
+void SortByKeyFrom(std::span<TEntry> Entries, size_t D) {
+    constexpr size_t MinCounted = 64;
+    if (Entries.size() < MinCounted || D == KeyBytes) {
+        std::sort(Entries.begin(), Entries.end(), ByKey);
+        return;
+    }
+    std::array<size_t, 256> Count{};
+    for (const TEntry& Entry : Entries) ++Count[KeyByte(Entry, D)];
+    if (Count[KeyByte(Entries[0], D)] == Entries.size()) {
+        SortByKeyFrom(Entries, D + 1);
+        return;
+    }
+    std::array<size_t, 257> Start{};
+    for (size_t B = 0; B < 256; ++B) Start[B + 1] = Start[B] + Count[B];
+    std::array<size_t, 256> Next;
+    std::copy_n(Start.begin(), 256, Next.begin());
+    for (size_t B = 0; B < 256; ++B) {
+        while (Next[B] < Start[B + 1]) {
+            const uint8_t Byte = KeyByte(Entries[Next[B]], D);
+            if (Byte == B) {
+                ++Next[B];
+            } else {
+                std::swap(Entries[Next[B]], Entries[Next[Byte]++]);
+            }
+        }
+    }
+    for (size_t B = 0; B < 256; ++B) {
+        if (Count[B] > 1) SortByKeyFrom(Entries.subspan(Start[B], Count[B]), D + 1);
+    }
+}
 
 // Calls Run(First, Count) for each run of equal keys in Sorted, in order.
 template <class TRun>
@@ -162,7 +204,112 @@ void SortRuns(TWorkerPool& Pool, std::span<TEntry> Sorted, std::span<const PPick
 void SortLevel(TWorkerPool& Pool, std::span<TEntry> Entries, std::span<const PPickItem> List,
                TLevel Level, unsigned Threads) {
     SetKeys(Pool, Entries, List, Level, Threads);
-    ParallelSort(Pool, Entries, ByKey, Threads);
+    if (Threads < 2 || Entries.size() < MinParallelSort) {
+        SortByKeyFrom(Entries, 0);
+    } else {
+        ParallelSort(Pool, Entries, ByKey, Threads);
+    }
+    SortRuns(Pool, Entries, List, Level, Threads);
+}
+
+// The first level of a large sort puts the entries in buckets by two bytes of their texts: the
+// two after the first when all texts share their first byte (a pick item's text begins with a
+// blank), else the first two.
+constexpr size_t Buckets = size_t(1) << 16;
+
+size_t BucketOf(std::string_view Text, size_t From, bool Fold) {
+    return size_t(BytesAt(Text, From, 2, Fold));
+}
+
+// Counts the buckets of the texts of each slice of List read from From, Buckets counts a slice.
+// False when From is 1 and the texts do not all begin with the same byte.
+bool CountBuckets(TWorkerPool& Pool, std::span<const PPickItem> List, size_t Slices, size_t From,
+                  bool Fold, std::vector<uint32_t>& Counts) {
+    const size_t N = List.size();
+    const uint64_t Shared = BytesAt(StrView(List[0]->Text), 0, 1, Fold);
+    std::vector<char> Differs(Slices);
+    Counts.assign(Slices * Buckets, 0);
+    InParallel(Pool, Slices, unsigned(Slices), [&](size_t S) {
+        uint32_t* Count = &Counts[S * Buckets];
+        bool Differ = false;
+        for (size_t I = N * S / Slices; I < N * (S + 1) / Slices; ++I) {
+            const std::string_view Text = StrView(List[I]->Text);
+            Differ |= BytesAt(Text, 0, 1, Fold) != Shared;
+            ++Count[BucketOf(Text, From, Fold)];
+        }
+        Differs[S] = Differ;
+    });
+    return From == 0 || std::find(Differs.begin(), Differs.end(), 1) == Differs.end();
+}
+
+// Sorts each bucket of Sorted (bucket B is [Bounds[B], Bounds[B + 1]), its keys equal before
+// byte KeyFrom) by key: buckets larger than a thread's share one after the other on every
+// thread, the others in slices.
+void SortBuckets(TWorkerPool& Pool, std::span<TEntry> Sorted, const std::vector<size_t>& Bounds,
+                 size_t KeyFrom, unsigned Threads) {
+    const size_t Share = std::max(Sorted.size() / Threads, MinSlice);
+    const auto Bucket = [&](size_t B) {
+        return Sorted.subspan(Bounds[B], Bounds[B + 1] - Bounds[B]);
+    };
+    std::vector<std::pair<size_t, size_t>> Slices;  // buckets [first, last)
+    std::vector<size_t> Large;
+    size_t Start = 0;
+    for (size_t B = 0; B < Buckets; ++B) {
+        if (Bucket(B).size() > Share) {
+            if (B > Start) Slices.emplace_back(Start, B);
+            Large.push_back(B);
+            Start = B + 1;
+        } else if (Bounds[B + 1] - Bounds[Start] >= Share) {
+            Slices.emplace_back(Start, B + 1);
+            Start = B + 1;
+        }
+    }
+    if (Start < Buckets) Slices.emplace_back(Start, Buckets);
+    InParallel(Pool, Slices.size(), Threads, [&](size_t S) {
+        for (size_t B = Slices[S].first; B < Slices[S].second; ++B) {
+            SortByKeyFrom(Bucket(B), KeyFrom);
+        }
+    });
+    for (const size_t B : Large) ParallelSort(Pool, Bucket(B), ByKey, Threads);
+}
+
+// The first level of a large sort: each thread counts the buckets of a slice of the items, then
+// makes their entries in their buckets' places, so that a bucket holds its entries in index
+// order; each bucket then sorts by key, and the runs of equal keys by what follows.
+void SortInBuckets(TWorkerPool& Pool, std::span<TEntry> Entries, std::span<const PPickItem> List,
+                   bool Fold, unsigned Threads) {
+    const size_t N = List.size();
+    const size_t Slices = std::clamp<size_t>(N / MinSlice, 1, Threads);
+    std::vector<uint32_t> Counts;
+    size_t From = 1;
+    if (!CountBuckets(Pool, List, Slices, From, Fold, Counts)) {
+        From = 0;
+        CountBuckets(Pool, List, Slices, From, Fold, Counts);
+    }
+    std::vector<size_t> Bounds(Buckets + 1);
+    for (size_t B = 0, Place = 0; B < Buckets; ++B) {
+        Bounds[B] = Place;
+        for (size_t S = 0; S < Slices; ++S) {
+            const uint32_t Count = Counts[S * Buckets + B];
+            Counts[S * Buckets + B] = uint32_t(Place);
+            Place += Count;
+        }
+    }
+    Bounds[Buckets] = N;
+    const TLevel Level{0, Fold};
+    InParallel(Pool, Slices, unsigned(Slices), [&](size_t S) {
+        constexpr size_t Ahead = 16;
+        uint32_t* Place = &Counts[S * Buckets];
+        const size_t Last = N * (S + 1) / Slices;
+        for (size_t I = N * S / Slices; I < Last; ++I) {
+            if (I + Ahead < Last) PrefetchPickItem(List[I + Ahead]);
+            const std::string_view Text = StrView(List[I]->Text);
+            TEntry& Entry = Entries[Place[BucketOf(Text, From, Fold)]++];
+            SetKey(Entry, Text, Level);
+            Entry.Index = uint32_t(I);
+        }
+    });
+    SortBuckets(Pool, Entries, Bounds, From + 2, Threads);
     SortRuns(Pool, Entries, List, Level, Threads);
 }
 
@@ -211,13 +358,18 @@ int SortByText(std::span<PPickItem> List, std::span<const uint32_t> Named, TText
     const size_t N = List.size();
     const std::unique_ptr<TEntry[]> Entries = std::make_unique_for_overwrite<TEntry[]>(N);
     const std::span<TEntry> Sorted(Entries.get(), N);
-    InSlices(Pool, N, Threads, MinSlice, [&](size_t First, size_t Last) {
-        for (size_t I = First; I < Last; ++I) Sorted[I].Index = uint32_t(I);
-    });
-    if (Order == TTextOrder::Natural) {
-        SortNatural(Pool, Sorted, List, Threads);
+    const bool Fold = Order == TTextOrder::NoCase;
+    if (Order != TTextOrder::Natural && N >= Buckets) {
+        SortInBuckets(Pool, Sorted, List, Fold, Threads);
     } else {
-        SortLevel(Pool, Sorted, List, {0, Order == TTextOrder::NoCase}, Threads);
+        InSlices(Pool, N, Threads, MinSlice, [&](size_t First, size_t Last) {
+            for (size_t I = First; I < Last; ++I) Sorted[I].Index = uint32_t(I);
+        });
+        if (Order == TTextOrder::Natural) {
+            SortNatural(Pool, Sorted, List, Threads);
+        } else {
+            SortLevel(Pool, Sorted, List, {0, Fold}, Threads);
+        }
     }
     const int Focus = FirstNamed(Sorted, Named);
     PlaceItems(Pool, Sorted, List, Threads);
