@@ -95,11 +95,12 @@ int FilterWidth(int Count, bool Multi) {
     return 3 + FilterField + 2 + Digits * 2 + 1 + (Multi ? 10 + Digits : 0);
 }
 
-// The buttons stay out of sight when there is no room for them.
+// The buttons stay out of sight when there is no room for them, and the list has the focus.
 void HideButtons(TPickDialog& Dialog) {
     Dialog.ForEach([](PView V) {
         if (dynamic_cast<TButton*>(V)) V->Hide();
     });
+    Dialog.ListBox->Select();
 }
 
 // A footer under a list that reaches the bottom of the interior (no buttons) would stand on

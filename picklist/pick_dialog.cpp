@@ -63,6 +63,8 @@ TPickDialog::TPickDialog(const TRect& Bounds, std::string_view ATitle, std::stri
 
 void TPickDialog::Rebuild(const TRect& Bounds, std::string_view AFooter, std::string_view AHeader,
                           uint16_t ANumCols, uint16_t AButtons) {
+    const auto* Focused = dynamic_cast<const TButton*>(Current);
+    const uint16_t FocusedCommand = Focused ? Focused->Command : 0;
     Remove(ListBox);
     ListBox->VScrollBar = nullptr;
     const std::vector<PView> Old = SubViews();
@@ -72,6 +74,13 @@ void TPickDialog::Rebuild(const TRect& Bounds, std::string_view AFooter, std::st
     ChangeBounds(Bounds);
     if (FilterLine) FilterLine->ChangeBounds(TRect(1, 1, Size.X - 1, 2));
     LayOut(AFooter, AHeader, ANumCols, AButtons);
+    if (FocusedCommand != 0) {
+        const PView Button = FirstThat([FocusedCommand](PView V) {
+            const auto* B = dynamic_cast<const TButton*>(V);
+            return B && B->Command == FocusedCommand;
+        });
+        if (Button) Button->Select();
+    }
     DrawView();
 }
 

@@ -86,7 +86,7 @@ public:
     // Lays the dialog out anew in Bounds, as the constructor does with these texts, columns and
     // buttons, and redraws it. The frame, the filter line and the list box stay, the list box
     // with its list, focus, marks and filter, scrolled so that the focused item shows; the
-    // other subviews are made anew.
+    // other subviews are made anew, and a button that had the focus gives it to its new self.
     void Rebuild(const TRect& Bounds, std::string_view AFooter, std::string_view AHeader,
                  uint16_t ANumCols, uint16_t AButtons);
 
