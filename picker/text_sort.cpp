@@ -72,7 +72,30 @@ uint64_t BytesAt(std::string_view Text, size_t From, size_t Bytes, bool Fold) {
     return Key;
 }
 
+constexpr uint64_t Ones = ~uint64_t(0) / 255;  // 0x01 in each byte
+
+// The Bytes bytes of Text from From on, which it holds, as a big-endian number: read as one
+// word, the letters A..Z of each byte folded at once.
+template <class TWord>
+TWord WordAt(std::string_view Text, size_t From, bool Fold) {
+    uint64_t Word = 0;
+    std::memcpy(&Word, Text.data() + From, sizeof(TWord));
+    if (Fold) {
+        const uint64_t Low7 = Word & Ones * 0x7F;
+        const uint64_t Upper =
+            ((Low7 + Ones * (0x80 - 'A')) ^ (Low7 + Ones * (0x80 - 'Z' - 1))) & ~Word & Ones * 0x80;
+        Word |= Upper >> 2;  // 0x80 >> 2 is the bit that makes A a
+    }
+    return sizeof(TWord) == 8 ? TWord(__builtin_bswap64(Word))
+                              : TWord(__builtin_bswap32(uint32_t(Word)));
+}
+
 void SetKey(TEntry& Entry, std::string_view Text, TLevel Level) {
+    if (Level.Depth + KeyBytes <= Text.size()) {
+        Entry.High = WordAt<uint64_t>(Text, Level.Depth, Level.Fold);
+        Entry.Low = WordAt<uint32_t>(Text, Level.Depth + HighBytes, Level.Fold);
+        return;
+    }
     Entry.High = BytesAt(Text, Level.Depth, HighBytes, Level.Fold);
     Entry.Low = uint32_t(BytesAt(Text, Level.Depth + HighBytes, KeyBytes - HighBytes, Level.Fold));
 }
