@@ -26,7 +26,7 @@ bool Before(const TPickItem* A, const TPickItem* B, TTextOrder Order) {
 
 // Texts of Lead (a shared first byte, or none) and up to Length bytes drawn from Alphabet: few
 // values, so that buckets and keys tie; letters of both cases, high bytes and the end of the
-// text within the bytes that make the buckets.
+// text within the bytes that make the buckets and the keys.
 std::vector<std::string> TextsOf(std::string_view Lead, std::string_view Alphabet, int Length) {
     std::mt19937 Random(5);
     std::vector<std::string> Texts(70000);
@@ -41,10 +41,9 @@ std::vector<std::string> TextsOf(std::string_view Lead, std::string_view Alphabe
 TEST(SortByText, LargeListsSortAsAStableSort) {
     const std::string High = "aB\x80\xFF";
     const std::vector<std::vector<std::string>> Lists = {
-        std::vector<std::string>(70000, " same"),
-        TextsOf(" ", High, 3),
-        TextsOf(" ", High + "bA/", 20),
-        TextsOf("", High + " ", 16),
+        std::vector<std::string>(70000, " same"), TextsOf(" ", High, 3),
+        TextsOf(" ", High + "bA/", 20),           TextsOf("", High + " ", 16),
+        TextsOf(" ", "@AZ[`az{\xC1\xDA", 20),  // the ends of the letters, above them in bit 7
     };
     for (const unsigned Workers : {1u, 4u}) {
         TWorkerPool Pool(Workers);
