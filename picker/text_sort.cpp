@@ -260,7 +260,7 @@ bool CountBuckets(TWorkerPool& Pool, std::span<const PPickItem> List, size_t Sli
             Differ |= BytesAt(Text, 0, 1, Fold) != Shared;
             ++Count[BucketOf(Text, From, Fold)];
         }
-        Differs[S] = Differ;
+        Differs[S] = char(Differ);
     });
     return From == 0 || std::find(Differs.begin(), Differs.end(), 1) == Differs.end();
 }
