@@ -8,24 +8,13 @@
 #include <picklist/platform/text/cp437.h>
 #include <picklist/platform/text/graphemes.h>
 
+#include "tests/support/terminal_colours.h"
+
 namespace tui::test {
 
 namespace {
 
 using TFrame = std::vector<TScreenCell>;
-
-constexpr uint32_t Vga[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-// The 256-colour palette beyond the 16 colours: the cube and the grey ramp, as 0xRRGGBB.
-uint32_t PaletteColour(int Index) {
-    if (Index >= 232) return uint32_t(8 + 10 * (Index - 232)) * 0x010101;
-    const int Levels[] = {0, 95, 135, 175, 215, 255};
-    const int I = Index - 16;
-    return uint32_t(Levels[I / 36] << 16 | Levels[I / 6 % 6] << 8 | Levels[I % 6]);
-}
 
 // The classic colour whose VGA value is nearest to Rgb.
 int NearestClassic(uint32_t Rgb) {

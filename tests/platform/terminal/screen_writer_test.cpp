@@ -11,6 +11,8 @@
 #include <picklist/platform/text/cp437.h>
 #include <picklist/platform/text/graphemes.h>
 
+#include "tests/support/terminal_colours.h"
+
 namespace tui {
 namespace {
 
@@ -19,20 +21,6 @@ using TFrame = std::vector<TScreenCell>;
 // The classic colour order and the ANSI order differ by swapping bits 0 and 2, both ways.
 int SwapRedBlue(int Colour) {
     return (Colour & 0xA) | (Colour & 1) << 2 | (Colour & 4) >> 2;
-}
-
-// The classic colours as 0xRRGGBB: what a terminal shows for each, VGA's values.
-constexpr uint32_t Vga[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-// xterm's 256-colour cube and grey ramp (indexes 16-255), as 0xRRGGBB.
-uint32_t CubeColour(int Index) {
-    if (Index >= 232) return uint32_t(8 + 10 * (Index - 232)) * 0x010101;
-    const int Levels[] = {0, 95, 135, 175, 215, 255};
-    const int I = Index - 16;
-    return uint32_t(Levels[I / 36] << 16 | Levels[I / 6 % 6] << 8 | Levels[I % 6]);
 }
 
 // Just enough of a terminal without autowrap to replay what the writer sends; anything else
@@ -137,9 +125,9 @@ private:
                                         : P(I + 1, 0) == 2)
                         << "neither 24-bit nor a fixed 256-colour index";
                     const auto Rgb =
-                        Indexed ? CubeColour(P(I + 2, 0))
+                        Indexed ? test::PaletteColour(P(I + 2, 0))
                                 : uint32_t(P(I + 2, 0) << 16 | P(I + 3, 0) << 8 | P(I + 4, 0));
-                    const int Colour = int(std::find(Vga, Vga + 16, Rgb) - Vga);
+                    const int Colour = int(std::find(test::Vga, test::Vga + 16, Rgb) - test::Vga);
                     EXPECT_LT(Colour, 16) << "not a classic colour: " << std::hex << Rgb;
                     (P(I, 0) == 38 ? Foreground : Background) = Colour;
                     I += Indexed ? 2 : 4;
