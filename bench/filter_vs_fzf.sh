@@ -52,16 +52,6 @@ run_filter() {
     t kill-session -t "$name"
 }
 
-# first_frame NAME COMMAND: the producer writes the first 1000 lines of the list, then waits
-# 10 s before the rest; prints the time until the counter shows 1000/1000, nothing on a timeout.
-first_frame() {
-    local start
-    start=$(now_ms)
-    open_terminal "$1" "$2"
-    if wait_for "$1" "1000/1000"; then echo $(($(now_ms) - start)); fi
-    t kill-session -t "$1"
-}
-
 echo "machine: $(nproc) cores; $(fzf --version | head -1 | sed 's/^/fzf /'); query '$QUERY'"
 for n in "${SIZES[@]}"; do
     list="$WORK/list-$n.txt"
@@ -93,8 +83,8 @@ echo
 echo "== first frame with a slow producer (1000 lines, then a pause; $(load_note))"
 pl_firsts=() fzf_firsts=()
 for ((run = 0; run < FIRST_RUNS; run++)); do
-    pl_firsts+=("$(first_frame picklist "$slow | $(printf '%q' "$PICKLIST")")")
-    fzf_firsts+=("$(first_frame fzf "$slow | fzf --exact")")
+    pl_firsts+=("$(first_frame picklist 1000/1000 "$slow | $(printf '%q' "$PICKLIST")")")
+    fzf_firsts+=("$(first_frame fzf 1000/1000 "$slow | fzf --exact")")
 done
 pl_spread=$(spread "${pl_firsts[@]}") fzf_spread=$(spread "${fzf_firsts[@]}")
 printf '  ms, median (min-max) of %s runs in turn: picklist %s, fzf %s\n' "$FIRST_RUNS" \

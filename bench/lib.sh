@@ -96,6 +96,16 @@ wait_for() {
     done
 }
 
+# first_frame NAME MARKER LINE: runs the shell LINE on a terminal of its own and prints the
+# milliseconds until MARKER shows, nothing on a timeout; the terminal goes at the end.
+first_frame() {
+    local start
+    start=$(now_ms)
+    open_terminal "$1" "$3"
+    if wait_for "$1" "$2"; then echo $(($(now_ms) - start)); fi
+    t kill-session -t "$1"
+}
+
 # spread FIGURES...: "median (min-max)" of the figures that are not empty; nothing if none is.
 spread() {
     printf '%s\n' "$@" | awk 'NF { a[++n] = $1 } END {

@@ -44,16 +44,6 @@ run_tool() {
 
 written() { awk '/^wchar/ { print $2 }' "/proc/$1/io"; }
 
-# first_frame NAME MARKER COMMAND: prints the time to the first frame as run_tool takes it,
-# and nothing on a timeout.
-first_frame() {
-    local start
-    start=$(now_ms)
-    open_terminal "$1" "exec $3"
-    if wait_for "$1" "$2"; then echo $(($(now_ms) - start)); fi
-    t kill-session -t "$1"
-}
-
 # Waits until the program has written nothing for 150 ms.
 settle() {
     local last now quiet=0
@@ -104,8 +94,8 @@ for n in "${SIZES[@]}"; do
     fi
     pl_frames=("$pl_frame") fzf_frames=("$fzf_frame")
     for ((run = 1; run < FRAME_RUNS; run++)); do
-        pl_frames+=("$(first_frame picklist "$n/$n" "$(printf '%q --multi < %q' "$PICKLIST" "$list")")")
-        have fzf && fzf_frames+=("$(first_frame fzf "$n/$n" "$(printf 'fzf --multi < %q' "$list")")")
+        pl_frames+=("$(first_frame picklist "$n/$n" "$(printf 'exec %q --multi < %q' "$PICKLIST" "$list")")")
+        have fzf && fzf_frames+=("$(first_frame fzf "$n/$n" "$(printf 'exec fzf --multi < %q' "$list")")")
     done
     pl_spread=$(spread "${pl_frames[@]}") fzf_spread=$(spread "${fzf_frames[@]}")
     pl_frame=${pl_spread%% *} fzf_frame=${fzf_spread%% *}
